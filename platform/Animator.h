@@ -1,0 +1,84 @@
+// Animation controllers: named bool/float parameters (what the window uses to
+// pose figures), an enable switch, a root-motion switch and an optional clip.
+//
+// A clip is a transform track (key positions/rotations over time, local to
+// the parent) plus events at times that call a method by name on the
+// animator's own object. Clips advance on the fixed step with the bodies, so
+// trigger volumes see the movement. A clip restarts when its object is shown;
+// disabling the animator freezes it where it is and enabling resumes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+
+struct Keyframe {
+  float time = 0.0f;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct ClipEvent {
+  float time = 0.0f;
+  std::string method;
+  Binding binding;  ///< resolved against the animator's own object at scene build
+};
+
+struct Clip {
+  std::vector<Keyframe> keys;  ///< empty: no transform track
+  std::vector<ClipEvent> events;
+  float length = 0.0f;  ///< end of the clip; at least the last key's time
+  bool loop = false;    ///< wrap to the start after the end (events fire each cycle)
+};
+
+class Animator : public Behaviour {
+  MINIMART_COMPONENT(Animator)
+ public:
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+
+  bool applyRootMotion = true;
+
+  void setClip(Clip clip);
+  bool hasClip() const { return hasClip_; }
+  const Clip& clip() const { return clip_; }
+  float clipTime() const { return time_; }
+  bool clipFinished() const { return hasClip_ && !clip_.loop && time_ >= clip_.length; }
+  /// Adds an event at `time` calling `method` on this object's components.
+  void addEvent(float time, std::string method);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void forEachBinding(const BindingVisitor& visit) override;
+  void MoveBody(float dt) override;
+  Animator() { movesBodies(); }
+
+  struct Param {
+    std::string name;
+    float value;
+  };
+  const std::vector<Param>& params() const { return params_; }
+
+ private:
+  void apply();
+  Param* param(std::string_view name);
+  const Param* param(std::string_view name) const;
+
+  std::vector<Param> params_;
+  Clip clip_;
+  bool hasClip_ = false;
+  float time_ = 0.0f;
+  bool restartOnEnable_ = true;
+};
+
+}  // namespace platform

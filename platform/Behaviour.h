@@ -1,0 +1,115 @@
+// Component base class.
+//
+// Lifecycle hooks the engine calls, in this order for one component:
+//   Awake      once, the first time its object is active in the hierarchy
+//   OnEnable   each time it becomes live (object active and component enabled)
+//   Start      once, before its first Update
+//   FixedUpdate / Update   while live
+//   OnTriggerEnter/Stay/Exit   physics contacts of its object's colliders
+//   OnDisable  each time it stops being live
+//   OnDestroy  when its object is destroyed (scene unload), if it had Awake
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Binding.h"
+#include "platform/MethodTable.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Time;
+class SettingsStore;
+class Random;
+class Device;
+class Analytics;
+
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}
+  virtual void OnTriggerStay(GameObject& /*other*/) {}
+  virtual void OnTriggerExit(GameObject& /*other*/) {}
+  /// Movement of bodies, after the FixedUpdates of a fixed step. Only
+  /// components that called movesBodies() in their constructor get it (path
+  /// followers, the movement controller, animation clips).
+  virtual void MoveBody(float /*dt*/) {}
+
+  /// The class's public methods by name (see MethodTable.h).
+  virtual const MethodTable& methods() const { return MethodTable::empty(); }
+  /// Visits the bindings this component holds (buttons, sliders, animation events).
+  virtual void forEachBinding(const BindingVisitor& /*visit*/) {}
+  /// Class name, for messages.
+  virtual std::string_view typeName() const { return "Behaviour"; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  /// Object active in the hierarchy and component enabled.
+  bool isLive() const { return live_; }
+
+  GameObject& gameObject() const { return *object_; }
+  Engine& engine() const { return *engine_; }
+  Time& time() const;
+  SettingsStore& prefs() const;
+  Random& random() const;
+  Device& device() const;
+  Analytics& analytics() const;
+
+  /// Runs method `name` of this component after `seconds` of game time. The call
+  /// survives the object being hidden and ends when the object is destroyed.
+  void invoke(std::string_view name, float seconds);
+  /// Runs method `name` now. An unknown name is a programming error (throws).
+  void callMethod(std::string_view name, const std::string& arg = {});
+  /// Starts a routine owned by this component; it runs at once up to its first wait.
+  void startRoutine(Routine routine);
+
+ protected:
+  void movesBodies() { movesBody_ = true; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool movesBody_ = false;
+  std::uint64_t livePass_ = 0;  ///< the engine pass in which it became live
+  std::uint32_t index_ = 0;     ///< position in the engine's component list
+};
+
+/// Declares typeName() and methods() for a component class. Use in the class
+/// body; define the table in the .cpp with MINIMART_METHODS_BEGIN/END.
+#define MINIMART_COMPONENT(Class)                                       \
+ public:                                                                \
+  std::string_view typeName() const override { return #Class; }         \
+  const ::platform::MethodTable& methods() const override;              \
+  static const ::platform::MethodTable& methodTable();
+
+#define MINIMART_METHODS(Class, ...)                                                  \
+  const ::platform::MethodTable& Class::methods() const { return methodTable(); }    \
+  const ::platform::MethodTable& Class::methodTable() {                              \
+    static const ::platform::MethodTable table =                                     \
+        ::platform::MethodTable::of<Class>({__VA_ARGS__});                           \
+    return table;                                                                    \
+  }
+
+}  // namespace platform

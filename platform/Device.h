@@ -1,0 +1,72 @@
+// Device services: memory size, vibration, web addresses, screen sleep, vsync.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class ScreenSleep : std::uint8_t { System, Never };
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  /// The machine's system memory in MB.
+  virtual int systemMemoryMB() const = 0;
+  virtual void vibrate() = 0;
+  /// Opens a web address in the user's browser. Only http(s) addresses are
+  /// opened, and never through a shell. Returns false when refused or failed.
+  virtual bool openUrl(std::string_view url) = 0;
+  virtual void setScreenSleep(ScreenSleep mode) = 0;
+  /// Vertical sync: 0 off, 1 every frame.
+  virtual void setVSyncCount(int count) = 0;
+
+  /// What the game asked for (the window reads these).
+  ScreenSleep screenSleep() const { return screenSleep_; }
+  int vSyncCount() const { return vSync_; }
+  std::uint64_t vibrations() const { return vibrations_; }
+
+ protected:
+  ScreenSleep screenSleep_ = ScreenSleep::System;
+  int vSync_ = 1;
+  std::uint64_t vibrations_ = 0;
+};
+
+/// True for an address that openUrl may hand to the browser: http:// or
+/// https:// followed by printable characters without spaces or quotes.
+bool isSafeWebAddress(std::string_view url);
+
+/// The real device on a Linux desktop: /proc/meminfo, xdg-open started
+/// directly (posix_spawnp, no shell).
+class LinuxDevice final : public Device {
+ public:
+  int systemMemoryMB() const override;
+  void vibrate() override { ++vibrations_; }
+  bool openUrl(std::string_view url) override;
+  void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
+  void setVSyncCount(int count) override { vSync_ = count; }
+};
+
+/// A device for tests: fixed memory, records the addresses it was asked to open.
+class FakeDevice final : public Device {
+ public:
+  explicit FakeDevice(int memoryMB = 4096) : memoryMB_(memoryMB) {}
+  int systemMemoryMB() const override { return memoryMB_; }
+  void vibrate() override { ++vibrations_; }
+  bool openUrl(std::string_view url) override {
+    if (!isSafeWebAddress(url)) return false;
+    opened.emplace_back(url);
+    return true;
+  }
+  void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
+  void setVSyncCount(int count) override { vSync_ = count; }
+  void setMemoryMB(int mb) { memoryMB_ = mb; }
+  std::vector<std::string> opened;
+
+ private:
+  int memoryMB_;
+};
+
+}  // namespace platform

@@ -1,0 +1,495 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Physics.h"
+
+namespace platform {
+
+namespace detail {
+void scheduleResume(Routine::promise_type& p, Clock clock, double seconds) {
+  p.engine->scheduleResume(p.slot, clock, seconds);
+}
+}  // namespace detail
+
+Engine::Engine(Services services)
+    : services_(services),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      persistent_(std::make_unique<Scene>(*this, -1, "persistent")) {
+  persistent_->built_ = true;
+}
+
+Engine::~Engine() {
+  if (scene_) unloadScene(std::move(scene_));
+  unloadScene(std::move(persistent_));
+  for (auto& s : routines_)
+    if (s.handle) s.handle.destroy();
+}
+
+// ---------------------------------------------------------------------------
+// The frame. Every step of a frame runs here, in this order.
+// ---------------------------------------------------------------------------
+void Engine::stepMicros(Micros realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  // 1. A scene load asked for during the last frame replaces the scene before
+  //    anything else runs, so no component of the old scene sees this frame.
+  doPendingLoad();
+
+  // 2. Clocks: game time follows real time through the time scale.
+  time_.frame_++;
+  time_.realDelta_ = realDelta;
+  time_.realNow_ += realDelta;
+  time_.gameDelta_ = static_cast<Micros>(std::llround(static_cast<double>(realDelta) * time_.timeScale_));
+  time_.gameNow_ += time_.gameDelta_;
+
+  // 3. Starts: every component made live since the last frame gets Start
+  //    before its first fixed step or Update.
+  runStarts();
+
+  // 4. Fixed steps for the game time accumulated (none at time scale 0):
+  //    FixedUpdates, then movement of bodies, then trigger events, so that
+  //    triggers see the positions of this step.
+  runFixedSteps();
+
+  // 5. Updates, in object order; objects shown during the pass join the next frame.
+  runUpdates();
+
+  // 6. Delayed calls and routine resumptions that are due, in order of due
+  //    time (ties: order scheduled); ones scheduled during this pass wait for
+  //    the next frame, so a zero wait never loops within a frame.
+  runTimers();
+
+  // 7. End of frame: objects destroyed during the frame go now.
+  runDestroys();
+}
+
+void Engine::step(double realSeconds) { stepMicros(toMicros(realSeconds)); }
+
+void Engine::run(double seconds, double frameSeconds) {
+  const Micros end = time_.realNow_ + toMicros(seconds);
+  const Micros frame = std::max<Micros>(1, toMicros(frameSeconds));
+  while (time_.realNow_ < end) stepMicros(std::min(frame, end - time_.realNow_));
+}
+
+void Engine::runStarts() {
+  ++pass_;
+  std::vector<Behaviour*> batch;
+  while (!pendingStarts_.empty()) {
+    batch.swap(pendingStarts_);
+    for (Behaviour* c : batch) {
+      c->startQueued_ = false;
+      if (c->live_ && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+    batch.clear();
+  }
+  if (batch.capacity() > pendingStarts_.capacity()) batch.swap(pendingStarts_);
+}
+
+void Engine::runFixedSteps() {
+  time_.fixedAccumulator_ += time_.gameDelta_;
+  int steps = 0;
+  while (time_.fixedAccumulator_ >= kFixedStepMicros) {
+    if (steps == kMaxFixedStepsPerFrame) {  // a long frame: drop the backlog instead of spiralling
+      time_.fixedAccumulator_ = 0;
+      break;
+    }
+    ++steps;
+    time_.fixedAccumulator_ -= kFixedStepMicros;
+    time_.fixedNow_ += kFixedStepMicros;
+    time_.inFixedStep_ = true;
+
+    ++pass_;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* c = components_[i];
+      if (c && c->live_ && c->started_ && c->livePass_ != pass_) c->FixedUpdate();
+    }
+    const float dt = toSeconds(kFixedStepMicros);
+    const std::size_t m = movers_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      Behaviour* c = movers_[i];
+      if (c && c->live_) c->MoveBody(dt);
+    }
+    physics_->detect();
+    time_.inFixedStep_ = false;
+  }
+}
+
+void Engine::runUpdates() {
+  ++pass_;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* c = components_[i];
+    if (c && c->live_ && c->started_ && c->livePass_ != pass_) c->Update();
+  }
+}
+
+void Engine::runTimers() {
+  ++pass_;
+  const std::uint64_t limit = nextSeq_;
+  // Game-time entries first, then real-time ones (the two clocks do not compare).
+  processTimerQueue(gameTimers_, time_.gameNow_, limit);
+  processTimerQueue(realTimers_, time_.realNow_, limit);
+}
+
+void Engine::processTimerQueue(std::vector<Timer>& heap, Micros now, std::uint64_t limit) {
+  while (!heap.empty()) {
+    const Timer& top = heap.front();
+    // Entries scheduled during this pass have seq >= limit and due == now at
+    // the earliest, so nothing due and older can sit behind them.
+    if (top.due > now || top.seq >= limit) break;
+    std::pop_heap(heap.begin(), heap.end(), TimerOrder{});
+    const Timer t = heap.back();
+    heap.pop_back();
+    if (t.method) {
+      if (t.target) t.method->call(*t.target, std::string{});
+    } else if (t.slot < routines_.size() && routines_[t.slot].handle &&
+               routines_[t.slot].generation == t.generation) {
+      resumeRoutine(t.slot);
+    }
+  }
+}
+
+void Engine::runDestroys() {
+  if (pendingDestroys_.empty()) return;
+  std::vector<GameObject*> batch;
+  batch.swap(pendingDestroys_);
+  for (GameObject* o : batch) {
+    // Collect the object and its descendants.
+    std::vector<GameObject*> doomed{o};
+    for (std::size_t i = 0; i < doomed.size(); ++i)
+      for (GameObject* ch : doomed[i]->children_) doomed.push_back(ch);
+    for (GameObject* d : doomed) {
+      dropTimersOf(*d);
+      for (auto& c : d->components_) {
+        if (c->awoken_) c->OnDestroy();
+        components_[c->index_] = nullptr;
+        pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()),
+                             pendingStarts_.end());
+        std::replace(movers_.begin(), movers_.end(), c.get(), static_cast<Behaviour*>(nullptr));
+      }
+    }
+    if (o->parent_) o->setParent(nullptr);
+    Scene& sc = *o->scene_;
+    for (GameObject* d : doomed) {
+      auto& objs = sc.objects_;
+      objs.erase(std::remove_if(objs.begin(), objs.end(), [d](const auto& p) { return p.get() == d; }),
+                 objs.end());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+// ---------------------------------------------------------------------------
+void Engine::registerScene(int number, std::string name, SceneBuilder builder) {
+  builders_[number] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+void Engine::loadScene(int number) { pendingLoad_ = number; }
+
+void Engine::doPendingLoad() {
+  if (pendingLoad_ < 0) return;
+  const int n = pendingLoad_;
+  pendingLoad_ = -1;
+  loadSceneNow(n);
+}
+
+void Engine::loadSceneNow(int number) {
+  auto it = builders_.find(number);
+  if (it == builders_.end()) throw SceneBuildError("no scene number " + std::to_string(number));
+  if (scene_) unloadScene(std::move(scene_));
+  auto sc = std::make_unique<Scene>(*this, number, it->second.name);
+  scene_ = std::move(sc);
+  it->second.builder(*scene_);
+  scene_->resolveBindings();
+  scene_->built_ = true;
+  // Awake and OnEnable of every object active at load, in build order, before any Start.
+  // Objects the builder moved into the persistent scene start with it.
+  for (Scene* sc : {scene_.get(), persistent_.get()}) {
+    auto& objs = sc->objects_;
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+      GameObject& o = *objs[i];
+      if (o.activeInHierarchy_ || o.destroyed_ || !o.activeSelf_) continue;
+      if (o.parent_ && !o.parent_->activeInHierarchy_) continue;
+      objectActivated(o);
+    }
+  }
+}
+
+void Engine::unloadScene(std::unique_ptr<Scene> sc) {
+  if (!sc) return;
+  for (auto& o : sc->objects_)
+    if (!o->parent_ && o->activeInHierarchy_) deactivate(*o);
+  dropTimersOf(*sc);
+  for (auto& o : sc->objects_)
+    for (auto& c : o->components_)
+      if (c->awoken_) c->OnDestroy();
+  for (auto& o : sc->objects_)
+    for (auto& c : o->components_) {
+      components_[c->index_] = nullptr;
+      std::replace(movers_.begin(), movers_.end(), c.get(), static_cast<Behaviour*>(nullptr));
+    }
+  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                      [&](Behaviour* c) { return &c->gameObject().scene() == sc.get(); }),
+                       pendingStarts_.end());
+  pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                        [&](GameObject* o) { return o->scene_ == sc.get(); }),
+                         pendingDestroys_.end());
+  sc.reset();
+  // Compact the component lists so they do not grow with every load.
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = static_cast<std::uint32_t>(i);
+  movers_.erase(std::remove(movers_.begin(), movers_.end(), nullptr), movers_.end());
+  audio_.clear();
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  Scene& from = *root->scene_;
+  if (&from == persistent_.get()) return;
+  std::vector<GameObject*> moving{root};
+  for (std::size_t i = 0; i < moving.size(); ++i)
+    for (GameObject* ch : moving[i]->children_) moving.push_back(ch);
+  for (GameObject* m : moving) {
+    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                           [m](const auto& p) { return p.get() == m; });
+    if (it == from.objects_.end()) continue;
+    persistent_->objects_.push_back(std::move(*it));
+    from.objects_.erase(it);
+    m->scene_ = persistent_.get();
+  }
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  if (object.activeInHierarchy_) deactivate(object);
+  std::vector<GameObject*> marking{&object};
+  for (std::size_t i = 0; i < marking.size(); ++i) {
+    marking[i]->destroyed_ = true;
+    for (GameObject* ch : marking[i]->children_) marking.push_back(ch);
+  }
+  pendingDestroys_.push_back(&object);
+}
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+  if (scene_)
+    if (GameObject* o = scene_->find(nameOrPath)) return o;
+  return persistent_->find(nameOrPath);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------
+void Engine::registerComponent(Behaviour& c) {
+  c.index_ = static_cast<std::uint32_t>(components_.size());
+  components_.push_back(&c);
+  if (c.movesBody_) movers_.push_back(&c);
+  GameObject& o = c.gameObject();
+  if (o.scene_->built_ && o.activeInHierarchy_) {
+    // Added at run time to a shown object.
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && o.activeInHierarchy_ && !c.live_) makeLive(c);
+  }
+}
+
+void Engine::objectActivated(GameObject& root) { activate(root); }
+void Engine::objectDeactivated(GameObject& root) { deactivate(root); }
+
+void Engine::activate(GameObject& o) {
+  o.activeInHierarchy_ = true;
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Behaviour& c = *o.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (!o.activeInHierarchy_) return;  // Awake hid its own object
+    if (c.enabled_ && !c.live_) makeLive(c);
+    if (!o.activeInHierarchy_) return;
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& ch = *o.children_[i];
+    if (ch.activeSelf_ && !ch.activeInHierarchy_ && !ch.destroyed_ && o.activeInHierarchy_) activate(ch);
+  }
+}
+
+void Engine::deactivate(GameObject& o) {
+  o.activeInHierarchy_ = false;
+  for (auto& c : o.components_)
+    if (c->live_) makeDead(*c);
+  stopRoutinesOf(o);
+  for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& ch = *o.children_[i];
+    if (ch.activeInHierarchy_) deactivate(ch);
+  }
+}
+
+void Engine::makeLive(Behaviour& c) {
+  c.live_ = true;
+  c.livePass_ = pass_;
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Engine::makeDead(Behaviour& c) {
+  c.live_ = false;
+  c.OnDisable();
+}
+
+void Engine::componentEnabledChanged(Behaviour& c) {
+  if (!c.gameObject().activeInHierarchy_) return;
+  if (c.enabled_ && !c.live_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    makeLive(c);
+  } else if (!c.enabled_ && c.live_) {
+    makeDead(c);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Delayed calls and routines
+// ---------------------------------------------------------------------------
+void Engine::invoke(Behaviour& target, const Method& method, float seconds) {
+  const Micros delay = std::max<Micros>(0, toMicros(seconds));
+  gameTimers_.push_back(Timer{time_.gameNow_ + delay, nextSeq_++, &target, &method, 0, 0});
+  std::push_heap(gameTimers_.begin(), gameTimers_.end(), TimerOrder{});
+}
+
+void Engine::startRoutine(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  if (!owner.gameObject().activeInHierarchy_) {  // a hidden object runs no routine
+    h.destroy();
+    return;
+  }
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(routines_.size());
+    routines_.emplace_back();
+  }
+  RoutineSlot& s = routines_[slot];
+  s.handle = h;
+  s.owner = &owner;
+  s.running = false;
+  s.stopRequested = false;
+  h.promise().engine = this;
+  h.promise().slot = slot;
+  ++liveRoutines_;
+  resumeRoutine(slot);
+}
+
+void Engine::resumeRoutine(std::uint32_t slot) {
+  routines_[slot].running = true;
+  Routine::Handle h = routines_[slot].handle;
+  h.resume();  // may start other routines: re-index afterwards
+  RoutineSlot& s = routines_[slot];
+  s.running = false;
+  if (h.done() || s.stopRequested) finishRoutine(slot);
+}
+
+void Engine::finishRoutine(std::uint32_t slot) {
+  RoutineSlot& s = routines_[slot];
+  if (!s.handle) return;
+  s.handle.destroy();
+  s.handle = {};
+  s.owner = nullptr;
+  s.stopRequested = false;
+  ++s.generation;
+  freeSlots_.push_back(slot);
+  --liveRoutines_;
+}
+
+void Engine::scheduleResume(std::uint32_t slot, Clock clock, double seconds) {
+  RoutineSlot& s = routines_[slot];
+  if (s.stopRequested) return;
+  const Micros delay = std::max<Micros>(0, toMicros(seconds));
+  auto& heap = clock == Clock::Game ? gameTimers_ : realTimers_;
+  const Micros now = clock == Clock::Game ? time_.gameNow_ : time_.realNow_;
+  heap.push_back(Timer{now + delay, nextSeq_++, s.owner, nullptr, slot, s.generation});
+  std::push_heap(heap.begin(), heap.end(), TimerOrder{});
+}
+
+void Engine::stopRoutinesOf(const GameObject& object) {
+  if (liveRoutines_ == 0) return;
+  for (std::uint32_t i = 0; i < routines_.size(); ++i) {
+    RoutineSlot& s = routines_[i];
+    if (!s.handle || !s.owner || &s.owner->gameObject() != &object) continue;
+    if (s.running)
+      s.stopRequested = true;  // it ends when it next waits
+    else
+      finishRoutine(i);
+  }
+}
+
+void Engine::dropTimersOf(const Scene& scene) {
+  for (auto* heap : {&gameTimers_, &realTimers_})
+    for (Timer& t : *heap)
+      if (t.target && &t.target->gameObject().scene() == &scene) t.target = nullptr;
+  for (std::uint32_t i = 0; i < routines_.size(); ++i) {
+    RoutineSlot& s = routines_[i];
+    if (s.handle && s.owner && &s.owner->gameObject().scene() == &scene && !s.running) finishRoutine(i);
+  }
+}
+
+void Engine::dropTimersOf(const GameObject& object) {
+  for (auto* heap : {&gameTimers_, &realTimers_})
+    for (Timer& t : *heap)
+      if (t.target && &t.target->gameObject() == &object) t.target = nullptr;
+  stopRoutinesOf(object);
+}
+
+std::size_t Engine::pendingInvokes() const {
+  std::size_t n = 0;
+  for (const Timer& t : gameTimers_)
+    if (t.method && t.target) ++n;
+  return n;
+}
+
+std::size_t Engine::liveRoutines() const { return liveRoutines_; }
+
+// ---------------------------------------------------------------------------
+// Audio and quit
+// ---------------------------------------------------------------------------
+void Engine::raiseAudio(const GameObject& source, std::string_view clip) {
+  auto it = audioCounts_.find(clip);
+  if (it == audioCounts_.end())
+    audioCounts_.emplace(std::string(clip), 1);
+  else
+    ++it->second;
+  if (captureAudio_) audio_.push_back(AudioEvent{&source, clip});
+}
+
+std::vector<AudioEvent> Engine::takeAudioEvents() {
+  std::vector<AudioEvent> out;
+  out.swap(audio_);
+  return out;
+}
+
+std::uint64_t Engine::audioCount(std::string_view clip) const {
+  auto it = audioCounts_.find(clip);
+  return it == audioCounts_.end() ? 0 : it->second;
+}
+
+void Engine::quit() {
+  for (auto& f : quitHooks_) f();
+  quitHooks_.clear();
+}
+
+}  // namespace platform

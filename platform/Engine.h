@@ -1,0 +1,189 @@
+// The engine: scenes, the frame loop, delayed calls, routines and physics.
+//
+// The frame order lives in Engine::step (Engine.cpp), with the reason for
+// each step beside it. The headless runner, the scenario runner, the tests and
+// the window all drive the same loop; only where input comes from and whether
+// anything is drawn differ.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Behaviour.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class SettingsStore;
+class Random;
+class Device;
+class Analytics;
+class AdSdk;
+class PhysicsWorld;
+
+/// Services behind interfaces; the engine does not own them.
+struct Services {
+  SettingsStore* prefs = nullptr;
+  Random* random = nullptr;
+  Device* device = nullptr;
+  Analytics* analytics = nullptr;
+  AdSdk* ads = nullptr;
+};
+
+/// A sound that a component asked to play (the window plays it, headless counts it).
+struct AudioEvent {
+  const GameObject* source = nullptr;
+  std::string_view clip;  ///< owned by the AudioSource; valid until the next scene load
+};
+
+/// What the player holds this frame; set by the window, the bot or a scenario.
+struct Input {
+  glm::vec2 stick{0.0f};  ///< joystick: x right, y forward, length at most 1
+};
+
+class Engine {
+ public:
+  explicit Engine(Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- Scenes ---------------------------------------------------------------
+  void registerScene(int number, std::string name, SceneBuilder builder);
+  /// Loads scene `number` at the start of the next frame, replacing the current one.
+  void loadScene(int number);
+  /// Loads at once (used before the first frame and by tests). Throws SceneBuildError.
+  void loadSceneNow(int number);
+  Scene* scene() const { return scene_.get(); }
+  /// The scene of objects that survive loads.
+  Scene& persistentScene() const { return *persistent_; }
+  /// Moves a root object into the persistent scene.
+  void dontDestroyOnLoad(GameObject& object);
+  /// Destroys an object at the end of the frame; it is hidden at once.
+  void destroy(GameObject& object);
+  /// Finds an object by name or path in the current scene, then the persistent one.
+  GameObject* find(std::string_view nameOrPath) const;
+
+  // --- Frame ----------------------------------------------------------------
+  /// Advances one frame of `realSeconds` real time.
+  void step(double realSeconds);
+  void stepMicros(Micros realDelta);
+  /// Steps frames of `frameSeconds` until `seconds` of real time have passed.
+  void run(double seconds, double frameSeconds = 1.0 / 60.0);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  const Services& services() const { return services_; }
+  PhysicsWorld& physics() { return *physics_; }
+  Input& input() { return input_; }
+
+  // --- Delayed calls and routines -------------------------------------------
+  void invoke(Behaviour& target, const Method& method, float seconds);
+  void startRoutine(Behaviour& owner, Routine routine);
+  /// Number of pending delayed calls and of live routines (for tests and benches).
+  std::size_t pendingInvokes() const;
+  std::size_t liveRoutines() const;
+
+  // --- Audio, vibration -----------------------------------------------------
+  void raiseAudio(const GameObject& source, std::string_view clip);
+  /// Keeps raised sounds for takeAudioEvents (the window); off by default, so
+  /// headless runs only count them.
+  void setAudioCapture(bool on) { captureAudio_ = on; }
+  /// Sounds raised since the last take.
+  std::vector<AudioEvent> takeAudioEvents();
+  std::uint64_t audioCount(std::string_view clip) const;
+
+  /// Called by the front end when the application quits (restores screen sleep).
+  void quit();
+  void onQuit(std::function<void()> f) { quitHooks_.push_back(std::move(f)); }
+
+  // --- Used by GameObject / Behaviour ---------------------------------------
+  void registerComponent(Behaviour& c);
+  void objectActivated(GameObject& root);
+  void objectDeactivated(GameObject& root);
+  void componentEnabledChanged(Behaviour& c);
+  void scheduleResume(std::uint32_t slot, Clock clock, double seconds);
+
+ private:
+  struct Timer {
+    Micros due;
+    std::uint64_t seq;
+    Behaviour* target;       ///< delayed call target, or routine owner
+    const Method* method;    ///< null for a routine resumption
+    std::uint32_t slot;      ///< routine slot
+    std::uint32_t generation;
+  };
+  struct TimerOrder {
+    bool operator()(const Timer& a, const Timer& b) const {
+      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+  };
+  struct RoutineSlot {
+    Routine::Handle handle{};
+    Behaviour* owner = nullptr;
+    std::uint32_t generation = 0;
+    bool running = false;
+    bool stopRequested = false;
+  };
+
+  void runStarts();
+  void runFixedSteps();
+  void runUpdates();
+  void runTimers();
+  void runDestroys();
+  void processTimerQueue(std::vector<Timer>& heap, Micros now, std::uint64_t seqLimit);
+  void resumeRoutine(std::uint32_t slot);
+  void finishRoutine(std::uint32_t slot);
+  void stopRoutinesOf(const GameObject& object);
+  void dropTimersOf(const Scene& scene);
+  void dropTimersOf(const GameObject& object);
+  void activate(GameObject& o);
+  void deactivate(GameObject& o);
+  void makeLive(Behaviour& c);
+  void makeDead(Behaviour& c);
+  void unloadScene(std::unique_ptr<Scene> scene);
+  void doPendingLoad();
+
+  Services services_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> scene_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::map<int, SceneEntry> builders_;
+  int pendingLoad_ = -1;
+
+  std::vector<Behaviour*> components_;  ///< every component, in creation order (null when destroyed)
+  std::vector<Behaviour*> movers_;      ///< components that move bodies, in creation order
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> scratch_;
+  std::vector<GameObject*> pendingDestroys_;
+  std::uint64_t pass_ = 1;
+
+  std::vector<Timer> gameTimers_;  ///< min-heap on (due, seq)
+  std::vector<Timer> realTimers_;
+  std::uint64_t nextSeq_ = 0;
+  std::vector<RoutineSlot> routines_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t liveRoutines_ = 0;
+
+  std::vector<AudioEvent> audio_;
+  bool captureAudio_ = false;
+  std::map<std::string, std::uint64_t, std::less<>> audioCounts_;
+  std::vector<std::function<void()>> quitHooks_;
+};
+
+}  // namespace platform

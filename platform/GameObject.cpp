@@ -1,0 +1,90 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Engine& GameObject::engine() const { return scene_->engine(); }
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  return p;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active || destroyed_) return;
+  activeSelf_ = active;
+  if (!scene_->built_) return;  // the engine works out the hierarchy when the scene starts
+  const bool parentActive = !parent_ || parent_->activeInHierarchy_;
+  const bool should = active && parentActive;
+  if (should && !activeInHierarchy_)
+    engine().objectActivated(*this);
+  else if (!should && activeInHierarchy_)
+    engine().objectDeactivated(*this);
+}
+
+void GameObject::setParent(GameObject* parent) {
+  if (parent_ == parent) return;
+  if (parent_) {
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+glm::mat4 GameObject::worldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+glm::vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  return glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
+}
+
+glm::quat GameObject::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::setPosition(glm::vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void GameObject::setRotation(glm::quat world) {
+  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+void GameObject::lookAlong(glm::vec3 direction) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f)) return;  // standing on the point: keep the last facing
+  const glm::vec3 f = direction / len;
+  const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  setRotation(glm::quatLookAtLH(f, up));
+}
+
+Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component) {
+  Behaviour& c = *component;
+  c.object_ = this;
+  c.engine_ = &engine();
+  components_.push_back(std::move(component));
+  engine().registerComponent(c);
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+// Scene objects: name, tag, own active flag, parent and children, transform
+// and components.
+//
+// Active in the hierarchy = own flag and every parent's flag. Objects are
+// owned by their Scene; other code holds plain pointers that live as long as
+// the scene. Transforms are local to the parent; position()/rotation() are
+// world values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+
+class Scene;
+class Engine;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  /// "Root/Child/Grandchild", for messages.
+  std::string path() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Shows or hides the object. Runs OnEnable/OnDisable on every component whose
+  /// object changes its state in the hierarchy (this one and its descendants).
+  void setActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  /// Re-parents, keeping the local transform.
+  void setParent(GameObject* parent);
+  /// The nearest object up the parent chain (this one included) carrying a T.
+  template <class T>
+  T* getComponentInParent() const;
+
+  // Local transform.
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void setLocalRotation(glm::quat r) { localRotation_ = r; }
+  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  // World transform.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  void setPosition(glm::vec3 world);
+  void setRotation(glm::quat world);
+  glm::mat4 worldMatrix() const;
+  /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
+  void lookAlong(glm::vec3 direction);
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args);
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const;
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  Behaviour& attach(std::unique_ptr<Behaviour> component);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyed_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  std::vector<std::unique_ptr<Behaviour>> components_;
+};
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *c;
+  attach(std::move(c));
+  return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (T* t = o->getComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,284 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+
+MINIMART_METHODS(Collider)
+MINIMART_METHODS(Rigidbody)
+
+Collider& Collider::box(GameObject& o, glm::vec3 size, bool trigger, glm::vec3 center) {
+  Collider& c = o.addComponent<Collider>();
+  c.shape = ColliderShape::Box;
+  c.size = size;
+  c.isTrigger = trigger;
+  c.center = center;
+  return c;
+}
+
+Collider& Collider::sphere(GameObject& o, float radius, bool trigger, glm::vec3 center) {
+  Collider& c = o.addComponent<Collider>();
+  c.shape = ColliderShape::Sphere;
+  c.radius = radius;
+  c.isTrigger = trigger;
+  c.center = center;
+  return c;
+}
+
+Collider& Collider::capsule(GameObject& o, float radius, float height, bool trigger, glm::vec3 center) {
+  Collider& c = o.addComponent<Collider>();
+  c.shape = ColliderShape::Capsule;
+  c.radius = radius;
+  c.height = height;
+  c.isTrigger = trigger;
+  c.center = center;
+  return c;
+}
+
+void Collider::OnEnable() { engine().physics().add(*this); }
+void Collider::OnDisable() { engine().physics().remove(*this); }
+
+namespace {
+
+struct Segment {  // a sphere is a segment of length 0
+  glm::vec3 a, b;
+  float r;
+};
+
+glm::vec3 maxScale(const GameObject& o) {
+  glm::vec3 s = o.localScale();
+  for (const GameObject* p = o.parent(); p; p = p->parent()) s *= p->localScale();
+  return glm::abs(s);
+}
+
+Segment segmentOf(const Collider& c) {
+  const GameObject& o = c.gameObject();
+  const glm::mat4 m = o.worldMatrix();
+  const glm::vec3 s = maxScale(o);
+  const float rs = std::max(s.x, s.z);
+  const glm::vec3 mid = glm::vec3(m * glm::vec4(c.center, 1.0f));
+  if (c.shape == ColliderShape::Sphere) return {mid, mid, c.radius * std::max(rs, s.y)};
+  const float r = c.radius * rs;
+  const float half = std::max(0.0f, c.height * s.y * 0.5f - r);
+  const glm::vec3 up = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)) + glm::vec3(1e-20f));
+  return {mid - up * half, mid + up * half, r};
+}
+
+float pointBoxDistance2(glm::vec3 p, glm::vec3 mn, glm::vec3 mx) {
+  const glm::vec3 q = glm::clamp(p, mn, mx);
+  const glm::vec3 d = p - q;
+  return glm::dot(d, d);
+}
+
+glm::vec3 segmentPoint(const Segment& s, float t) { return s.a + (s.b - s.a) * t; }
+
+/// Closest parameter on the segment to the box (the distance is convex in t).
+float closestToBox(const Segment& s, glm::vec3 mn, glm::vec3 mx) {
+  if (s.a == s.b) return 0.0f;
+  float lo = 0.0f, hi = 1.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+    if (pointBoxDistance2(segmentPoint(s, m1), mn, mx) < pointBoxDistance2(segmentPoint(s, m2), mn, mx))
+      hi = m2;
+    else
+      lo = m1;
+  }
+  return (lo + hi) * 0.5f;
+}
+
+float segmentSegmentDistance2(const Segment& p, const Segment& q) {
+  const glm::vec3 d1 = p.b - p.a, d2 = q.b - q.a, r = p.a - q.a;
+  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  float s = 0.0f, t = 0.0f;
+  if (a <= 1e-12f && e <= 1e-12f) {
+    s = t = 0.0f;
+  } else if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2), denom = a * e - b * b;
+      s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const glm::vec3 d = (p.a + d1 * s) - (q.a + d2 * t);
+  return glm::dot(d, d);
+}
+
+}  // namespace
+
+void Collider::worldBounds(glm::vec3& mn, glm::vec3& mx) const {
+  const GameObject& o = gameObject();
+  if (shape == ColliderShape::Box) {
+    const glm::mat4 m = o.worldMatrix();
+    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
+    const glm::vec3 h = size * 0.5f;
+    glm::vec3 ext(0.0f);
+    for (int i = 0; i < 3; ++i) ext += glm::abs(glm::vec3(m[i]) * h[i]);
+    mn = c - ext;
+    mx = c + ext;
+    return;
+  }
+  const Segment s = segmentOf(*this);
+  mn = glm::min(s.a, s.b) - glm::vec3(s.r);
+  mx = glm::max(s.a, s.b) + glm::vec3(s.r);
+}
+
+bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
+  glm::vec3 amn, amx, bmn, bmx;
+  a.worldBounds(amn, amx);
+  b.worldBounds(bmn, bmx);
+  if (glm::any(glm::greaterThan(amn, bmx)) || glm::any(glm::greaterThan(bmn, amx))) return false;
+  const bool aBox = a.shape == ColliderShape::Box, bBox = b.shape == ColliderShape::Box;
+  if (aBox && bBox) return true;
+  if (aBox || bBox) {
+    const Collider& round = aBox ? b : a;
+    const glm::vec3 mn = aBox ? amn : bmn, mx = aBox ? amx : bmx;
+    const Segment s = segmentOf(round);
+    const float t = closestToBox(s, mn, mx);
+    return pointBoxDistance2(segmentPoint(s, t), mn, mx) <= s.r * s.r;
+  }
+  const Segment p = segmentOf(a), q = segmentOf(b);
+  const float r = p.r + q.r;
+  return segmentSegmentDistance2(p, q) <= r * r;
+}
+
+void PhysicsWorld::add(Collider& c) {
+  if (c.inWorld_) return;
+  c.inWorld_ = true;
+  c.epoch_ = ++epochCounter_;
+  c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
+  colliders_.push_back(&c);
+  if (c.body_) bodies_.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  if (!c.inWorld_) return;
+  c.inWorld_ = false;  // its pairs are dropped silently at the next detect
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
+  current_.erase(std::remove_if(current_.begin(), current_.end(),
+                                [&](const Pair& p) { return p.a == &c || p.b == &c; }),
+                 current_.end());
+}
+
+void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
+  GameObject& so = self.gameObject();
+  GameObject& oo = other.gameObject();
+  // Walk the components as they stand now; a handler may hide objects.
+  scratch_.clear();
+  for (const auto& c : so.components()) scratch_.push_back(c.get());
+  for (Behaviour* c : scratch_) {
+    if (!c->isLive()) continue;
+    if (kind == 0)
+      c->OnTriggerEnter(oo);
+    else if (kind == 1)
+      c->OnTriggerStay(oo);
+    else
+      c->OnTriggerExit(oo);
+  }
+}
+
+void PhysicsWorld::detect() {
+  next_.clear();
+  for (Collider* a : bodies_) {
+    for (Collider* b : colliders_) {
+      if (a == b) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (&a->gameObject() == &b->gameObject()) continue;
+      if (b->body_ && b->body_ == a->body_) continue;
+      // A pair of two bodies is seen from both sides; keep the ordered one.
+      if (b->body_ && b < a) continue;
+      if (!overlaps(*a, *b)) continue;
+      Collider* lo = a < b ? a : b;
+      Collider* hi = a < b ? b : a;
+      next_.push_back(Pair{lo, hi, lo->epoch_, hi->epoch_});
+    }
+  }
+  std::sort(next_.begin(), next_.end());
+  // current_ is sorted too; walk both. Events may hide objects and switch
+  // colliders off: a pair is only reported while both sides are alive.
+  std::vector<Pair>& previous = prev_;
+  previous.swap(current_);
+  current_.clear();
+  std::size_t i = 0, j = 0;
+  while (i < previous.size() || j < next_.size()) {
+    if (j == next_.size() || (i < previous.size() && previous[i] < next_[j])) {
+      const Pair p = previous[i++];
+      if (alive(p)) {
+        send(2, *p.a, *p.b);
+        if (alive(p)) send(2, *p.b, *p.a);
+      }
+    } else if (i == previous.size() || next_[j] < previous[i]) {
+      const Pair p = next_[j++];
+      if (alive(p)) {
+        current_.push_back(p);
+        send(0, *p.a, *p.b);
+        if (alive(p)) send(0, *p.b, *p.a);
+      }
+    } else {
+      const Pair p = next_[j++];
+      const Pair old = previous[i++];
+      const bool same = old.epochA == p.epochA && old.epochB == p.epochB;
+      if (alive(p)) {
+        current_.push_back(p);
+        send(same ? 1 : 0, *p.a, *p.b);
+        if (alive(p)) send(same ? 1 : 0, *p.b, *p.a);
+      }
+    }
+  }
+  // Drop pairs whose colliders went away during the events.
+  current_.erase(std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
+                 current_.end());
+  std::sort(current_.begin(), current_.end());
+}
+
+void PhysicsWorld::resolvePenetration(GameObject& body) {
+  for (const auto& comp : body.components()) {
+    auto* self = dynamic_cast<Collider*>(comp.get());
+    if (!self || !self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
+    for (Collider* solid : colliders_) {
+      if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box) continue;
+      if (solid->body_ && solid->body_ == self->body_) continue;
+      glm::vec3 mn, mx;
+      solid->worldBounds(mn, mx);
+      const Segment s = segmentOf(*self);
+      const float t = closestToBox(s, mn, mx);
+      const glm::vec3 p = segmentPoint(s, t);
+      const glm::vec3 q = glm::clamp(p, mn, mx);
+      glm::vec3 d = p - q;
+      d.y = 0.0f;
+      const float dist = glm::length(d);
+      if (dist >= s.r) continue;
+      glm::vec3 push;
+      if (dist > 1e-6f) {
+        push = d / dist * (s.r - dist);
+      } else {
+        // Centre inside the box: leave by the nearest horizontal face.
+        const float left = p.x - mn.x, right = mx.x - p.x, back = p.z - mn.z, front = mx.z - p.z;
+        const float m = std::min({left, right, back, front});
+        if (m == left) push = {-(left + s.r), 0, 0};
+        else if (m == right) push = {right + s.r, 0, 0};
+        else if (m == back) push = {0, 0, -(back + s.r)};
+        else push = {0, 0, front + s.r};
+      }
+      body.setPosition(body.position() + push);
+    }
+  }
+}
+
+}  // namespace platform

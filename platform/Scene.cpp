@@ -1,0 +1,81 @@
+#include "platform/Scene.h"
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+void Binding::fire() const {
+  if (resolved && component) resolved->call(*component, argument);
+}
+
+Scene::Scene(Engine& engine, int number, std::string name)
+    : engine_(&engine), number_(number), name_(std::move(name)) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::create(std::string name, GameObject* parent, bool active) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  o.activeSelf_ = active;
+  if (parent) o.setParent(parent);
+  if (built_ && active && (!parent || parent->activeInHierarchy_)) engine_->objectActivated(o);
+  return o;
+}
+
+GameObject* Scene::find(std::string_view nameOrPath) const {
+  const auto slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos) {
+    for (const auto& o : objects_)
+      if (!o->destroyed_ && o->name() == nameOrPath) return o.get();
+    return nullptr;
+  }
+  // "A/B/C": the first object named A, then its child B, then C.
+  const std::string_view head = nameOrPath.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || o->name() != head) continue;
+    GameObject* cur = o.get();
+    std::string_view rest = nameOrPath.substr(slash + 1);
+    while (cur && !rest.empty()) {
+      const auto s = rest.find('/');
+      const std::string_view part = rest.substr(0, s);
+      GameObject* next = nullptr;
+      for (GameObject* ch : cur->children())
+        if (ch->name() == part) {
+          next = ch;
+          break;
+        }
+      cur = next;
+      rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+    }
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+GameObject& Scene::get(std::string_view nameOrPath) const {
+  if (GameObject* o = find(nameOrPath)) return *o;
+  throw SceneBuildError("scene '" + name_ + "': no object named '" + std::string(nameOrPath) + "'");
+}
+
+void Scene::resolve(Binding& b, const GameObject& owner) {
+  if (!b.target)
+    throw SceneBuildError(owner.path() + ": binding of method '" + b.method + "' has no target object");
+  for (const auto& c : b.target->components()) {
+    if (const Method* m = c->methods().find(b.method)) {
+      b.component = c.get();
+      b.resolved = m;
+      return;
+    }
+  }
+  throw SceneBuildError(owner.path() + ": no component on '" + b.target->path() +
+                        "' has a public method '" + b.method + "'");
+}
+
+void Scene::resolveBindings() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    for (const auto& c : o.components()) c->forEachBinding([&](Binding& b) { resolve(b, o); });
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// A scene: the objects of one level, built by a C++ builder function.
+//
+// Builders create objects and components and declare bindings (button clicks,
+// slider setters, animation events) by object and method name. When the
+// builder returns, the engine resolves every binding; an unknown name is a
+// SceneBuildError naming the object's path.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+
+class Engine;
+
+class SceneBuildError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, int number, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int number() const { return number_; }
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+
+  /// Creates an object. `active` is its own flag; an object created under a
+  /// hidden parent is inactive in the hierarchy.
+  GameObject& create(std::string name, GameObject* parent = nullptr, bool active = true);
+
+  /// The first object with this name, or with this path ("Parent/Child").
+  GameObject* find(std::string_view nameOrPath) const;
+  /// Like find, but a missing object is a SceneBuildError.
+  GameObject& get(std::string_view nameOrPath) const;
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  /// Resolves every binding of every component (the engine calls this after
+  /// the builder). Throws SceneBuildError naming the first unknown one.
+  void resolveBindings();
+  /// Resolves one binding against its target's components; `owner` names the
+  /// object that holds the binding in the error message.
+  static void resolve(Binding& b, const GameObject& owner);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  Engine* engine_;
+  int number_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  bool built_ = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+}  // namespace platform

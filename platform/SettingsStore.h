@@ -1,0 +1,56 @@
+// The settings store: named signed 32-bit integers that outlive the run.
+//
+// Reads come from memory with default 0; every write is kept at once. Two
+// implementations: SqliteSettingsStore (the game's file, SqliteSettingsStore.h)
+// and MemorySettingsStore (tests).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  /// The key's value, or `fallback` when it has never been written.
+  virtual std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const = 0;
+  virtual void setInt(std::string_view key, std::int32_t value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteAll() = 0;
+  /// Every key and value, sorted by key.
+  virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+};
+
+/// A settings store held in memory only (tests, benchmarks).
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+  }
+  void setInt(std::string_view key, std::int32_t value) override {
+    auto it = values_.find(key);
+    if (it == values_.end())
+      values_.emplace(std::string(key), value);
+    else
+      it->second = value;
+    ++writes_;
+  }
+  bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  void deleteAll() override { values_.clear(); }
+  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
+    return {values_.begin(), values_.end()};
+  }
+  std::uint64_t writeCount() const { return writes_; }
+
+ private:
+  std::map<std::string, std::int32_t, std::less<>> values_;
+  std::uint64_t writes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+// The UI model: screen elements are objects with a rect in a 1280x720
+// reference frame, and Text, Button, Slider and Image components. In-world
+// labels are WorldText. The window draws them (ImGui); the bot and scenarios
+// press buttons by object name through Button::click, like a player's click.
+//
+// Rect coordinates: x to the right, y downwards; `anchor` is a point of the
+// parent's rect (0,0 top-left, 1,1 bottom-right), `anchoredPosition` the
+// offset of the rect's `pivot` point from it.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+
+constexpr float kReferenceWidth = 1280.0f;
+constexpr float kReferenceHeight = 720.0f;
+
+class RectTransform : public Behaviour {
+  MINIMART_COMPONENT(RectTransform)
+ public:
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 size{100.0f, 40.0f};
+
+  /// Top-left corner and size in reference pixels, through the parents' rects.
+  void screenRect(glm::vec2& topLeft, glm::vec2& extent) const;
+};
+
+class Text : public Behaviour {
+  MINIMART_COMPONENT(Text)
+ public:
+  std::string text;
+  float fontSize = 24.0f;
+  glm::vec4 colour{1.0f};
+
+  void setText(std::string_view t) {
+    if (text != t) text.assign(t.data(), t.size());
+  }
+  /// Decimal text, minus sign when negative, no grouping; allocation-free.
+  void setNumber(std::int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    setText(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  }
+};
+
+/// A label in the 3D scene, drawn facing the camera at its object's position.
+class WorldText : public Text {
+  MINIMART_COMPONENT(WorldText)
+};
+
+class Button : public Behaviour {
+  MINIMART_COMPONENT(Button)
+ public:
+  std::string label;
+  std::vector<Binding> onClick;
+  bool interactable = true;
+
+  /// Adds a binding: on click, run `method` on `target`'s components.
+  Button& bind(GameObject& target, std::string method, std::string argument = {});
+  /// A player's click: runs the bindings in order if the button is shown and
+  /// interactable. Returns whether the click was taken.
+  bool click();
+  void forEachBinding(const BindingVisitor& visit) override;
+};
+
+class Slider : public Behaviour {
+  MINIMART_COMPONENT(Slider)
+ public:
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  bool wholeNumbers = false;
+  std::vector<Binding> onValueChanged;
+
+  float value() const { return value_; }
+  /// Clamps (and rounds for whole numbers); fires onValueChanged only when the value changes.
+  void setValue(float v);
+  void setValueWithoutNotify(float v) { value_ = constrain(v); }
+  Slider& bind(GameObject& target, std::string method);
+  void forEachBinding(const BindingVisitor& visit) override;
+
+ private:
+  float constrain(float v) const;
+  float value_ = 0.0f;
+};
+
+/// A coloured panel.
+class Image : public Behaviour {
+  MINIMART_COMPONENT(Image)
+ public:
+  glm::vec4 colour{0.1f, 0.1f, 0.1f, 0.85f};
+};
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "platform/Visual.h"
+
+namespace platform {
+MINIMART_METHODS(Visual)
+}

@@ -1,0 +1,43 @@
+// Settings keys that do not belong to one product kind (the per-kind ones are
+// in Catalogue.h). Every key is a named signed 32-bit integer; a key never
+// written reads as 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace progress::keys {
+
+inline constexpr std::string_view kMoney = "paisa";            ///< the player's money
+inline constexpr std::string_view kBill = "totalbill";         ///< bill of the shopper at the counter
+inline constexpr std::string_view kTaskEarnings = "allkmaie";  ///< money taken in this task
+inline constexpr std::string_view kFirstRun = "checkpref";     ///< 2 once the splash handed over
+inline constexpr std::string_view kOrderOpen = "storebtn";     ///< 1 while an order is open or delivering
+inline constexpr std::string_view kCheckoutAdsOff = "removeads";  ///< 2: no loading-panel interstitials
+inline constexpr std::string_view kOrderTotal = "Totalcostbuy";   ///< money spent on the open order
+inline constexpr std::string_view kFacadeAdsOff = "AdsRemoved";   ///< 1: facade banners/interstitials off
+
+inline constexpr int kFirstRunDone = 2;
+inline constexpr int kCheckoutAdsOffValue = 2;
+inline constexpr int kStartingMoney = 200;
+
+}  // namespace progress::keys
+
+namespace progress {
+
+/// a + b, held at the ends of the 32-bit range instead of wrapping around.
+constexpr std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+  const std::int64_t r = static_cast<std::int64_t>(a) + b;
+  if (r > INT32_MAX) return INT32_MAX;
+  if (r < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(r);
+}
+
+/// Read-modify-write of a key in one call; the sum saturates at the 32-bit range.
+std::int32_t addToKey(platform::SettingsStore& prefs, std::string_view key, std::int64_t amount);
+
+}  // namespace progress
