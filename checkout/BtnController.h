@@ -1,0 +1,73 @@
+// The store's hub for the counter and its buttons: steps the checkout of the
+// shopper at the counter (scan, cash, pack), raises the money by the bill,
+// counts the shoppers of the task, and handles the store, close, home and
+// restart buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class AudioSource;
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace checkout {
+
+class BtnController : public platform::Behaviour {
+  MINIMART_COMPONENT(BtnController)
+ public:
+  static BtnController* Instance;
+
+  platform::GameObject* ScannerBtn = nullptr;
+  platform::GameObject* BillTokri = nullptr;
+  platform::GameObject* CurrentCustmr = nullptr;
+  platform::GameObject* CashReceiveb = nullptr;
+  platform::GameObject* RacksCheck = nullptr;
+  platform::GameObject* CheckOutBtn = nullptr;
+  platform::GameObject* ChkOutPnl = nullptr;
+  platform::GameObject* Timering = nullptr;
+  platform::GameObject* DummyTokri = nullptr;
+  platform::GameObject* Stamppaid = nullptr;
+  platform::GameObject* InitilParti = nullptr;
+  platform::GameObject* LoadingPnl = nullptr;
+  platform::GameObject* StoreNotifications = nullptr;
+  platform::GameObject* CompleteTask = nullptr;
+  platform::GameObject* NextCash = nullptr;
+  platform::Text* CashReciv = nullptr;
+  platform::Text* TotalCoins = nullptr;
+  std::int32_t po = 0;
+  std::int32_t acts = 0;
+  std::int32_t check = 4;
+  platform::Text* pname = nullptr;  ///< in-world label at the till
+  platform::Text* price = nullptr;  ///< in-world label
+  platform::Text* total = nullptr;  ///< in-world label
+  platform::AudioSource* Billon = nullptr;
+  platform::AudioSource* Casho = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void ScannerBtns_();
+  void AnimationOns();
+  void OkBtn();
+  void BillBtn();
+  void CustmrTruChk();
+  void OffcashIn();
+  void BillReceived();
+  void PackingPack();
+  void TaskComPnl();
+  void TImeControlTwo();
+  void AddProBtn();
+  void OffRackPnl();
+  void ChangrPriCross();
+  void HomeBtn();
+  void RestartBtn();
+  platform::Routine LoadScren(int scene, float dely);
+};
+
+}  // namespace checkout

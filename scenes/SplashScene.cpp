@@ -1,0 +1,7 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+void buildSplashScene(platform::Scene& /*scene*/, const GameSettings& /*settings*/) {}
+
+}  // namespace scenes

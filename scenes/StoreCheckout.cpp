@@ -1,0 +1,7 @@
+#include "scenes/StorePieces.h"
+
+namespace scenes {
+
+void buildCheckoutPieces(StoreContext& /*ctx*/) {}
+
+}  // namespace scenes

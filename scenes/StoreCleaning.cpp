@@ -1,0 +1,7 @@
+#include "scenes/StorePieces.h"
+
+namespace scenes {
+
+void buildCleaningPieces(StoreContext& /*ctx*/) {}
+
+}  // namespace scenes

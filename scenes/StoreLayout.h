@@ -1,0 +1,123 @@
+// Where things stand in the store scene. World units are metres: x to the
+// right as seen from the street, z into the store, y up. The street is at
+// z < -2, the front wall with the door at z = -2.
+//
+// Shoppers walk: street -> door -> basket stand -> aisle 1 (x = kAisle1X,
+// shelves of the kinds banana, red apple, pineapple, watermelon, ice cream on
+// the left wall) -> aisle 2 (x = kAisle2X, cake, burger, donut, orange,
+// green apple on the island) -> the counter lane (z = kLaneZ, going +x:
+// gate, "counter", "cashgive", "packing") -> back out through the door to
+// the "ending" volume on the street. That order alternates the two shelf
+// groups the shopper's gate accepts, so every kind gets one chance.
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "progress/Catalogue.h"
+
+namespace scenes::layout {
+
+// --- Shell and street -------------------------------------------------------
+inline constexpr float kFrontZ = -2.0f;
+inline constexpr float kBackZ = 17.0f;
+inline constexpr float kLeftX = -10.5f;
+inline constexpr float kRightX = 11.0f;
+inline constexpr float kWallHeight = 3.2f;
+inline constexpr glm::vec3 kDoor{0.0f, 0.0f, kFrontZ};  ///< door opening centre (2.4 wide)
+inline constexpr float kDoorWidth = 2.4f;
+inline constexpr glm::vec3 kCashierStart{0.0f, 0.0f, -8.0f};
+inline constexpr float kSidewalkZ = -6.0f;   ///< shoppers' start and end points
+inline constexpr float kVanLaneZ = -11.0f;   ///< delivery vans drive along here
+inline constexpr float kStreetZ = -15.0f;    ///< passers-by walk around here
+
+// --- Aisles and shelves -------------------------------------------------------
+inline constexpr float kAisle1X = -6.8f;  ///< walk line of aisle 1
+inline constexpr float kAisle2X = -1.2f;  ///< walk line of aisle 2
+inline constexpr float kWallShelfX = -9.2f;
+inline constexpr float kIslandShelfX = -3.2f;
+inline constexpr float kIslandX = -4.2f;      ///< island centre line
+inline constexpr float kAisleTopZ = 15.6f;    ///< where shoppers cross from aisle 1 to 2
+inline constexpr float kAisleBottomZ = 0.6f;  ///< where aisle 2 ends
+
+struct ShelfSpot {
+  glm::vec3 shelf;   ///< shelf centre (on the floor)
+  glm::vec3 volume;  ///< centre of its tagged volume, on the walk line
+  float facing;      ///< yaw in degrees the shelf front faces (shoppers face the volume's rotation)
+};
+
+/// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
+/// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
+inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
+    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},     // Banana
+    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},     // RedApple
+    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},     // Ananas
+    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},   // WaterLemon
+    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},   // IceCream
+    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f}, // Cake
+    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f}, // Burger
+    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},   // Donut
+    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},   // GreenApple (met last)
+    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},   // Orange (met before green apple)
+}};
+inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};     ///< shelf unit (x deep, z wide)
+inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};
+
+// --- Counter ------------------------------------------------------------------
+inline constexpr float kLaneZ = 1.0f;       ///< the shoppers' lane in front of the counter (going +x)
+inline constexpr float kDeskZ = 2.3f;       ///< counter desk centre line
+inline constexpr float kDeskMinX = 3.0f;
+inline constexpr float kDeskMaxX = 9.5f;
+inline constexpr float kDeskHeight = 1.0f;
+inline constexpr float kTillZ = 3.5f;       ///< where the cashier stands behind the desk
+inline constexpr glm::vec3 kTillSpot{6.0f, 0.0f, kTillZ};
+inline constexpr glm::vec3 kGateCentre{6.0f, 0.0f, kLaneZ};  ///< counter gate volume centre
+inline constexpr glm::vec3 kGateSize{7.4f, 2.0f, 1.4f};     ///< spans x 2.3 .. 9.7
+inline constexpr glm::vec3 kHandOver{4.0f, 0.0f, kLaneZ};    ///< "counter"
+inline constexpr glm::vec3 kPayPoint{6.0f, 0.0f, kLaneZ};    ///< "cashgive"
+inline constexpr glm::vec3 kPackPoint{8.6f, 0.0f, kLaneZ};   ///< "packing"
+inline constexpr glm::vec3 kBasketOnDesk{4.2f, kDeskHeight + 0.05f, kDeskZ};  ///< basket slides from here
+inline constexpr glm::vec3 kScanner{5.2f, kDeskHeight + 0.05f, kDeskZ};      ///< to the scanner
+inline constexpr glm::vec3 kPackingDisplay{8.6f, kDeskHeight + 0.05f, kDeskZ};
+inline constexpr glm::vec3 kChkPos{1.6f, 0.0f, 4.5f};   ///< where the shift ends
+inline constexpr glm::vec3 kBasketStand{1.4f, 0.0f, -0.6f};  ///< "tokri" volume, inside the door
+
+// --- Shopper path (without the shelf points, which come from kShelves) ------
+inline constexpr glm::vec3 kShopperStart{-1.0f, 0.0f, kSidewalkZ};
+inline constexpr glm::vec3 kShopperEnd{4.0f, 0.0f, kSidewalkZ - 0.5f};  ///< "ending" volume
+
+// --- Cashier walkway (for a steered walk from the street to the till) --------
+inline constexpr std::array<glm::vec3, 5> kCashierWalk{{
+    {0.0f, 0.0f, -8.0f},
+    {0.0f, 0.0f, -1.0f},
+    {1.6f, 0.0f, 2.0f},
+    {1.8f, 0.0f, kTillZ},
+    kTillSpot,
+}};
+
+// --- Deliveries ----------------------------------------------------------------
+inline constexpr glm::vec3 kVanStart{-40.0f, 0.0f, kVanLaneZ};
+inline constexpr glm::vec3 kVanStop{-6.0f, 0.0f, kVanLaneZ};   ///< "VanStop" volume
+inline constexpr glm::vec3 kVanEnd{40.0f, 0.0f, kVanLaneZ};    ///< "VanEnding" volume
+inline constexpr glm::vec3 kRobotOut{-6.0f, 0.0f, -9.4f};       ///< robot path start, beside the van
+inline constexpr glm::vec3 kOffRobot{-7.6f, 0.0f, -9.6f};       ///< "offrobot" volume
+inline constexpr float kVanSpeed = 12.0f;
+inline constexpr float kRobotSpeed = 6.0f;
+
+// --- Cleaning ------------------------------------------------------------------
+inline constexpr glm::vec3 kCarStart{40.0f, 0.0f, -8.5f};
+inline constexpr glm::vec3 kCarStop{4.0f, 0.0f, -8.5f};
+inline constexpr glm::vec3 kCarEnd{-40.0f, 0.0f, -8.5f};
+inline constexpr glm::vec3 kSweeperDrop{2.5f, 0.0f, -7.0f};
+
+// --- Screen regions (1280x720 reference, y down) ---------------------------------
+// Top bar: money and bill at the left, home / restart at the right.
+// Left column (x < 220): store (order), price board, in-app store, rewarded ad.
+// Bottom centre: the checkout buttons (scan, take cash, OK, checkout).
+// Right column (x > 960): the calculator.
+// Centre (240..1040 x 80..640): modal panels (order, price board, summaries, loading).
+inline constexpr glm::vec2 kModalPos{240.0f, 80.0f};
+inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
+
+}  // namespace scenes::layout

@@ -1,0 +1,7 @@
+#include "scenes/StorePieces.h"
+
+namespace scenes {
+
+void buildStockPieces(StoreContext& /*ctx*/) {}
+
+}  // namespace scenes

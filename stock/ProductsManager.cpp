@@ -1,0 +1,10 @@
+#include "stock/ProductsManager.h"
+
+namespace stock {
+
+ProductsManager* ProductsManager::Instance = nullptr;
+
+MINIMART_METHODS(ProductsManager)
+
+
+}  // namespace stock
