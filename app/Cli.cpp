@@ -1,0 +1,4 @@
+#include "app/Cli.h"
+namespace app {
+int runCli(int, char**) { return 0; }
+}

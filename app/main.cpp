@@ -1,0 +1,2 @@
+#include "app/Cli.h"
+int main(int argc, char** argv) { return app::runCli(argc, argv); }
