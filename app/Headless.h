@@ -1,0 +1,26 @@
+// The game without a window, and the entry point that picks window or headless.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+class ScenarioRunner;
+
+struct HeadlessOptions {
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  int shifts = 1;
+  bool realSpeed = false;
+};
+
+/// Runs splash -> menu -> store without a window; prints progress and a summary.
+int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err);
+/// Opens the window when a display is present, else runs headless.
+int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err);
+/// Gives the scenario runner its `walkto` command.
+void installWalkTo(ScenarioRunner& runner);
+
+}  // namespace app

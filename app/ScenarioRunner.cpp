@@ -1,0 +1,371 @@
+#include "app/ScenarioRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+
+namespace app {
+
+using platform::GameObject;
+
+namespace {
+
+bool parseInt(const std::string& s, std::int64_t& v) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, v);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+bool parseInt32(const std::string& s, std::int32_t& v) {
+  std::int64_t w;
+  if (!parseInt(s, w) || w < INT32_MIN || w > INT32_MAX) return false;
+  v = static_cast<std::int32_t>(w);
+  return true;
+}
+
+bool parseNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  std::istringstream in(s);
+  in >> v;
+  return in && in.eof() && std::isfinite(v);
+}
+
+std::vector<std::string> split(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::string jsonEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    switch (c) {
+      case '"': o += "\\\""; break;
+      case '\\': o += "\\\\"; break;
+      case '\n': o += "\\n"; break;
+      case '\t': o += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          o += buf;
+        } else {
+          o += c;
+        }
+    }
+  }
+  return o;
+}
+
+/// Checks the arguments of one command; returns an empty string when fine.
+std::string validate(ScenarioCommand& c) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  double d;
+  std::int32_t i;
+  auto need = [&](std::size_t n) -> std::string {
+    return a.size() == n ? "" : "'" + v + "' takes " + std::to_string(n) + " argument(s)";
+  };
+  if (v == "scene") {
+    if (auto e = need(1); !e.empty()) return e;
+    return parseInt32(a[0], i) && i >= 0 ? "" : "scene number must be a whole number";
+  }
+  if (v == "wait") {
+    if (auto e = need(1); !e.empty()) return e;
+    return parseNumber(a[0], d) && d >= 0 ? "" : "seconds must be a number >= 0";
+  }
+  if (v == "frames") {
+    if (auto e = need(1); !e.empty()) return e;
+    return parseInt32(a[0], i) && i >= 0 ? "" : "frames must be a whole number >= 0";
+  }
+  if (v == "set" || v == "expect") {
+    if (auto e = need(2); !e.empty()) return e;
+    return parseInt32(a[1], i) ? "" : "value must be a 32-bit whole number";
+  }
+  if (v == "click" || v == "shown" || v == "hidden" || v == "walkto") return need(1);
+  if (v == "dump") return need(0);
+  if (v == "slide") {
+    if (auto e = need(2); !e.empty()) return e;
+    return parseNumber(a[1], d) ? "" : "slider value must be a number";
+  }
+  if (v == "call") return need(2);
+  if (v == "stick") {
+    if (auto e = need(2); !e.empty()) return e;
+    double y;
+    return parseNumber(a[0], d) && parseNumber(a[1], y) && std::abs(d) <= 1 && std::abs(y) <= 1
+               ? ""
+               : "stick takes X and Y between -1 and 1";
+  }
+  if (v == "text") return a.empty() ? "'text' takes NAME and the expected text" : "";
+  if (v == "timescale") {
+    if (auto e = need(1); !e.empty()) return e;
+    return parseNumber(a[0], d) ? "" : "game speed must be a number";
+  }
+  if (v == "until") {
+    if (a.size() != 3) return "'until' takes shown|hidden NAME SECONDS or KEY VALUE SECONDS";
+    if (!parseNumber(a[2], d) || d < 0) return "seconds must be a number >= 0";
+    if (a[0] == "shown" || a[0] == "hidden") return "";
+    return parseInt32(a[1], i) ? "" : "value must be a 32-bit whole number";
+  }
+  return "unknown command '" + v + "'";
+}
+
+}  // namespace
+
+bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, ScenarioResult& error) {
+  std::string raw;
+  int n = 0;
+  while (std::getline(in, raw)) {
+    ++n;
+    std::string line = raw;
+    if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    ScenarioCommand c;
+    c.line = n;
+    c.text = trim(raw);
+    auto words = split(line);
+    c.verb = words[0];
+    if (c.verb == "text") {
+      // text NAME REST-OF-LINE (the expected text may hold spaces, or be empty)
+      if (words.size() >= 2) {
+        const auto namePos = line.find(words[1], 4);
+        std::string rest = namePos + words[1].size() < line.size() ? line.substr(namePos + words[1].size()) : "";
+        c.args = {words[1], trim(rest)};
+      }
+    } else {
+      c.args.assign(words.begin() + 1, words.end());
+    }
+    if (std::string e = validate(c); !e.empty()) {
+      error = ScenarioResult{false, n, c.text, "malformed line: " + e};
+      return false;
+    }
+    out.push_back(std::move(c));
+  }
+  return true;
+}
+
+ScenarioRunner::ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs, double frameSeconds,
+                               std::ostream& out)
+    : engine_(engine), prefs_(prefs), dt_(frameSeconds), out_(out) {}
+
+ScenarioResult ScenarioRunner::run(std::istream& script) {
+  std::vector<ScenarioCommand> commands;
+  ScenarioResult r;
+  if (!parseScenario(script, commands, r)) return r;
+  return run(commands);
+}
+
+ScenarioResult ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
+  for (const auto& c : commands) {
+    std::string why;
+    bool ok;
+    try {
+      ok = execute(c, why);
+    } catch (const std::exception& e) {
+      ok = false;
+      why = e.what();
+    }
+    if (!ok) return ScenarioResult{false, c.line, c.text, why};
+  }
+  return {};
+}
+
+bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seconds) {
+  const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(seconds);
+  while (!cond()) {
+    if (engine_.time().realNowMicros() >= end) return false;
+    engine_.step(dt_);
+  }
+  return true;
+}
+
+bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  auto object = [&](const std::string& name) -> GameObject* {
+    GameObject* o = engine_.find(name);
+    if (!o) why = "no object named '" + name + "'";
+    return o;
+  };
+  if (v == "scene") {
+    engine_.loadScene(std::stoi(a[0]));
+    engine_.step(dt_);
+    return true;
+  }
+  if (v == "wait") {
+    engine_.run(std::stod(a[0]), dt_);
+    return true;
+  }
+  if (v == "frames") {
+    for (int i = 0, n = std::stoi(a[0]); i < n; ++i) engine_.step(dt_);
+    return true;
+  }
+  if (v == "set") {
+    prefs_.setInt(a[0], std::stoi(a[1]));
+    return true;
+  }
+  if (v == "expect") {
+    const std::int32_t want = std::stoi(a[1]);
+    const std::int32_t got = prefs_.getInt(a[0]);
+    if (got == want) return true;
+    why = "'" + a[0] + "' is " + std::to_string(got) + (prefs_.hasKey(a[0]) ? "" : " (never written)");
+    return false;
+  }
+  if (v == "click") {
+    GameObject* o = object(a[0]);
+    if (!o) return false;
+    auto* b = o->getComponent<platform::Button>();
+    if (!b) {
+      why = "'" + a[0] + "' is not a button";
+      return false;
+    }
+    if (!b->click()) {
+      why = "'" + a[0] + "' is not shown";
+      return false;
+    }
+    return true;
+  }
+  if (v == "slide") {
+    GameObject* o = object(a[0]);
+    if (!o) return false;
+    auto* s = o->getComponent<platform::Slider>();
+    if (!s) {
+      why = "'" + a[0] + "' is not a slider";
+      return false;
+    }
+    if (!o->activeInHierarchy()) {
+      why = "'" + a[0] + "' is not shown";
+      return false;
+    }
+    s->setValue(static_cast<float>(std::stod(a[1])));
+    return true;
+  }
+  if (v == "call") {
+    GameObject* o = object(a[0]);
+    if (!o) return false;
+    for (const auto& comp : o->components()) {
+      if (comp->methods().find(a[1])) {
+        comp->callMethod(a[1]);
+        return true;
+      }
+    }
+    why = "no component on '" + a[0] + "' has a public method '" + a[1] + "'";
+    return false;
+  }
+  if (v == "stick") {
+    engine_.input().stick = {static_cast<float>(std::stod(a[0])), static_cast<float>(std::stod(a[1]))};
+    return true;
+  }
+  if (v == "shown" || v == "hidden") {
+    GameObject* o = object(a[0]);
+    if (!o) return false;
+    const bool want = v == "shown";
+    if (o->activeInHierarchy() == want) return true;
+    why = "'" + a[0] + "' is " + (want ? "hidden" : "shown");
+    return false;
+  }
+  if (v == "text") {
+    GameObject* o = object(a[0]);
+    if (!o) return false;
+    auto* t = o->getComponent<platform::Text>();
+    if (!t) {
+      why = "'" + a[0] + "' has no text";
+      return false;
+    }
+    const std::string want = a.size() > 1 ? a[1] : "";
+    if (t->text == want) return true;
+    why = "text is \"" + t->text + "\"";
+    return false;
+  }
+  if (v == "timescale") {
+    const double want = std::stod(a[0]);
+    const double got = engine_.time().timeScale();
+    if (std::abs(got - want) < 1e-6) return true;
+    why = "game speed is " + std::to_string(got);
+    return false;
+  }
+  if (v == "until") {
+    const double secs = std::stod(a[2]);
+    if (a[0] == "shown" || a[0] == "hidden") {
+      const bool want = a[0] == "shown";
+      const std::string name = a[1];
+      bool missing = false;
+      const bool ok = advanceUntil(
+          [&] {
+            GameObject* o = engine_.find(name);
+            missing = !o;
+            return o && o->activeInHierarchy() == want;
+          },
+          secs);
+      if (ok) return true;
+      why = missing ? "no object named '" + name + "'" : "'" + name + "' still " + (want ? "hidden" : "shown");
+      return false;
+    }
+    const std::int32_t want = std::stoi(a[1]);
+    if (advanceUntil([&] { return prefs_.getInt(a[0]) == want; }, secs)) return true;
+    why = "'" + a[0] + "' is " + std::to_string(prefs_.getInt(a[0])) + " after " + a[2] + " s";
+    return false;
+  }
+  if (v == "walkto") {
+    if (!walkTo_) {
+      why = "walkto is not available here";
+      return false;
+    }
+    return walkTo_(engine_, a[0], why);
+  }
+  if (v == "dump") {
+    out_ << dump() << "\n";
+    return true;
+  }
+  why = "unknown command";
+  return false;
+}
+
+std::string ScenarioRunner::dump() const {
+  std::ostringstream o;
+  o.setf(std::ios::fixed);
+  o.precision(3);
+  const platform::Scene* sc = engine_.scene();
+  o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\"" << (sc ? jsonEscape(sc->name()) : "")
+    << "\",\"gameTime\":" << engine_.time().time() << ",\"realTime\":" << engine_.time().realtime()
+    << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
+  bool first = true;
+  for (const auto& [k, val] : prefs_.entries()) {
+    o << (first ? "" : ",") << "\"" << jsonEscape(k) << "\":" << val;
+    first = false;
+  }
+  o << "},\"objects\":[";
+  first = true;
+  for (const platform::Scene* s : {sc, static_cast<const platform::Scene*>(&engine_.persistentScene())}) {
+    if (!s) continue;
+    for (const auto& obj : s->objects()) {
+      const glm::vec3 p = obj->position();
+      o << (first ? "" : ",") << "{\"path\":\"" << jsonEscape(obj->path())
+        << "\",\"shown\":" << (obj->activeInHierarchy() ? "true" : "false") << ",\"position\":[" << p.x << ","
+        << p.y << "," << p.z << "]";
+      if (auto* t = obj->getComponent<platform::Text>()) o << ",\"text\":\"" << jsonEscape(t->text) << "\"";
+      o << "}";
+      first = false;
+    }
+  }
+  o << "]}";
+  return o.str();
+}
+
+}  // namespace app
