@@ -1,0 +1,190 @@
+// Trigger events, bodies moved by paths, clips and the joystick.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Joystick.h"
+#include "platform/PathFollower.h"
+#include "platform/Physics.h"
+#include "tests/support/TestGame.h"
+
+using namespace platform;
+using testing_support::TestGame;
+
+namespace {
+
+/// Records the trigger events its object gets, as "enter:tag" etc.
+class Contacts : public Behaviour {
+  MINIMART_COMPONENT(Contacts)
+ public:
+  std::vector<std::string> events;
+  int stays = 0;
+  void OnTriggerEnter(GameObject& o) override { events.push_back("enter:" + o.tag()); }
+  void OnTriggerStay(GameObject&) override { ++stays; }
+  void OnTriggerExit(GameObject& o) override { events.push_back("exit:" + o.tag()); }
+  void Hit() { events.push_back("event"); }
+};
+MINIMART_METHODS(Contacts, {"Hit", &Contacts::Hit})
+
+struct World {
+  TestGame g;
+  GameObject* walker = nullptr;
+  GameObject* zone = nullptr;
+  Contacts* contacts = nullptr;
+  PathFollower* path = nullptr;
+
+  World() {
+    g.build([&](Scene& s) {
+      zone = &s.create("Zone");
+      zone->setTag("shelf");
+      zone->setLocalPosition({5, 0, 0});
+      Collider::box(*zone, {1, 2, 1}, true);
+      walker = &s.create("Walker");
+      walker->setTag("Finish");
+      walker->addComponent<Rigidbody>().isKinematic = true;
+      Collider::capsule(*walker, 0.3f, 1.8f, false);
+      contacts = &walker->addComponent<Contacts>();
+      path = &walker->addComponent<PathFollower>();
+      path->waypoints = {{0, 0, 0}, {10, 0, 0}};
+      path->speed = 2.0f;
+    });
+  }
+};
+
+}  // namespace
+
+TEST(Triggers, EnterStayExitAsABodyWalksThroughAVolume) {
+  World w;
+  w.g.advance(2.0);  // front of the capsule reaches x = 4.5 - 0.3 at about 2.1 s
+  EXPECT_TRUE(w.contacts->events.empty());
+  w.g.advance(0.5);
+  EXPECT_EQ(w.contacts->events, (std::vector<std::string>{"enter:shelf"}));
+  w.g.advance(3.0);
+  EXPECT_EQ(w.contacts->events, (std::vector<std::string>{"enter:shelf", "exit:shelf"}));
+  EXPECT_GT(w.contacts->stays, 10);
+  EXPECT_NEAR(w.walker->position().x, 10.0f, 1e-4f);
+}
+
+TEST(Triggers, SwitchingAVolumeOffEndsSilentlyAndOnGivesAFreshEnter) {
+  World w;
+  w.path->waypoints = {{5, 0, 0}};  // stands inside the volume
+  w.walker->setActive(false);
+  w.walker->setActive(true);
+  w.g.advance(0.1);
+  ASSERT_EQ(w.contacts->events, (std::vector<std::string>{"enter:shelf"}));
+  auto* vol = w.zone->getComponent<Collider>();
+  vol->setEnabled(false);
+  w.g.advance(0.1);
+  EXPECT_EQ(w.contacts->events.size(), 1u) << "no exit when the volume is switched off";
+  vol->setEnabled(true);
+  w.g.advance(0.1);
+  EXPECT_EQ(w.contacts->events, (std::vector<std::string>{"enter:shelf", "enter:shelf"}));
+  // Hiding the walker ends its overlaps silently too.
+  w.walker->setActive(false);
+  w.g.advance(0.1);
+  w.walker->setActive(true);
+  w.g.advance(0.1);
+  EXPECT_EQ(w.contacts->events.back(), "enter:shelf");
+  EXPECT_EQ(std::count(w.contacts->events.begin(), w.contacts->events.end(), "exit:shelf"), 0);
+}
+
+TEST(Triggers, StaticVolumesWithoutBodiesReportNothing) {
+  TestGame g;
+  Contacts* c = nullptr;
+  g.build([&](Scene& s) {
+    auto& a = s.create("A");
+    Collider::box(a, {2, 2, 2}, true);
+    c = &a.addComponent<Contacts>();
+    auto& b = s.create("B");
+    Collider::box(b, {2, 2, 2}, true);
+  });
+  g.advance(0.2);
+  EXPECT_TRUE(c->events.empty());
+}
+
+TEST(PathFollower, SpeedZeroStandsAndShowingRestartsAtTheFirstWaypoint) {
+  World w;
+  w.g.advance(1.0);
+  const float x = w.walker->position().x;
+  EXPECT_NEAR(x, 2.0f, 0.05f);
+  w.path->speed = 0;
+  w.g.advance(1.0);
+  EXPECT_EQ(w.walker->position().x, x);
+  w.walker->setActive(false);
+  w.walker->setActive(true);
+  EXPECT_EQ(w.walker->position(), glm::vec3(0, 0, 0));
+}
+
+TEST(Animator, ClipMovesItsObjectFiresEventsAndFreezesWhenSwitchedOff) {
+  TestGame g;
+  GameObject* van = nullptr;
+  Contacts* c = nullptr;
+  g.build([&](Scene& s) {
+    van = &s.create("Van");
+    c = &van->addComponent<Contacts>();
+    auto& an = van->addComponent<Animator>();
+    Clip clip;
+    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {2.0f, {20, 0, 0}, {1, 0, 0, 0}}};
+    an.setClip(clip);
+    an.addEvent(1.0f, "Hit");
+  });
+  g.advance(0.5);
+  EXPECT_NEAR(van->position().x, 5.0f, 0.3f);
+  auto* an = van->getComponent<Animator>();
+  an->setEnabled(false);
+  const float x = van->position().x;
+  g.advance(1.0);
+  EXPECT_EQ(van->position().x, x);
+  EXPECT_TRUE(c->events.empty());
+  an->setEnabled(true);
+  g.advance(0.6);
+  EXPECT_EQ(c->events, (std::vector<std::string>{"event"}));
+  g.advance(2.0);
+  EXPECT_NEAR(van->position().x, 20.0f, 1e-4f);
+  // Showing the object again starts the clip over.
+  van->setActive(false);
+  van->setActive(true);
+  EXPECT_EQ(van->position().x, 0.0f);
+}
+
+TEST(Animator, ABoundEventNameUnknownToTheObjectIsASceneBuildError) {
+  TestGame g;
+  g.engine.registerScene(0, "bad", [](Scene& s) {
+    auto& o = s.create("Door");
+    o.addComponent<Animator>().addEvent(1.0f, "StopAni");
+  });
+  EXPECT_THROW(g.engine.loadSceneNow(0), SceneBuildError);
+}
+
+TEST(Mover, WalksWithTheStickOnlyWhenNotKinematicAndStopsAtWalls) {
+  TestGame g;
+  GameObject* cashier = nullptr;
+  g.build([&](Scene& s) {
+    auto& stick = s.create("jystick");
+    auto& joy = stick.addComponent<Joystick>();
+    cashier = &s.create("Cashier");
+    cashier->addComponent<Rigidbody>();
+    Collider::capsule(*cashier, 0.3f, 1.8f, false);
+    cashier->addComponent<Animator>();
+    cashier->addComponent<ThirdPersonMover>().joystick = &joy;
+    auto& wall = s.create("Wall");
+    wall.setLocalPosition({0, 1, 3});
+    Collider::box(wall, {10, 2, 0.2f}, false);
+  });
+  g.engine.input().stick = {0, 1};
+  g.advance(0.5);
+  EXPECT_NEAR(cashier->position().z, 2.0f, 0.1f);
+  EXPECT_FLOAT_EQ(cashier->getComponent<Animator>()->GetFloat("Speed"), 1.0f);
+  g.advance(2.0);
+  EXPECT_LE(cashier->position().z, 3.0f - 0.1f - 0.3f + 1e-3f) << "the wall holds the cashier";
+  cashier->getComponent<Rigidbody>()->isKinematic = true;
+  const glm::vec3 p = cashier->position();
+  g.advance(0.5);
+  EXPECT_EQ(cashier->position(), p);
+  g.get("jystick").setActive(false);
+  cashier->getComponent<Rigidbody>()->isKinematic = false;
+  g.advance(0.5);
+  EXPECT_EQ(cashier->position(), p) << "a hidden joystick moves nothing";
+}
