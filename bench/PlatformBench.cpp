@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/Engine.h"
@@ -63,8 +64,8 @@ void BM_EngineFrame(benchmark::State& state) {
   std::vector<Busy*> comps;
   e.registerScene(0, "bench", [&](Scene& s) {
     for (int i = 0; i < 1000; ++i) {
-      std::string name = std::to_string(i);
-      name.insert(0, "O");
+      char name[16];
+      std::snprintf(name, sizeof name, "O%d", i);
       comps.push_back(&s.create(name).addComponent<Busy>());
     }
   });
