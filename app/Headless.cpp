@@ -4,7 +4,9 @@
 
 #include "app/GameHost.h"
 #include "app/ScenarioRunner.h"
+#include "app/Walker.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreLayout.h"
 
 namespace app {
 
@@ -21,6 +23,12 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream&) {
 
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) { return runHeadless(o, out, err); }
 
-void installWalkTo(ScenarioRunner&) {}
+void installWalkTo(ScenarioRunner& runner, double frameSeconds) {
+  const std::vector<glm::vec3> walkway(scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end());
+  runner.setWalkTo([walkway, frameSeconds](platform::Engine& e, const std::string& target, std::string& why) {
+    Walker w(walkway);
+    return w.walkTo(e, target, frameSeconds, why);
+  });
+}
 
 }  // namespace app
