@@ -56,9 +56,7 @@ class Animator : public Behaviour {
   /// Adds an event at `time` calling `method` on this object's components.
   void addEvent(float time, std::string method);
 
-  void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void forEachBinding(const BindingVisitor& visit) override;
   void MoveBody(float dt) override;
   Animator() { movesBodies(); }
@@ -78,7 +76,7 @@ class Animator : public Behaviour {
   Clip clip_;
   bool hasClip_ = false;
   float time_ = 0.0f;
-  bool restartOnEnable_ = true;
+  std::uint32_t shownSeen_ = 0;  ///< the object's activation count at the last OnEnable
 };
 
 }  // namespace platform
