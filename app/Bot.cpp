@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/GameObject.h"
+#include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
