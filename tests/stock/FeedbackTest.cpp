@@ -116,7 +116,10 @@ TEST(FeedbackHooks, AnimationEventsStopTheAnimationOrHideTheObject) {
       o = &s.create("Effect");
       c.add(*o);
       anim = &o->addComponent<Animator>();
-      anim->setClip(Clip{{Keyframe{0.0f, {0, 0, 0}}, Keyframe{1.0f, {0, 1, 0}}}, {}, 1.0f, false});
+      Clip clip;
+      clip.keys = {Keyframe{0.0f, {0, 0, 0}}, Keyframe{1.0f, {0, 1, 0}}};
+      clip.length = 1.0f;
+      anim->setClip(clip);
       anim->addEvent(0.5f, c.method);
     });
     g.advance(0.45);
