@@ -251,7 +251,8 @@ bool Bot::order(Engine& e) {
   int money = number(e, ui::kMoney);
   std::vector<const progress::KindInfo*> low;
   for (const auto& k : progress::kCatalogue)
-    if (number(e, ("Stock" + std::string(k.stockText)).c_str()) < kLowStock) low.push_back(&k);
+    if (number(e, (std::string(k.robotShelfField) + "/" + std::string(k.stockText)).c_str()) < kLowStock)
+      low.push_back(&k);
   if (low.empty() || money < kKeepMoney + 20) return false;
   shoppersSinceOrder_ = 0;
   if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) return false;
