@@ -172,7 +172,7 @@ GameObject& buildBasket(Scene& s) {
   basket.addComponent<Animator>().setClip(
       kit::route({L::kBasketOnDesk, L::kScanner}, L::kBasketSlideSpeed));
   auto& buyer = basket.addComponent<checkout::BuyerProduct>();
-  buyer.scnrsound = &kit::sound(s, "ScannerSound", "scanner", &basket);
+  buyer.scnrsound = &kit::sound(s, "scnrsound", "scanner", &basket);
 
   for (std::size_t i = 0; i < progress::kKindCount; ++i) {
     const auto& kind = progress::kCatalogue[i];
@@ -202,7 +202,7 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
              {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
   kit::volume(s, "Scanner", "scanner", L::kScanner, L::kScannerVolumeSize);
   GameObject& head = kit::volume(s, "prct", "prct", L::kScannerHead, L::kScannerHeadSize);
-  head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "ScannerBeep", "beep", &head);
+  head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "scan", "beep", &head);
 
   counter.BillTokri = &buildBasket(s);
 
@@ -276,7 +276,7 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   auto& script = calc.addComponent<checkout::CalculatorScript>();
   kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
   script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
-  script.click = &kit::sound(s, "CalcClick", "click", &calc);
+  script.click = &kit::sound(s, "click", "click", &calc);
   GameObject& wrong =
       kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
   kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
