@@ -66,20 +66,15 @@ void Animator::forEachBinding(const BindingVisitor& visit) {
   }
 }
 
-void Animator::Awake() { restartOnEnable_ = true; }
-
 void Animator::OnEnable() {
-  if (restartOnEnable_ && hasClip_) {
+  // Shown again since it last ran: the clip starts over. Only switched off
+  // and on: it resumes where it froze.
+  const std::uint32_t shown = gameObject().activations();
+  if (shown != shownSeen_ && hasClip_) {
     time_ = 0.0f;
     apply();
   }
-  restartOnEnable_ = false;
-}
-
-void Animator::OnDisable() {
-  // Hidden with its object: the clip starts over at the next show. Switched
-  // off on its own: it freezes where it is.
-  restartOnEnable_ = !gameObject().activeInHierarchy();
+  shownSeen_ = shown;
 }
 
 GameObject* Animator::keyTarget() {

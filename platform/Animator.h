@@ -62,9 +62,7 @@ class Animator : public Behaviour {
   /// Adds an event at `time` calling `method` on this object's components.
   void addEvent(float time, std::string method);
 
-  void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void forEachBinding(const BindingVisitor& visit) override;
   void MoveBody(float dt) override;
   Animator() { movesBodies(); }
@@ -86,7 +84,7 @@ class Animator : public Behaviour {
   bool hasClip_ = false;
   GameObject* keyTarget_ = nullptr;  ///< resolved from clip_.target on first use
   float time_ = 0.0f;
-  bool restartOnEnable_ = true;
+  std::uint32_t shownSeen_ = 0;  ///< the object's activation count at the last OnEnable
 };
 
 }  // namespace platform

@@ -207,3 +207,26 @@ TEST(Mover, WalksWithTheStickOnlyWhenNotKinematicAndStopsAtWalls) {
   g.advance(0.5);
   EXPECT_EQ(cashier->position(), p) << "a hidden joystick moves nothing";
 }
+
+TEST(Animator, ASwitchedOffClipStartsOverWhenItsObjectIsShownAgain) {
+  TestGame g;
+  GameObject* car = nullptr;
+  g.build([&](Scene& s) {
+    auto& root = s.create("RobotCar");
+    car = &s.create("CarRobt", &root);
+    Clip clip;
+    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {4.0f, {8, 0, 0}, {1, 0, 0, 0}}};
+    car->addComponent<Animator>().setClip(clip);
+  });
+  auto* an = car->getComponent<Animator>();
+  g.advance(1.0);
+  an->setEnabled(false);  // the car stands
+  g.get("RobotCar").setActive(false);
+  g.get("RobotCar").setActive(true);
+  an->setEnabled(true);
+  EXPECT_EQ(car->position().x, 0.0f) << "shown again: the drive starts over";
+  g.advance(1.0);
+  an->setEnabled(false);
+  an->setEnabled(true);
+  EXPECT_NEAR(car->position().x, 2.0f, 0.1f) << "only switched: it resumes";
+}
