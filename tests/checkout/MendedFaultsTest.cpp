@@ -229,3 +229,23 @@ TEST(BillRoutine, StopsWhenTheBasketGoesDuringItsWait) {
   EXPECT_EQ(c.g.engine.liveRoutines(), 0u);
   EXPECT_FALSE(c.bill->billimg[1]->activeSelf());
 }
+
+// Before: the steps 0.2 s and 1 s after the cash set the flags of whoever was
+// the current shopper by then; now they go to the shopper who paid.
+TEST(PayingShopper, TheCashStepsReachTheShopperWhoPaid) {
+  Counter c;
+  c.handOver({ProductKind::Cake});
+  c.scanAll();
+  c.mark();
+  c.counter->OkBtn();
+  c.counter->CurrentCustmr = c.shoppers[1];  // the next shopper reaches the counter
+  auto& paid = *c.shoppers[0]->getComponent<platform::Animator>();
+  auto& next = *c.shoppers[1]->getComponent<platform::Animator>();
+  c.at(0.21);
+  EXPECT_TRUE(paid.GetBool("tokri"));
+  EXPECT_FALSE(next.GetBool("tokri"));
+  next.SetBool("tokri", true);  // handing over its own basket
+  c.at(1.01);
+  EXPECT_FALSE(paid.GetBool("tokri"));
+  EXPECT_TRUE(next.GetBool("tokri"));
+}
