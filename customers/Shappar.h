@@ -1,0 +1,31 @@
+// The packing display: when shown, it shows the products that the shopper at
+// the counter carries, and 1.1 s later the packed bag instead.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace customers {
+
+class Shappar : public platform::Behaviour {
+  MINIMART_COMPONENT(Shappar)
+ public:
+  /// Product models in ProductKind order, like the shopper's AllBuypr.
+  std::vector<platform::GameObject*> Products;
+  platform::GameObject* Shopr = nullptr;  ///< the packed bag
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void Tokinside();
+
+ private:
+  std::uint32_t shownAt_ = 0;  ///< the object's show count when the bag was scheduled
+};
+
+}  // namespace customers
