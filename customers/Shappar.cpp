@@ -3,6 +3,7 @@
 #include "checkout/BtnController.h"
 #include "customers/Customrs.h"
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace customers {
@@ -32,7 +33,7 @@ void Shappar::OnEnable() {
     for (std::size_t i = 0; i < Products.size() && i < carried.size(); ++i)
       if (carried[i] && carried[i]->activeSelf() && Products[i]) Products[i]->setActive(true);
   }
-  shownAt_ = gameObject().activations();
+  bagDue_ = time().gameNowMicros() + platform::toMicros(kBagSeconds);
   invoke("Tokinside", kBagSeconds);
 }
 
@@ -40,7 +41,7 @@ void Shappar::Tokinside() {
   // Only the bag of the show that asked for it: a display hidden (or hidden
   // and shown again) within the 1.1 s neither shows a stale bag later nor cuts
   // the next shopper's goods short.
-  if (!isLive() || gameObject().activations() != shownAt_) return;
+  if (!isLive() || time().gameNowMicros() < bagDue_) return;
   for (GameObject* product : Products)
     if (product) product->setActive(false);
   if (Shopr) Shopr->setActive(true);

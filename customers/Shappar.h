@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Time.h"
 
 namespace platform {
 class GameObject;
@@ -25,7 +26,7 @@ class Shappar : public platform::Behaviour {
   void Tokinside();
 
  private:
-  std::uint32_t shownAt_ = 0;  ///< the object's show count when the bag was scheduled
+  platform::Micros bagDue_ = 0;  ///< game time at which this show's bag is due
 };
 
 }  // namespace customers
