@@ -155,7 +155,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       }
       GameHost host({o.dataDir, o.seed});
       ScenarioRunner runner(host.engine(), host.prefs(), o.dt, out);
-      installWalkTo(runner);
+      installWalkTo(runner, o.dt);
       r = runner.run(commands);
       if (!r.ok) {
         out << "line " << r.line << ": " << r.lineText << "\n  " << r.message << "\n";

@@ -1,26 +1,96 @@
 #include "app/Headless.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <thread>
 
+#include "app/Bot.h"
 #include "app/GameHost.h"
 #include "app/ScenarioRunner.h"
+#include "app/Walker.h"
+#include "progress/Keys.h"
 #include "scenes/Scenes.h"
+#include "scenes/StoreLayout.h"
 
 namespace app {
 
-int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream&) {
+namespace {
+constexpr double kFrame = 1.0 / 60.0;          ///< seconds of real game time per frame
+constexpr double kProgressEvery = 600.0;       ///< game seconds between progress lines
+constexpr double kGiveUpPerShift = 4 * 3600.0; ///< a shift that takes longer is stuck
+
+std::string clock(double s) {
+  char buf[32];
+  const long t = static_cast<long>(s);
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
+  return buf;
+}
+}  // namespace
+
+int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
   GameHost host({o.dataDir, o.seed});
   platform::Engine& e = host.engine();
+  Bot bot(o.seed, o.shifts);
   e.loadSceneNow(scenes::kSplash);
-  const double frame = 1.0 / 60.0;
-  for (int i = 0; i < 60 * 20; ++i) e.step(frame);
-  out << "headless: scene " << (e.scene() ? e.scene()->name() : "none") << " after " << e.time().realtime()
-      << " s of game\n";
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::int32_t moneyStart = 0;
+  bool sawStore = false;
+  double nextProgress = kProgressEvery;
+  while (!bot.done()) {
+    bot.tick(e);
+    e.step(kFrame);
+    if (!sawStore && e.scene() && e.scene()->number() == scenes::kStore) {
+      sawStore = true;
+      moneyStart = host.prefs().getInt(progress::keys::kMoney);
+    }
+    const double now = e.time().realtime();
+    if (now >= nextProgress) {
+      nextProgress += kProgressEvery;
+      const auto& s = bot.stats();
+      out << "[" << clock(now) << "] shift " << s.shifts + 1 << "/" << o.shifts << ", tasks " << s.tasks
+          << ", shoppers " << s.shoppersServed << ", money " << host.prefs().getInt(progress::keys::kMoney)
+          << " - " << bot.lastAction() << std::endl;
+    }
+    if (now > kGiveUpPerShift * o.shifts) {
+      err << "minimart: the game got stuck at " << clock(now) << " (last: " << bot.lastAction() << ")\n";
+      return 1;
+    }
+    if (o.realSpeed) {
+      const auto due = wallStart + std::chrono::microseconds(static_cast<long long>(now * 1e6));
+      std::this_thread::sleep_until(due);
+    }
+  }
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const auto& s = bot.stats();
+  const std::int32_t moneyEnd = host.prefs().getInt(progress::keys::kMoney);
+  out << "minimart headless: " << s.shifts << " shift(s), " << s.tasks << " task(s) in " << clock(e.time().realtime())
+      << " of game time (" << wall << " s on this machine)\n";
+  out << "  shoppers served  " << s.shoppersServed << " (" << s.paidWithOk << " with OK, " << s.paidByTyping
+      << " typed on the calculator)\n";
+  out << "  units sold      ";
+  for (const auto& k : progress::kCatalogue) out << " " << k.kindName << " " << s.unitsSold[progress::index(k.kind)];
+  out << "\n";
+  out << "  earnings         " << s.earnings << "\n";
+  out << "  tax              " << s.tax << "\n";
+  out << "  bonuses          " << s.bonuses * 50 << " (" << s.bonuses << " tasks)\n";
+  out << "  rewards          " << s.rewards * 100 << " (" << s.rewards << " ads watched)\n";
+  out << "  stock bought     " << s.stockBought << " (" << s.ordersPlaced << " orders)\n";
+  out << "  price changes    " << s.priceChanges << "\n";
+  out << "  money            " << moneyStart << " at start, " << moneyEnd << " at end\n";
   return 0;
 }
 
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) { return runHeadless(o, out, err); }
 
-void installWalkTo(ScenarioRunner&) {}
+void installWalkTo(ScenarioRunner& runner, double frameSeconds) {
+  const std::vector<glm::vec3> walkway(scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end());
+  runner.setWalkTo([walkway, frameSeconds](platform::Engine& e, const std::string& target, std::string& why) {
+    Walker w(walkway);
+    return w.walkTo(e, target, frameSeconds, why);
+  });
+}
 
 }  // namespace app

@@ -21,6 +21,6 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err);
 /// Opens the window when a display is present, else runs headless.
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err);
 /// Gives the scenario runner its `walkto` command.
-void installWalkTo(ScenarioRunner& runner);
+void installWalkTo(ScenarioRunner& runner, double frameSeconds);
 
 }  // namespace app

@@ -38,6 +38,7 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::setClip(Clip clip) {
   clip_ = std::move(clip);
   hasClip_ = true;
+  keyTarget_ = nullptr;
   if (!clip_.keys.empty()) clip_.length = std::max(clip_.length, clip_.keys.back().time);
   for (auto& e : clip_.events) {
     clip_.length = std::max(clip_.length, e.time);
@@ -65,42 +66,61 @@ void Animator::forEachBinding(const BindingVisitor& visit) {
   }
 }
 
-void Animator::Awake() { restartOnEnable_ = true; }
-
 void Animator::OnEnable() {
-  if (restartOnEnable_ && hasClip_) {
+  // Shown again since it last ran: the clip starts over. Only switched off
+  // and on: it resumes where it froze.
+  const std::uint32_t shown = gameObject().activations();
+  if (shown != shownSeen_ && hasClip_) {
     time_ = 0.0f;
     apply();
   }
-  restartOnEnable_ = false;
+  shownSeen_ = shown;
 }
 
-void Animator::OnDisable() {
-  // Hidden with its object: the clip starts over at the next show. Switched
-  // off on its own: it freezes where it is.
-  restartOnEnable_ = !gameObject().activeInHierarchy();
+GameObject* Animator::keyTarget() {
+  if (clip_.target.empty()) return &gameObject();
+  if (keyTarget_) return keyTarget_;
+  GameObject* cur = &gameObject();
+  std::string_view rest = clip_.target;
+  while (cur && !rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    GameObject* next = nullptr;
+    for (GameObject* ch : cur->children())
+      if (ch->name() == part) {
+        next = ch;
+        break;
+      }
+    cur = next;
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  keyTarget_ = cur;
+  return keyTarget_;
 }
 
 void Animator::apply() {
   if (clip_.keys.empty()) return;
+  GameObject* o = keyTarget();
+  if (!o) return;
   const auto& k = clip_.keys;
   if (time_ <= k.front().time) {
-    gameObject().setLocalPosition(k.front().position);
-    gameObject().setLocalRotation(k.front().rotation);
+    o->setLocalPosition(k.front().position);
+    o->setLocalRotation(k.front().rotation);
     return;
   }
   if (time_ >= k.back().time) {
-    gameObject().setLocalPosition(k.back().position);
-    gameObject().setLocalRotation(k.back().rotation);
+    o->setLocalPosition(k.back().position);
+    o->setLocalRotation(k.back().rotation);
     return;
   }
-  auto it = std::upper_bound(k.begin(), k.end(), time_, [](float t, const Keyframe& f) { return t < f.time; });
+  auto it = std::upper_bound(k.begin(), k.end(), time_,
+                             [](float t, const Keyframe& f) { return t < f.time; });
   const Keyframe& b = *it;
   const Keyframe& a = *(it - 1);
   const float span = b.time - a.time;
   const float u = span > 0 ? (time_ - a.time) / span : 1.0f;
-  gameObject().setLocalPosition(glm::mix(a.position, b.position, u));
-  gameObject().setLocalRotation(glm::slerp(a.rotation, b.rotation, u));
+  o->setLocalPosition(glm::mix(a.position, b.position, u));
+  o->setLocalRotation(glm::slerp(a.rotation, b.rotation, u));
 }
 
 void Animator::MoveBody(float dt) {

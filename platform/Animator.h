@@ -3,7 +3,9 @@
 //
 // A clip is a transform track (key positions/rotations over time, local to
 // the parent) plus events at times that call a method by name on the
-// animator's own object. Clips advance on the fixed step with the bodies, so
+// animator's own object. The track moves the animator's own object, or the
+// descendant named by the clip's `target` (a door whose leaf swings while the
+// door's volume stays put). Clips advance on the fixed step with the bodies, so
 // trigger volumes see the movement. A clip restarts when its object is shown;
 // disabling the animator freezes it where it is and enabling resumes it.
 #pragma once
@@ -36,6 +38,10 @@ struct Clip {
   std::vector<ClipEvent> events;
   float length = 0.0f;  ///< end of the clip; at least the last key's time
   bool loop = false;    ///< wrap to the start after the end (events fire each cycle)
+  /// Path below the animator's object ("DoorLeaf", "Arm/Hand") of the object
+  /// the keys move; empty: the animator's own object. A path that names no
+  /// descendant moves nothing.
+  std::string target;
 };
 
 class Animator : public Behaviour {
@@ -56,9 +62,7 @@ class Animator : public Behaviour {
   /// Adds an event at `time` calling `method` on this object's components.
   void addEvent(float time, std::string method);
 
-  void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void forEachBinding(const BindingVisitor& visit) override;
   void MoveBody(float dt) override;
   Animator() { movesBodies(); }
@@ -71,14 +75,16 @@ class Animator : public Behaviour {
 
  private:
   void apply();
+  GameObject* keyTarget();
   Param* param(std::string_view name);
   const Param* param(std::string_view name) const;
 
   std::vector<Param> params_;
   Clip clip_;
   bool hasClip_ = false;
+  GameObject* keyTarget_ = nullptr;  ///< resolved from clip_.target on first use
   float time_ = 0.0f;
-  bool restartOnEnable_ = true;
+  std::uint32_t shownSeen_ = 0;  ///< the object's activation count at the last OnEnable
 };
 
 }  // namespace platform

@@ -305,6 +305,7 @@ void Engine::objectDeactivated(GameObject& root) { deactivate(root); }
 
 void Engine::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
+  ++o.activations_;
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Behaviour& c = *o.components_[i];
     if (!c.awoken_) {

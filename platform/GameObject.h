@@ -40,6 +40,9 @@ class GameObject {
   /// Shows or hides the object. Runs OnEnable/OnDisable on every component whose
   /// object changes its state in the hierarchy (this one and its descendants).
   void setActive(bool active);
+  /// How many times the object has become active in the hierarchy (for
+  /// components that start over when their object is shown again).
+  std::uint32_t activations() const { return activations_; }
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
@@ -88,6 +91,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
+  std::uint32_t activations_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   glm::vec3 localPosition_{0.0f};

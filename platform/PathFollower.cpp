@@ -7,6 +7,9 @@ namespace platform {
 MINIMART_METHODS(PathFollower)
 
 void PathFollower::OnEnable() {
+  const std::uint32_t shown = gameObject().activations();
+  if (shown == shownSeen_) return;  // switched back on: carry on
+  shownSeen_ = shown;
   finished_ = waypoints.empty();
   target_ = 0;
   if (!waypoints.empty()) {

@@ -1,7 +1,8 @@
 // Waypoint path follower: walks its object along world-space waypoints at a
 // settable speed (0 stands still), facing its direction of travel. It
-// restarts at its first waypoint each time its object is shown. Movement runs
-// in the fixed step with the other bodies.
+// restarts at its first waypoint each time its object is shown (switching the
+// component off and on only pauses it). Movement runs in the fixed step with
+// the other bodies.
 #pragma once
 
 #include <vector>
@@ -31,6 +32,7 @@ class PathFollower : public Behaviour {
  private:
   std::size_t target_ = 0;
   bool finished_ = false;
+  std::uint32_t shownSeen_ = 0;
 };
 
 }  // namespace platform

@@ -93,6 +93,16 @@ class Slider : public Behaviour {
   float value_ = 0.0f;
 };
 
+/// Shows or hides its own object when a binding calls `show` or `hide`: what
+/// a scene wires where a control only opens or closes a panel. A binding
+/// reaches the component while its object is hidden, so `show` works then.
+class ShowHide : public Behaviour {
+  MINIMART_COMPONENT(ShowHide)
+ public:
+  void show();
+  void hide();
+};
+
 /// A coloured panel.
 class Image : public Behaviour {
   MINIMART_COMPONENT(Image)

@@ -313,6 +313,25 @@ TEST(Bindings, ButtonClickOnlyWhileShownAndPassesItsArgument) {
   EXPECT_EQ(s.log, (std::vector<std::string>{"t.Key7"}));
 }
 
+TEST(Bindings, ShowHideOpensAHiddenPanelAndClosesIt) {
+  TestGame g;
+  Button* open = nullptr;
+  Button* close = nullptr;
+  g.build([&](Scene& sc) {
+    auto& panel = sc.create("Panel", nullptr, false);
+    panel.addComponent<ShowHide>();
+    open = &sc.create("Open").addComponent<Button>();
+    open->bind(panel, "show");
+    close = &sc.create("Close", &panel).addComponent<Button>();
+    close->bind(panel, "hide");
+  });
+  EXPECT_FALSE(close->click());  // hidden with its panel
+  EXPECT_TRUE(open->click());
+  EXPECT_TRUE(g.get("Panel").activeInHierarchy());
+  EXPECT_TRUE(close->click());
+  EXPECT_FALSE(g.get("Panel").activeSelf());
+}
+
 TEST(Bindings, SliderFiresItsSetterOnlyWhenTheValueChanges) {
   LogScope s;
   TestGame g;

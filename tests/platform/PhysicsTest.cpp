@@ -149,6 +149,25 @@ TEST(Animator, ClipMovesItsObjectFiresEventsAndFreezesWhenSwitchedOff) {
   EXPECT_EQ(van->position().x, 0.0f);
 }
 
+TEST(Animator, ClipWithATargetMovesThatDescendantAndLeavesItsOwnObject) {
+  TestGame g;
+  GameObject *door = nullptr, *leaf = nullptr;
+  g.build([&](Scene& s) {
+    door = &s.create("Door");
+    door->setLocalPosition({5, 0, 0});
+    auto& frame = s.create("Frame", door);
+    leaf = &s.create("Leaf", &frame);
+    Clip clip;
+    clip.target = "Frame/Leaf";
+    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {1.0f, {0, 0, 4}, {1, 0, 0, 0}}};
+    door->addComponent<Animator>().setClip(clip);
+  });
+  g.advance(0.5);
+  EXPECT_EQ(door->position(), glm::vec3(5, 0, 0));
+  EXPECT_NEAR(leaf->localPosition().z, 2.0f, 0.1f);
+  EXPECT_NEAR(leaf->position().x, 5.0f, 1e-5f);
+}
+
 TEST(Animator, ABoundEventNameUnknownToTheObjectIsASceneBuildError) {
   TestGame g;
   g.engine.registerScene(0, "bad", [](Scene& s) {
@@ -187,4 +206,27 @@ TEST(Mover, WalksWithTheStickOnlyWhenNotKinematicAndStopsAtWalls) {
   cashier->getComponent<Rigidbody>()->isKinematic = false;
   g.advance(0.5);
   EXPECT_EQ(cashier->position(), p) << "a hidden joystick moves nothing";
+}
+
+TEST(Animator, ASwitchedOffClipStartsOverWhenItsObjectIsShownAgain) {
+  TestGame g;
+  GameObject* car = nullptr;
+  g.build([&](Scene& s) {
+    auto& root = s.create("RobotCar");
+    car = &s.create("CarRobt", &root);
+    Clip clip;
+    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {4.0f, {8, 0, 0}, {1, 0, 0, 0}}};
+    car->addComponent<Animator>().setClip(clip);
+  });
+  auto* an = car->getComponent<Animator>();
+  g.advance(1.0);
+  an->setEnabled(false);  // the car stands
+  g.get("RobotCar").setActive(false);
+  g.get("RobotCar").setActive(true);
+  an->setEnabled(true);
+  EXPECT_EQ(car->position().x, 0.0f) << "shown again: the drive starts over";
+  g.advance(1.0);
+  an->setEnabled(false);
+  an->setEnabled(true);
+  EXPECT_NEAR(car->position().x, 2.0f, 0.1f) << "only switched: it resumes";
 }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/SqliteSettingsStore.h"
 
 using platform::SqliteSettingsStore;
@@ -150,4 +152,33 @@ TEST_F(StoreFolder, ADatabaseOfAnotherProgramIsRefused) {
   const std::string before = slurp(file);
   EXPECT_THROW(SqliteSettingsStore s(file), StoreError);
   EXPECT_EQ(slurp(file), before);
+}
+
+namespace {
+/// Reads and re-writes unchanged keys every frame, as labels and resets do.
+class KeyReader : public platform::Behaviour {
+  MINIMART_COMPONENT(KeyReader)
+ public:
+  std::int64_t sum = 0;
+  void Update() override {
+    sum += prefs().getInt("paisa") + prefs().getInt("bananap");
+    prefs().setInt("storebtn", 0);
+  }
+};
+MINIMART_METHODS(KeyReader)
+}  // namespace
+
+TEST_F(StoreFolder, FramesThatWriteNothingNewRunNoStatement) {
+  SqliteSettingsStore s(file);
+  s.setInt("storebtn", 0);
+  platform::Random random(1);
+  platform::Engine e(platform::Services{&s, &random, nullptr, nullptr, nullptr});
+  e.registerScene(0, "t", [](platform::Scene& sc) {
+    for (int i = 0; i < 50; ++i) sc.create("R").addComponent<KeyReader>();
+  });
+  e.loadSceneNow(0);
+  e.step(1.0 / 60);
+  const auto before = s.statementsRun();
+  e.run(2.0);
+  EXPECT_EQ(s.statementsRun(), before);
 }

@@ -1,0 +1,300 @@
+#include "app/Bot.h"
+
+#include <charconv>
+
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "scenes/Scenes.h"
+#include "scenes/StoreLayout.h"
+
+namespace app {
+
+using platform::Engine;
+using platform::GameObject;
+
+namespace {
+
+// What the bot looks for on screen, by object name.
+namespace ui {
+constexpr const char* kPlay = "PlayBtn";
+constexpr const char* kTill = "TillSpot";
+constexpr const char* kCheckOut = "CheckOutBtn";
+constexpr const char* kScan = "ScannerBtn";
+constexpr const char* kTakeCash = "CashReceiveb";
+constexpr const char* kCalculator = "CalculatorPnl";
+constexpr const char* kOk = "OkBtn";
+constexpr const char* kEquals = "=";
+constexpr const char* kBill = "total";
+constexpr const char* kScanned = "pname";
+constexpr const char* kTaskPanel = "CompleteTask";
+constexpr const char* kNextTask = "NextTaskBtn";
+constexpr const char* kSummary = "ChkOutPnl";
+constexpr const char* kSummaryOk = "ChkOutOkBtn";
+constexpr const char* kTax = "taxpaisa";
+constexpr const char* kHome = "HomeBtn";
+constexpr const char* kStore = "StoreBtn";
+constexpr const char* kOrderPanel = "RacksCheck";
+constexpr const char* kPlace = "PlaceOrderBtn";
+constexpr const char* kOrderTotal = "TotalBuy";
+constexpr const char* kPriceBtn = "PriceBtn";
+constexpr const char* kPriceBoard = "PriceBoard";
+constexpr const char* kPriceClose = "PriceCloseBtn";
+constexpr const char* kReward = "RewardBtn";
+constexpr const char* kMoney = "TotalCoins";
+// Notices and overlays a player closes when they appear.
+constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashClose", "FullRackClose",
+                                    "StoreNotificationsClose", "WelcomeOk", "InappClose",
+                                    "NoadsavCloseBtn", "LoadingCloseBtn", "HouseAdCloseBtn"};
+constexpr const char* kAdClaim = "HouseAdClaimBtn";
+}  // namespace ui
+
+constexpr double kThinkSeconds = 0.25;  ///< real seconds between two clicks
+constexpr int kLowStock = 3;            ///< a shelf with fewer units gets restocked
+constexpr int kKeepMoney = 60;          ///< money the bot keeps when ordering
+
+int parseNumber(const std::string& s) {
+  int v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+}  // namespace
+
+Bot::Bot(std::uint64_t seed, int shifts, int tasksPerShift)
+    : rng_(seed * 7919 + 17),
+      shifts_(shifts),
+      tasksPerShift_(tasksPerShift),
+      walker_({scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end()}) {}
+
+bool Bot::shown(Engine& e, const char* name) const {
+  GameObject* o = e.find(name);
+  return o && o->activeInHierarchy();
+}
+
+bool Bot::click(Engine& e, const char* name) {
+  GameObject* o = e.find(name);
+  if (!o) return false;
+  auto* b = o->getComponent<platform::Button>();
+  if (!b || !b->click()) return false;
+  lastAction_ = std::string("clicked ") + name;
+  nextActionAt_ = e.time().realtime() + kThinkSeconds;
+  return true;
+}
+
+std::string Bot::text(Engine& e, const char* name) const {
+  GameObject* o = e.find(name);
+  if (!o) return {};
+  auto* t = o->getComponent<platform::Text>();
+  return t ? t->text : std::string{};
+}
+
+int Bot::number(Engine& e, const char* name) const { return parseNumber(text(e, name)); }
+
+bool Bot::clickLabel(Engine& e, const char* panel, const std::string& label) {
+  GameObject* root = e.find(panel);
+  if (!root || !root->activeInHierarchy()) return false;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (auto* b = o->getComponent<platform::Button>(); b && b->label == label && b->click()) {
+      lastAction_ = "pressed " + label;
+      nextActionAt_ = e.time().realtime() + kThinkSeconds / 2;
+      return true;
+    }
+    for (GameObject* c : o->children()) stack.push_back(c);
+  }
+  return false;
+}
+
+bool Bot::dismissNotices(Engine& e) {
+  for (const char* n : ui::kDismiss)
+    if (shown(e, n) && click(e, n)) return true;
+  return false;
+}
+
+void Bot::tick(Engine& e) {
+  if (done_ || !e.scene()) return;
+  const int scene = e.scene()->number();
+  if (scene != sceneSeen_) {
+    sceneSeen_ = scene;
+    if (scene == scenes::kStore) {
+      atTill_ = walking_ = endingShift_ = summaryClosed_ = false;
+      tasksThisShift_ = 0;
+      typing_.clear();
+    }
+  }
+  // Walking needs the stick every frame.
+  if (walking_) {
+    if (walker_.steer(e)) walking_ = false;
+  }
+  if (e.time().realtime() < nextActionAt_) return;
+  if (watchingAd_) {
+    if (watchAd(e)) return;
+  }
+  if (dismissNotices(e)) return;
+  if (scene == scenes::kMenu) {
+    if (stats_.shifts >= shifts_) {
+      done_ = true;
+      return;
+    }
+    click(e, ui::kPlay);
+    return;
+  }
+  if (scene == scenes::kStore) store(e);
+}
+
+void Bot::store(Engine& e) {
+  if (shown(e, ui::kSummary)) {
+    if (!summaryClosed_) {
+      stats_.tax += number(e, ui::kTax);
+      if (click(e, ui::kSummaryOk)) summaryClosed_ = true;
+    }
+    return;
+  }
+  if (endingShift_) {
+    if (summaryClosed_ && click(e, ui::kHome)) {
+      ++stats_.shifts;
+      endingShift_ = false;
+    }
+    return;
+  }
+  if (!atTill_) {
+    if (shown(e, ui::kCheckOut)) {
+      atTill_ = true;
+      walker_.cancel(e);
+      walking_ = false;
+      return;
+    }
+    if (!walking_) {
+      std::string why;
+      walking_ = walker_.begin(e, ui::kTill, why);
+      lastAction_ = "walking to the till";
+    }
+    return;
+  }
+  if (shown(e, ui::kTaskPanel)) {
+    if (click(e, ui::kNextTask)) {
+      ++stats_.tasks;
+      ++stats_.bonuses;
+      ++tasksThisShift_;
+    }
+    return;
+  }
+  if (!typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
+    pay(e);
+    return;
+  }
+  if (shown(e, ui::kScan)) {
+    if (click(e, ui::kScan)) {
+      if (auto k = progress::kindByProductName(text(e, ui::kScanned))) ++stats_.unitsSold[progress::index(*k)];
+      billCounted_ = false;
+    }
+    return;
+  }
+  // Between shoppers: end the shift, restock, change a price, watch an ad.
+  if (tasksThisShift_ >= tasksPerShift_) {
+    if (click(e, ui::kCheckOut)) {
+      endingShift_ = true;
+      summaryClosed_ = false;
+      atTill_ = false;
+    }
+    return;
+  }
+  if (order(e)) return;
+  if (changePrice(e)) return;
+  if (shown(e, ui::kReward) && rng_.range(0, 600) == 0 && click(e, ui::kReward)) {
+    watchingAd_ = true;
+    adStartedAt_ = e.time().realtime();
+  }
+}
+
+bool Bot::pay(Engine& e) {
+  if (!billCounted_) {
+    stats_.earnings += number(e, ui::kBill);
+    billCounted_ = true;
+    payByTyping_ = !payByTyping_;
+  }
+  if (!typing_.empty()) {
+    const std::string key(1, typing_.front());
+    if (clickLabel(e, ui::kCalculator, key)) typing_.erase(typing_.begin());
+    if (typing_.empty()) {
+      if (clickLabel(e, ui::kCalculator, ui::kEquals)) {
+        ++stats_.shoppersServed;
+        ++stats_.paidByTyping;
+        ++shoppersSinceOrder_;
+        ++shoppersSincePrice_;
+      }
+    }
+    return true;
+  }
+  if (shown(e, ui::kTakeCash)) return click(e, ui::kTakeCash);
+  if (shown(e, ui::kCalculator)) {
+    if (payByTyping_) {
+      typing_ = text(e, ui::kBill);
+      if (typing_.empty()) typing_ = "0";
+      return true;
+    }
+    if (click(e, ui::kOk)) {
+      ++stats_.shoppersServed;
+      ++stats_.paidWithOk;
+      ++shoppersSinceOrder_;
+      ++shoppersSincePrice_;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Bot::order(Engine& e) {
+  if (shoppersSinceOrder_ < 2 || !shown(e, ui::kStore)) return false;
+  int money = number(e, ui::kMoney);
+  std::vector<const progress::KindInfo*> low;
+  for (const auto& k : progress::kCatalogue)
+    if (number(e, ("Stock" + std::string(k.stockText)).c_str()) < kLowStock) low.push_back(&k);
+  if (low.empty() || money < kKeepMoney + 20) return false;
+  shoppersSinceOrder_ = 0;
+  if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) return false;
+  // Add units of the low kinds, a few each, keeping some money back.
+  for (const auto* k : low) {
+    const int want = k->capacity / 2;
+    for (int i = 0; i < want && money - k->unitCost > kKeepMoney; ++i) {
+      if (!click(e, std::string(k->addMethod).c_str())) break;
+      money -= k->unitCost;
+    }
+  }
+  const int total = number(e, ui::kOrderTotal);
+  if (click(e, ui::kPlace)) {
+    stats_.stockBought += total;
+    ++stats_.ordersPlaced;
+  }
+  return true;
+}
+
+bool Bot::changePrice(Engine& e) {
+  if (shoppersSincePrice_ < 7 || !shown(e, ui::kPriceBtn)) return false;
+  shoppersSincePrice_ = 0;
+  if (!click(e, ui::kPriceBtn) || !shown(e, ui::kPriceBoard)) return false;
+  const auto& k = progress::kCatalogue[static_cast<std::size_t>(rng_.range(0, 10))];
+  if (GameObject* o = e.find(k.priceSlider)) {
+    if (auto* s = o->getComponent<platform::Slider>()) {
+      s->setValue(static_cast<float>(k.defaultPrice + rng_.range(0, 4)));
+      ++stats_.priceChanges;
+    }
+  }
+  click(e, ui::kPriceClose);
+  return true;
+}
+
+bool Bot::watchAd(Engine& e) {
+  // A rewarded house ad can be claimed once it has run to its end.
+  if (shown(e, ui::kAdClaim) && click(e, ui::kAdClaim)) {
+    ++stats_.rewards;
+    watchingAd_ = false;
+    return true;
+  }
+  if (e.time().realtime() - adStartedAt_ > 60) watchingAd_ = false;  // nothing came
+  return shown(e, "HouseAd");
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "stock/AcOn.h"
+
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+
+namespace stock {
+
+MINIMART_METHODS(AcOn)
+
+void AcOn::OnEnable() {
+  startRoutine(PlayAni());
+  if (Click) Click->Play();
+}
+
+void AcOn::OnDisable() {
+  gameObject().setLocalScale(glm::vec3(0.0f));
+}
+
+platform::Routine AcOn::PlayAni() {
+  co_await platform::WaitForSeconds{kPopInSeconds};
+  gameObject().setLocalScale(glm::vec3(1.0f));
+}
+
+}  // namespace stock
