@@ -27,8 +27,8 @@ CameraPose desiredPose(const DrawList& scene) {
       fwd.y = 0.0f;
       fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
       const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
-      p.eye = at - fwd * 1.9f + kUp * 2.6f + right * 0.5f;
-      p.target = at + fwd * 2.6f + kUp * 0.8f;
+      p.eye = at - fwd * 2.0f + kUp * 3.3f + right * 1.0f;
+      p.target = at + fwd * 3.4f + kUp * 0.4f;
     } else {
       // Behind and above, fixed to the world so the stick's forward stays screen-forward.
       p.eye = at + glm::vec3(0.0f, 5.5f, -7.0f);

@@ -51,12 +51,20 @@ struct DrawList {
   void clear();
   void add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, Pattern pattern = Pattern::Plain,
            bool unlit = false);
+  /// Which round ends of a capsule to draw (a limb's end hidden in the body needs none).
+  enum Ends : std::uint8_t { kNoEnds = 0, kBottomEnd = 1, kTopEnd = 2, kBothEnds = 3 };
   /// A capsule standing along the local y axis of `model`: `size` x and z are
   /// its thickness, y its length including the round ends.
-  void addCapsule(const glm::mat4& model, glm::vec3 size, glm::vec4 colour);
+  void addCapsule(const glm::mat4& model, glm::vec3 size, glm::vec4 colour, Ends ends = kBothEnds);
   /// A soft dark disc under something standing at `model`'s origin.
   void addShadow(const glm::mat4& model, glm::vec2 size);
   std::size_t instanceCount() const;
+  /// Makes the large boxes that stand between `eye` and any of `targets`
+  /// see-through (walls between the camera and the player). Returns how many.
+  int fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets);
+  /// Drops the labels that a large solid box hides from `eye` (a price tag
+  /// behind a wall is not read through it).
+  void hideOccludedLabels(glm::vec3 eye);
   void grow(glm::vec3 p);
 };
 

@@ -97,7 +97,8 @@ void addFigure(DrawList& out, const glm::mat4& world, const platform::Visual& v,
         world, glm::vec3(0.07f * h * k * static_cast<float>(side), hipY + pose.lift * h, 0));
     m = glm::rotate(m, -swing, xAxis);
     m = glm::translate(m, glm::vec3(0, -0.26f * h, 0));
-    out.addCapsule(m, glm::vec3(0.12f * h, 0.54f * h, 0.12f * h), legs);
+    out.addCapsule(m, glm::vec3(0.12f * h, 0.54f * h, 0.12f * h), legs,
+                   DrawList::kBottomEnd);  // hip inside the body
   }
   glm::mat4 body = glm::translate(world, glm::vec3(0, hipY + pose.lift * h, 0));
   body =
@@ -121,7 +122,8 @@ void addFigure(DrawList& out, const glm::mat4& world, const platform::Visual& v,
     m = glm::rotate(m, -raise, xAxis);
     m = glm::rotate(m, pose.armSpread * static_cast<float>(side), zAxis);
     const glm::mat4 arm = glm::translate(m, glm::vec3(0, -0.18f * h, 0));
-    out.addCapsule(arm, glm::vec3(0.085f * h, 0.38f * h, 0.085f * h), shirt);
+    out.addCapsule(arm, glm::vec3(0.085f * h, 0.38f * h, 0.085f * h), shirt,
+                   DrawList::kTopEnd);  // the hand ends it
     out.add(Mesh::Sphere,
             glm::scale(glm::translate(m, glm::vec3(0, -0.38f * h, 0)), glm::vec3(0.08f * h)), skin);
   }

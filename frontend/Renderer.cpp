@@ -10,6 +10,9 @@ namespace frontend {
 
 namespace {
 
+// Lighting is worked out per vertex: faces are flat or low-poly, so this
+// looks the same as per pixel, and a software renderer spends its time per
+// pixel. Only the patterns (tiles, road lines) are painted per pixel.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -23,63 +26,65 @@ layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColour;
 layout(location = 10) in vec2 iExtra;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec3 vUnit;
 out vec4 vColour;
+out vec3 vLight;
+out float vFog;
 flat out int vPattern;
-flat out int vUnlit;
+const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
+const vec3 kFill = normalize(vec3(0.4, 0.3, 0.6));  // a weak second light, so no wall faces only darkness
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUnit = aPos;
   vColour = iColour;
-  vPattern = int(iExtra.x + 0.5);
-  vUnlit = int(iExtra.y + 0.5);
+  vPattern = n.y > 0.5 ? int(iExtra.x + 0.5) : 0;  // patterns go on top faces
+  if (iExtra.y > 0.5) {
+    vLight = vec3(1.0);
+  } else {
+    float sun = max(dot(n, kSun), 0.0);
+    float fill = max(dot(n, kFill), 0.0);
+    vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
+    vLight = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
+  }
+  vFog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
 in vec3 vUnit;
 in vec4 vColour;
+in vec3 vLight;
+in float vFog;
 flat in int vPattern;
-flat in int vUnlit;
-uniform vec3 uEye;
 out vec4 outColour;
-const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
 const vec3 kFog = vec3(0.62, 0.78, 0.93);
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
-  if (vPattern == 1 && n.y > 0.5) {
+  if (vPattern == 1) {
     // Floor tiles of 1 m with grout lines and a faint checker.
     vec2 g = fract(vWorld.xz);
     vec2 cell = floor(vWorld.xz);
     float grout = step(min(min(g.x, 1.0 - g.x), min(g.y, 1.0 - g.y)), 0.015);
     base *= mix(1.0, 0.94, mod(cell.x + cell.y, 2.0)) * mix(1.0, 0.8, grout);
-  } else if (vPattern == 2 && n.y > 0.5) {
+  } else if (vPattern == 2) {
     // Road: dashed centre line along x, solid lines near both edges.
     float z = abs(vUnit.z);
     if (z < 0.012 && fract(vWorld.x / 3.0) < 0.55) base = vec3(0.95, 0.84, 0.30);
     else if (abs(z - 0.44) < 0.01) base = vec3(0.88);
   }
-  vec3 colour = base;
-  if (vUnlit == 0) {
-    float sun = max(dot(n, kSun), 0.0);
-    vec3 ambient = mix(vec3(0.34, 0.31, 0.27), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.78;
-    colour = base * (ambient + sun * vec3(0.78, 0.74, 0.66));
-  }
-  float fog = clamp((length(vWorld - uEye) - 45.0) / 140.0, 0.0, 0.6);
-  outColour = vec4(mix(colour, kFog, fog), vColour.a);
+  outColour = vec4(mix(base * vLight, kFog, vFog), vColour.a);
 }
 )";
 
 constexpr int kFloatsPerInstance = 16 + 9 + 4 + 2;
+constexpr float kCoarseSpherePixels =
+    14.0f;  ///< screen radius below which a sphere is drawn coarse
 
 unsigned compile(GLenum type, const char* source, std::string* error) {
   const GLuint s = glCreateShader(type);
@@ -100,11 +105,13 @@ unsigned compile(GLenum type, const char* source, std::string* error) {
 }  // namespace
 
 Renderer::~Renderer() {
-  for (auto& m : meshes_) {
+  auto release = [](MeshBuffers& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     const GLuint buffers[] = {m.vertexBuffer, m.indexBuffer, m.instanceBuffer};
     glDeleteBuffers(3, buffers);
-  }
+  };
+  for (auto& m : meshes_) release(m);
+  release(coarseSphere_);
   if (program_) glDeleteProgram(program_);
 }
 
@@ -134,46 +141,60 @@ bool Renderer::init(std::string* error) {
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uEye_ = glGetUniformLocation(program_, "uEye");
 
-  const MeshData data[kMeshCount] = {makeBox(), makeSphere(14, 9), makeCylinder(14)};
-  for (std::size_t i = 0; i < kMeshCount; ++i) {
-    MeshBuffers& m = meshes_[i];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data[i].vertices.size() * sizeof(float)),
-                 data[i].vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &m.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data[i].indices.size() * sizeof(std::uint16_t)),
-                 data[i].indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<int>(data[i].indices.size());
+  const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(12)};
+  for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i], data[i]);
+  initMesh(coarseSphere_, makeSphere(8, 5));
+  glBindVertexArray(0);
+  return true;
+}
 
-    glGenBuffers(1, &m.instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-    const GLsizei stride = kFloatsPerInstance * sizeof(float);
-    struct Attribute {
-      GLuint location;
-      GLint components;
-      int offset;  // in floats
-    };
-    const Attribute attributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
-                                    {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 2, 29}};
-    for (const Attribute& a : attributes) {
-      glEnableVertexAttribArray(a.location);
-      glVertexAttribPointer(
-          a.location, a.components, GL_FLOAT, GL_FALSE, stride,
-          reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.offset) * sizeof(float)));
-      glVertexAttribDivisor(a.location, 1);
-    }
+void Renderer::initMesh(MeshBuffers& m, const MeshData& data) {
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(data.indices.size());
+
+  glGenBuffers(1, &m.instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+  const GLsizei stride = kFloatsPerInstance * sizeof(float);
+  struct Attribute {
+    GLuint location;
+    GLint components;
+    int offset;  // in floats
+  };
+  const Attribute attributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 2, 29}};
+  for (const Attribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(
+        a.location, a.components, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.offset) * sizeof(float)));
+    glVertexAttribDivisor(a.location, 1);
   }
   glBindVertexArray(0);
+}
+
+bool Renderer::inView(const glm::mat4& model) const {
+  // The unit mesh fits in a sphere of radius half the diagonal of the scaled unit cube.
+  const glm::vec3 centre(model[3]);
+  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                        glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                        glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  for (const glm::vec4& p : frustum_)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
   return true;
 }
 
@@ -181,7 +202,10 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
   if (instances.empty()) return;
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
+  std::size_t count = 0;
   for (const Instance& in : instances) {
+    if (!inView(in.model)) continue;  // off screen: skip its vertices altogether
+    ++count;
     std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
     // Normals go through the inverse transpose, so stretched shapes still shade right.
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
@@ -191,11 +215,12 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
     out[30] = in.unlit ? 1.0f : 0.0f;
     out += kFloatsPerInstance;
   }
+  if (count == 0) return;
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
-  if (instances.size() > mesh.instanceCapacity) {
-    mesh.instanceCapacity = std::max(instances.size(), mesh.instanceCapacity * 2);
+  const auto bytes = static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float));
+  if (count > mesh.instanceCapacity) {
+    mesh.instanceCapacity = std::max(count, mesh.instanceCapacity * 2);
     glBufferData(
         GL_ARRAY_BUFFER,
         static_cast<GLsizeiptr>(mesh.instanceCapacity * kFloatsPerInstance * sizeof(float)),
@@ -203,7 +228,7 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(instances.size()));
+                          static_cast<GLsizei>(count));
 }
 
 void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4& projection,
@@ -224,9 +249,33 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
 
   glUseProgram(program_);
   const glm::mat4 viewProj = projection * view;
+  // Frustum planes from the rows of the view-projection (Gribb and Hartmann).
+  const glm::mat4 t = glm::transpose(viewProj);
+  frustum_[0] = t[3] + t[0];
+  frustum_[1] = t[3] - t[0];
+  frustum_[2] = t[3] + t[1];
+  frustum_[3] = t[3] - t[1];
+  frustum_[4] = t[3] + t[2];
+  frustum_[5] = t[3] - t[2];
+  for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
   glUniform3f(uEye_, eye.x, eye.y, eye.z);
-  for (std::size_t i = 0; i < kMeshCount; ++i) drawBatch(meshes_[i], list.opaque[i]);
+  const std::size_t sphere = static_cast<std::size_t>(Mesh::Sphere);
+  for (std::size_t i = 0; i < kMeshCount; ++i)
+    if (i != sphere) drawBatch(meshes_[i], list.opaque[i]);
+  // Spheres by their size on screen: radius x focal length (in pixels) / distance.
+  nearSpheres_.clear();
+  farSpheres_.clear();
+  const float focal = projection[1][1] * 0.5f * static_cast<float>(height);
+  for (const Instance& in : list.opaque[sphere]) {
+    const float radius =
+        0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                         glm::length(glm::vec3(in.model[2]))});
+    const float distance = std::max(0.1f, glm::length(glm::vec3(in.model[3]) - eye));
+    (radius * focal / distance < kCoarseSpherePixels ? farSpheres_ : nearSpheres_).push_back(in);
+  }
+  drawBatch(meshes_[sphere], nearSpheres_);
+  drawBatch(coarseSphere_, farSpheres_);
 
   // Translucent things last, far to near, without writing depth.
   glEnable(GL_BLEND);

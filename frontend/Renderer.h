@@ -13,6 +13,8 @@
 
 namespace frontend {
 
+struct MeshData;
+
 class Renderer {
  public:
   Renderer() = default;
@@ -35,10 +37,18 @@ class Renderer {
     std::size_t instanceCapacity = 0;
   };
   void drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
+  bool inView(const glm::mat4& model) const;
+
+  void initMesh(MeshBuffers& mesh, const MeshData& data);
 
   unsigned program_ = 0;
   int uViewProj_ = -1, uEye_ = -1;
   MeshBuffers meshes_[kMeshCount];
+  /// Spheres small on screen (goods on far shelves) are drawn with fewer
+  /// triangles: a software renderer sets up every triangle on one thread.
+  MeshBuffers coarseSphere_;
+  std::vector<Instance> nearSpheres_, farSpheres_;
+  glm::vec4 frustum_[6];  ///< planes of this frame's view (inside: dot >= 0)
   std::vector<float> staging_;
   std::vector<Instance> sorted_;
   std::string device_;

@@ -107,6 +107,16 @@ class Painter {
       camera_.snap(list_);
     else
       camera_.update(list_, dt);
+    if (list_.player) {
+      // Walls between the camera and the player (or the floor around it)
+      // turn see-through, so the player keeps its way in sight at the door.
+      const glm::vec3 at = list_.player->position();
+      occludedTargets_.assign({at + glm::vec3(0, 0.3f, 0), at + glm::vec3(0, 1.2f, 0),
+                               at + glm::vec3(0, 1.8f, 0), at + glm::vec3(-1.5f, 0.3f, 0),
+                               at + glm::vec3(1.5f, 0.3f, 0), at + glm::vec3(0, 0.3f, 2.0f)});
+      list_.fadeOccluders(camera_.pose().eye, occludedTargets_);
+    }
+    list_.hideOccludedLabels(camera_.pose().eye);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const glm::mat4 view = camera_.view(), projection = camera_.projection(aspect);
     viewProjection_ = projection * view;
@@ -138,6 +148,7 @@ class Painter {
   CameraRig camera_;
   DrawList list_;
   std::vector<UiElement> ui_;
+  std::vector<glm::vec3> occludedTargets_;
   glm::mat4 viewProjection_{1.0f};
   bool initialised_ = false;
 };
