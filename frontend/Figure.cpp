@@ -86,6 +86,7 @@ void addFigure(DrawList& out, const glm::mat4& world, const platform::Visual& v,
   const glm::vec4 hair = kHair[(seed / 4) % 4];
   const glm::vec4 legs = kTrousers[(seed / 16) % 4];
   const glm::vec3 xAxis(1, 0, 0), zAxis(0, 0, 1);
+  const bool cashier = v.look == "cashier";
 
   out.addShadow(world, glm::vec2(0.42f * h * k, 0.32f * h));
 
@@ -115,6 +116,18 @@ void addFigure(DrawList& out, const glm::mat4& world, const platform::Visual& v,
       Mesh::Sphere,
       glm::scale(glm::translate(head, glm::vec3(0, -0.005f * h, 0.1f * h)), glm::vec3(0.035f * h)),
       skin);  // the nose shows which way it faces
+  if (cashier) {
+    // The player wears the shop's cap, so it stands out among the shoppers.
+    const glm::vec4 cap{0.95f, 0.78f, 0.12f, 1.0f};
+    out.add(Mesh::Sphere,
+            glm::scale(glm::translate(head, glm::vec3(0, 0.06f * h, 0)),
+                       glm::vec3(0.225f, 0.12f, 0.225f) * h),
+            cap);
+    out.add(Mesh::Box,
+            glm::scale(glm::translate(head, glm::vec3(0, 0.045f * h, 0.11f * h)),
+                       glm::vec3(0.16f, 0.015f, 0.1f) * h),
+            cap);
+  }
   for (int side : {-1, 1}) {
     const float raise = side < 0 ? pose.leftArm : pose.rightArm;
     glm::mat4 m = glm::translate(

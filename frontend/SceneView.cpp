@@ -60,7 +60,7 @@ void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& o
       const float phase = static_cast<float>(seed % 628u) / 100.0f;
       addFigure(out, world, *visual, poseFigure(animator, time, phase), seed >> 8);
     } else {
-      addShape(out, world, *visual);
+      addShape(out, world, *visual, time);
     }
     out.grow(glm::vec3(world[3]));
   }

@@ -60,7 +60,9 @@ Sound soundFor(std::string_view clip) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (contains(s, "beep") || contains(s, "scan")) return Sound::Beep;
   if (contains(s, "cash") || contains(s, "coin") || contains(s, "money")) return Sound::Cash;
-  if (contains(s, "counter") || contains(s, "bill")) return Sound::Counter;
+  if (contains(s, "counter") || contains(s, "bill") || contains(s, "gift") ||
+      contains(s, "reward") || contains(s, "bonus"))
+    return Sound::Counter;
   if (contains(s, "van") || contains(s, "truck") || contains(s, "horn") || contains(s, "notif") ||
       contains(s, "arriv"))
     return Sound::Van;

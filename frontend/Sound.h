@@ -3,7 +3,7 @@
 //   "beep", "scan"                      scanner beep
 //   "click", "key", "btn", "button"     key click
 //   "cash", "coin", "money"             till ka-ching
-//   "counter", "bill"                   counter chime
+//   "counter", "bill", "gift", "reward", "bonus"    a two-note chime
 //   "van", "truck", "horn", "notif", "arriv"    van horn (a delivery arriving)
 // Anything else plays a soft click.
 #pragma once

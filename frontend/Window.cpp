@@ -68,6 +68,8 @@ ImGuiContext* makeImGui() {
   style.Colors[ImGuiCol_FrameBg] = ImVec4(0.16f, 0.18f, 0.24f, 0.95f);
   style.Colors[ImGuiCol_SliderGrab] = ImVec4(0.95f, 0.75f, 0.25f, 1.0f);
   style.Colors[ImGuiCol_SliderGrabActive] = ImVec4(1.0f, 0.85f, 0.35f, 1.0f);
+  style.Colors[ImGuiCol_ModalWindowDimBg] =
+      ImVec4(0.0f, 0.0f, 0.0f, 0.45f);  // behind the pause menu
   if (previous) ImGui::SetCurrentContext(previous);
   return ctx;
 }

@@ -100,6 +100,7 @@ GameObject& walker(Scene& s, const std::string& name, std::vector<glm::vec3> pat
 
 GameObject& player(Scene& s, Joystick& stick, glm::vec3 pos) {
   GameObject& o = figure(s, "Cashier", pos, {0.15f, 0.55f, 0.35f, 1.0f});
+  o.getComponent<Visual>()->look = "cashier";
   o.setTag("Player");
   o.addComponent<Rigidbody>();
   Collider::capsule(o, 0.3f, 1.75f, false, {0, 0.875f, 0});
@@ -134,11 +135,19 @@ void buildShowroom(Scene& s) {
           {0.85f, 0.1f, 0.12f, 1}, &shelf);
   shape(s, "Van", Shape::Box, {6.0f, 1.0f, 9.0f}, {2.0f, 1.8f, 4.4f}, {0.95f, 0.95f, 0.97f, 1},
         nullptr, "van");
-  shape(s, "Car", Shape::Box, {-6.5f, 0.45f, -7.5f}, {1.8f, 0.7f, 3.8f}, {0.2f, 0.5f, 0.85f, 1},
+  shape(s, "Car", Shape::Box, {-6.5f, 0.7f, -7.5f}, {1.8f, 1.4f, 3.8f}, {0.2f, 0.5f, 0.85f, 1},
         nullptr, "car")
       .setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-  shape(s, "Robot", Shape::Box, {4.0f, 0.45f, 1.5f}, {0.6f, 0.7f, 0.5f}, {0.75f, 0.78f, 0.82f, 1},
+  shape(s, "Robot", Shape::Capsule, {4.0f, 0.0f, 1.5f}, {0.6f, 1.2f, 0.6f}, {0.55f, 0.7f, 0.85f, 1},
         nullptr, "robot");
+  shape(s, "Sweeper", Shape::Cylinder, {5.2f, 0.0f, 0.5f}, {0.7f, 0.35f, 0.7f},
+        {0.85f, 0.3f, 0.25f, 1}, nullptr, "sweeper");
+  shape(s, "Basket", Shape::Box, {-3.2f, 0.2f, 0.5f}, {0.6f, 0.35f, 0.4f}, {0.3f, 0.5f, 0.8f, 1},
+        nullptr, "basket");
+  shape(s, "Bag", Shape::Box, {-2.3f, 0.15f, 0.2f}, {0.35f, 0.3f, 0.2f}, {0.85f, 0.75f, 0.55f, 1},
+        nullptr, "bag");
+  shape(s, "Sparkles", Shape::Sphere, {-0.8f, 1.3f, 0.5f}, {0.8f, 0.8f, 0.8f},
+        {1.0f, 0.95f, 0.5f, 0.7f}, nullptr, "sparkles");
 
   // People: poses for each action, walkers on a loop.
   const char* actions[] = {"pick", "tokri", "pack", "cash", "type", "packing"};
@@ -249,8 +258,8 @@ void buildBusyStore(Scene& s) {
       .setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
   for (int i = 0; i < 3; ++i)
     shape(s, "Sweeper" + std::to_string(i), Shape::Cylinder,
-          {2.5f + 1.2f * static_cast<float>(i), 0.2f, 6.0f}, {0.6f, 0.3f, 0.6f},
-          {0.3f, 0.3f, 0.35f, 1}, nullptr, "robot");
+          {2.5f + 1.2f * static_cast<float>(i), 0.0f, 6.0f}, {0.7f, 0.35f, 0.7f},
+          {0.85f, 0.3f, 0.25f, 1}, nullptr, "sweeper");
 
   GameObject& canvas = rect(s, "Canvas", nullptr, {0, 0}, {kReferenceWidth, kReferenceHeight});
   GameObject& stickObject = panel(s, "jystick", &canvas, {60, 470}, {190, 190}, {0, 0, 0, 0.0f});

@@ -189,12 +189,24 @@ TEST(FigurePose, WalkingSwingsTheLegsInTurnAndSpeedZeroStops) {
   }
 }
 
-TEST(FigurePose, AFigureStandsOnItsObjectAndIsAsTallAsItsSize) {
+struct StandCase {
+  const char* name;
+  Shape shape;
+  const char* look;
+  glm::vec3 size;
+  float bottom;  ///< lowest point drawn, the object standing at y = 0
+  float top;     ///< highest point drawn (NAN: not checked)
+};
+
+class StandingTest : public ::testing::TestWithParam<StandCase> {};
+
+TEST_P(StandingTest, FiguresAndFloorMachinesStandOnTheirPositionOtherShapesAreCentred) {
+  const StandCase& c = GetParam();
   TestGame g;
-  g.build([](Scene& s) {
-    GameObject& f = s.create("F");
-    f.setLocalPosition({5, 0, 5});
-    f.addComponent<Visual>(Shape::Figure, glm::vec3(0.5f, 2.0f, 0.35f), glm::vec4(0, 1, 0, 1));
+  g.build([&](Scene& s) {
+    GameObject& o = s.create("O");
+    o.setLocalPosition({5, 0, 5});
+    o.addComponent<Visual>(c.shape, c.size, glm::vec4(0, 1, 0, 1), c.look);
   });
   frontend::DrawList list;
   frontend::collectScene(g.scene(), 0.0f, list);
@@ -207,9 +219,23 @@ TEST(FigurePose, AFigureStandsOnItsObjectAndIsAsTallAsItsSize) {
       top = std::max(top, in.model[3].y + half);
       bottom = std::min(bottom, in.model[3].y - half);
     }
-  EXPECT_NEAR(bottom, 0.0f, 0.03f);
-  EXPECT_NEAR(top, 2.0f, 0.06f);
+  EXPECT_NEAR(bottom, c.bottom, 0.03f);
+  if (!std::isnan(c.top)) {
+    EXPECT_NEAR(top, c.top, 0.06f);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, StandingTest,
+    ::testing::Values(
+        StandCase{"figure", Shape::Figure, "", {0.5f, 2.0f, 0.35f}, 0.0f, 2.0f},
+        StandCase{"cashier", Shape::Figure, "cashier", {0.5f, 1.8f, 0.35f}, 0.0f, 1.8f},
+        StandCase{"robot", Shape::Capsule, "robot", {0.6f, 1.2f, 0.6f}, 0.0f, NAN},
+        StandCase{"sweeper", Shape::Cylinder, "sweeper", {0.7f, 0.35f, 0.7f}, 0.0f, NAN},
+        StandCase{"box", Shape::Box, "", {1.0f, 2.0f, 1.0f}, -1.0f, 1.0f},
+        StandCase{"van", Shape::Box, "van", {1.8f, 2.0f, 4.4f}, -1.0f, 1.0f},
+        StandCase{"robotcar", Shape::Box, "robotcar", {1.8f, 1.6f, 3.6f}, -0.8f, NAN}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Screen elements
@@ -393,7 +419,9 @@ TEST(Sound, ClipNamesPickTheirSoundAndEverySoundIsShortAndAudible) {
                {"click", frontend::Sound::Click},     {"clickbtn", frontend::Sound::Click},
                {"cash", frontend::Sound::Cash},       {"Casho", frontend::Sound::Cash},
                {"counter", frontend::Sound::Counter}, {"Billon", frontend::Sound::Counter},
-               {"van", frontend::Sound::Van},         {"notifi", frontend::Sound::Van},
+               {"van", frontend::Sound::Van},         {"truck", frontend::Sound::Van},
+               {"horn", frontend::Sound::Van},        {"scanner", frontend::Sound::Beep},
+               {"gift", frontend::Sound::Counter},    {"notifi", frontend::Sound::Van},
                {"", frontend::Sound::SoftClick},      {"whoosh", frontend::Sound::SoftClick}};
   for (const auto& c : cases) EXPECT_EQ(frontend::soundFor(c.clip), c.sound) << c.clip;
 
