@@ -25,6 +25,8 @@
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 #include "tests/frontend/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
@@ -687,6 +689,37 @@ TEST_F(Rendered, RenderToPngWritesTheFrameAndReportsFailures) {
   EXPECT_FALSE(frontend::renderToPng(g.engine, "/nonexistent-folder/a.png", 800, 450, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(frontend::renderToPng(g.engine, path, 0, 450, &error));
+}
+
+TEST_F(Rendered, TheGamesStoreSceneIsDrawnFromWhatItHolds) {
+  if (!open(1280, 720)) return;
+  scenes::GameSettings settings;
+  TestGame store;
+  scenes::registerGameScenes(store.engine, settings);
+  store.engine.loadSceneNow(scenes::kStore);
+  store.advance(0.5);
+  shot.render(store.engine);
+  keep("store.png");
+  // A screen button in its own colour inside its rect.
+  std::vector<frontend::UiElement> ui;
+  frontend::collectUi(*store.engine.scene(), ui);
+  const frontend::UiElement* button = nullptr;
+  for (const auto& e : ui)
+    if (e.object->name() == "StoreBtn") button = &e;
+  ASSERT_NE(button, nullptr);
+  const glm::ivec2 inside(button->topLeft + glm::vec2(10, 8));
+  const Rgb b = at(inside.x, inside.y);
+  EXPECT_NEAR(b.r, scenes::kit::kButton.r * 255, 3);
+  EXPECT_NEAR(b.g, scenes::kit::kButton.g * 255, 3);
+  EXPECT_NEAR(b.b, scenes::kit::kButton.b * 255, 3);
+  // The player's figure in the colour of its shirt (lit, so compare the hue).
+  GameObject& cashier = store.get("Cashier");
+  const Visual& v = *cashier.getComponent<Visual>();
+  const glm::ivec2 chest = project(cashier.position() + glm::vec3(0, 0.66f * v.size.y, 0));
+  const Rgb c = at(chest.x, chest.y);
+  const glm::vec3 seen(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b));
+  EXPECT_GT(glm::dot(glm::normalize(seen), glm::normalize(glm::vec3(v.colour))), 0.97f)
+      << c.r << "," << c.g << "," << c.b;
 }
 
 // ---------------------------------------------------------------------------
