@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/AdSdk.h"
 #include "platform/Physics.h"
 
 namespace platform {
@@ -43,6 +44,11 @@ void Engine::stepMicros(Micros realDelta) {
   time_.realNow_ += realDelta;
   time_.gameDelta_ = static_cast<Micros>(std::llround(static_cast<double>(realDelta) * time_.timeScale_));
   time_.gameNow_ += time_.gameDelta_;
+
+  // 2b. Ad SDK events (loads finished, ads closed, rewards earned) queued
+  //     since the last frame are delivered now, on this thread, before any
+  //     component's step, so an ad callback never runs inside another call.
+  if (services_.ads) services_.ads->pump(*this);
 
   // 3. Starts: every component made live since the last frame gets Start
   //    before its first fixed step or Update.
