@@ -216,15 +216,17 @@ void Engine::loadSceneNow(int number) {
   scene_->resolveBindings();
   scene_->built_ = true;
   // Awake and OnEnable of every object active at load, in build order, before any Start.
-  // Objects the builder moved into the persistent scene start with it.
-  for (Scene* sc : {scene_.get(), persistent_.get()}) {
-    auto& objs = sc->objects_;
-    for (std::size_t i = 0; i < objs.size(); ++i) {
-      GameObject& o = *objs[i];
-      if (o.activeInHierarchy_ || o.destroyed_ || !o.activeSelf_) continue;
-      if (o.parent_ && !o.parent_->activeInHierarchy_) continue;
-      objectActivated(o);
-    }
+  // Objects the builder moved into the persistent scene start with it. The
+  // lists are walked as they stood before the first Awake: an Awake that moves
+  // its object into the persistent scene (the ad facade) must not make the
+  // walk skip the object after it.
+  std::vector<GameObject*> atLoad;
+  for (Scene* sc : {scene_.get(), persistent_.get()})
+    for (auto& o : sc->objects_) atLoad.push_back(o.get());
+  for (GameObject* o : atLoad) {
+    if (o->activeInHierarchy_ || o->destroyed_ || !o->activeSelf_) continue;
+    if (o->parent_ && !o->parent_->activeInHierarchy_) continue;
+    objectActivated(*o);
   }
 }
 
