@@ -228,8 +228,8 @@ bool Bot::pay(Engine& e) {
     }
     return true;
   }
-  if (shown(e, ui::kTakeCash)) return click(e, ui::kTakeCash);
-  if (shown(e, ui::kCalculator)) {
+  if (!shown(e, ui::kCalculator)) return shown(e, ui::kTakeCash) && click(e, ui::kTakeCash);
+  {
     if (payByTyping_) {
       typing_ = text(e, ui::kBill);
       if (typing_.empty()) typing_ = "0";

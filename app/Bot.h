@@ -79,7 +79,7 @@ class Bot {
   bool billCounted_ = false;
   bool watchingAd_ = false;
   double adStartedAt_ = 0;
-  int shoppersSinceOrder_ = 0;
+  int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
 };
 
