@@ -71,6 +71,7 @@ struct GateCase {
   std::vector<ProductKind> taken;    ///< in catalogue order
   bool pdcAfter;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class GateTest : public ShopperTest, public ::testing::WithParamInterface<GateCase> {};
 
