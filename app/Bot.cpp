@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
@@ -22,7 +21,7 @@ constexpr const char* kTill = "TillSpot";
 constexpr const char* kCheckOut = "CheckOutBtn";
 constexpr const char* kScan = "ScannerBtn";
 constexpr const char* kTakeCash = "CashReceiveb";
-constexpr const char* kCalculator = "CalculatorPanel";
+constexpr const char* kCalculator = "CalculatorPnl";
 constexpr const char* kOk = "OkBtn";
 constexpr const char* kEquals = "=";
 constexpr const char* kBill = "total";
@@ -43,9 +42,9 @@ constexpr const char* kPriceClose = "PriceCloseBtn";
 constexpr const char* kReward = "RewardBtn";
 constexpr const char* kMoney = "TotalCoins";
 // Notices and overlays a player closes when they appear.
-constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashCloseBtn", "FullRackCloseBtn",
-                                    "StoreNotificationsCloseBtn", "IncorectCloseBtn", "NoadsavCloseBtn",
-                                    "LoadingCloseBtn", "HouseAdCloseBtn"};
+constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashClose", "FullRackClose",
+                                    "StoreNotificationsClose", "WelcomeOk", "InappClose",
+                                    "NoadsavCloseBtn", "LoadingCloseBtn", "HouseAdCloseBtn"};
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
@@ -207,7 +206,6 @@ void Bot::store(Engine& e) {
   if (shown(e, ui::kReward) && rng_.range(0, 600) == 0 && click(e, ui::kReward)) {
     watchingAd_ = true;
     adStartedAt_ = e.time().realtime();
-    pendingReward_ = e.services().prefs ? e.services().prefs->getInt("paisa") : 0;
   }
 }
 
@@ -253,7 +251,8 @@ bool Bot::order(Engine& e) {
   int money = number(e, ui::kMoney);
   std::vector<const progress::KindInfo*> low;
   for (const auto& k : progress::kCatalogue)
-    if (number(e, std::string(k.stockText).c_str()) < kLowStock) low.push_back(&k);
+    if (number(e, (std::string(k.robotShelfField) + "/" + std::string(k.stockText)).c_str()) < kLowStock)
+      low.push_back(&k);
   if (low.empty() || money < kKeepMoney + 20) return false;
   shoppersSinceOrder_ = 0;
   if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) return false;

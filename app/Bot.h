@@ -77,7 +77,6 @@ class Bot {
   bool payByTyping_ = false;
   std::string typing_;   ///< digits still to type on the calculator
   bool billCounted_ = false;
-  int pendingReward_ = 0;  ///< money before a rewarded ad, or -1
   bool watchingAd_ = false;
   double adStartedAt_ = 0;
   int shoppersSinceOrder_ = 0;
