@@ -96,7 +96,7 @@ void Customrs::OnTriggerEnter(GameObject& other) {
     pdc = true;
   } else if (tag == "cashgive") {
     if (!pdc) return;
-    if (buyprod) {
+    if (buyprod && !paidBeforeArriving()) {
       setFlag("walk", false);
       face(other);
       setSpeed(0.0f);
@@ -221,6 +221,16 @@ void Customrs::PakcingEvnt() {
   setSpeed(kWalkOnSpeed);
   if (checkout::ManagerScript* cashier = checkout::ManagerScript::Instance) hide(cashier->Bag);
   show(shopngBg);
+}
+
+bool Customrs::paidBeforeArriving() const {
+  // The basket goes on the counter before the shopper walks on to pay, and
+  // the checkout takes it off when it packs. Already gone on arrival means the
+  // cash was taken while the shopper was still on its way: it would wait for
+  // a checkout that is over, and hold the counter gate for ever.
+  const checkout::BtnController* counter = checkout::BtnController::Instance;
+  return counter && counter->CurrentCustmr == &gameObject() && counter->BillTokri &&
+         !counter->BillTokri->activeSelf();
 }
 
 void Customrs::setSpeed(float speed) {

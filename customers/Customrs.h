@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "checkout/CounterShopper.h"
 #include "platform/Behaviour.h"
 #include "progress/Catalogue.h"
 
@@ -20,7 +21,7 @@ class PathFollower;
 
 namespace customers {
 
-class Customrs : public platform::Behaviour {
+class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   MINIMART_COMPONENT(Customrs)
  public:
   platform::Animator* animator = nullptr;
@@ -69,6 +70,9 @@ class Customrs : public platform::Behaviour {
   void TokriChk();     ///< basket on the counter, 1.5 s after the hand-over
   void PakcingEvnt();  ///< bag taken, 1.5 s after reaching the packing point
 
+  /// What the counter basket bills: AllBuypr.
+  const std::vector<platform::GameObject*>& carriedItems() const override { return AllBuypr; }
+
   /// The path speed the scene gave the shopper; every show starts from it.
   float startSpeed() const { return startSpeed_; }
 
@@ -77,6 +81,7 @@ class Customrs : public platform::Behaviour {
   void pickCheck(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
+  bool paidBeforeArriving() const;
   void setSpeed(float speed);
   void setFlag(const char* flag, bool on);
   void face(const platform::GameObject& volume);

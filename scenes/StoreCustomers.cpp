@@ -321,14 +321,11 @@ void buildCustomerPieces(StoreContext& ctx) {
 
   // The door is the checkout pieces' (built before these); its swing ends by
   // switching itself off.
-  if (GameObject* door = s.find("Door")) {
-    door->addComponent<customers::DoorAnimation>();
-    if (auto* swing = door->getComponent<Animator>())
-      swing->addEvent(swing->clip().length, "StopAni");
-  }
-  if (GameObject* counterObject = s.find("BtnController"))
-    if (auto* counter = counterObject->getComponent<checkout::BtnController>())
-      counter->DummyTokri = &stand;
+  GameObject& door = s.get("Door");
+  door.addComponent<customers::DoorAnimation>();
+  if (auto* swing = door.getComponent<Animator>()) swing->addEvent(swing->clip().length, "StopAni");
+  if (auto* counter = s.get("BtnController").getComponent<checkout::BtnController>())
+    counter->DummyTokri = &stand;
 
   ctx.late.push_back([&s, &display] {
     const GameObject* cashierObject = s.find("Cashier");

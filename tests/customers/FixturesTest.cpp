@@ -233,6 +233,9 @@ struct DoorCase {
   const char* tag;
   bool swings;
 };
+void PrintTo(const DoorCase& c, std::ostream* os) {
+  *os << c.tag;
+}
 
 class DoorTest : public ::testing::TestWithParam<DoorCase> {};
 

@@ -150,6 +150,9 @@ struct GapCase {
   std::set<int> expected;
   int actAfter;  ///< act after the draw
 };
+void PrintTo(const GapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GapTest : public SchedulerTest, public ::testing::WithParamInterface<GapCase> {};
 
@@ -232,6 +235,9 @@ struct BonusCase {
   const char* name;
   std::int32_t money, paid;
 };
+void PrintTo(const BonusCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BonusTest : public SchedulerTest, public ::testing::WithParamInterface<BonusCase> {};
 

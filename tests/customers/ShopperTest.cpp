@@ -71,6 +71,9 @@ struct GateCase {
   std::vector<ProductKind> taken;    ///< in catalogue order
   bool pdcAfter;
 };
+void PrintTo(const GateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GateTest : public ShopperTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -307,6 +310,29 @@ TEST_F(ShopperTest, HandsOverItsBasketWaitsAtTheTillAndTakesItsBag) {
   ASSERT_TRUE(runUntil(
       g, [&] { return !a.shown(); }, 5));
   EXPECT_EQ(a.carried(), (std::vector<ProductKind>{ProductKind::Banana, ProductKind::WaterLemon}));
+}
+
+TEST_F(ShopperTest, ACheckoutDoneBeforeItReachesThePaymentPointDoesNotLeaveItWaiting) {
+  build({"banana", "apple", "counter", "cashgive", "packing", "ending"}, {ProductKind::Banana}, 1,
+        [&](Scene& s) { addDisplay(s, bag); });
+  a.object->setActive(true);
+  // The scan button shows as the basket lands on the counter; a quick player
+  // scans and takes the cash before the shopper has walked to the till.
+  ASSERT_TRUE(runUntil(
+      g, [&] { return billTokri->activeSelf(); }, 30));
+  bag->setActive(true);
+  billTokri->setActive(false);
+  a.path->setSpeed(kQueueLeft);
+  a.animator->SetBool("walk", true);
+  bool stood = false;
+  ASSERT_TRUE(runUntil(
+      g, [&] { return a.flag("pack"); }, 5,
+      [&] { stood = stood || (a.speed() == 0.0f && !a.flag("pack")); }));
+  EXPECT_FALSE(stood) << "waited at the payment point";
+  ASSERT_TRUE(runUntil(
+      g, [&] { return !a.shown(); }, 10));
+  EXPECT_TRUE(a.logic->shopngBg->activeSelf());
+  EXPECT_FALSE(bag->activeSelf());
 }
 
 TEST_F(ShopperTest, PacksItsBagOnlyIfItBoughtSomething) {
