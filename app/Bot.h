@@ -73,6 +73,10 @@ class Bot {
   bool walking_ = false;
   bool endingShift_ = false;
   bool summaryClosed_ = false;
+  bool goingHome_ = false;
+  int servedThisTask_ = 0;
+  int orderStage_ = 0;              ///< 0 idle, 1 adding units, 2 placing
+  std::vector<std::string> toAdd_;  ///< add buttons still to press, last first
   int tasksThisShift_ = 0;
   bool payByTyping_ = false;
   std::string typing_;   ///< digits still to type on the calculator
