@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/GameObject.h"
@@ -49,6 +50,7 @@ constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
 constexpr double kThinkSeconds = 0.25;  ///< real seconds between two clicks
+constexpr double kLookSeconds = 0.1;    ///< real seconds between two looks at the screen
 constexpr int kLowStock = 3;            ///< a shelf with fewer units gets restocked
 constexpr int kKeepMoney = 60;          ///< money the bot keeps when ordering
 
@@ -119,8 +121,10 @@ void Bot::tick(Engine& e) {
   if (scene != sceneSeen_) {
     sceneSeen_ = scene;
     if (scene == scenes::kStore) {
-      atTill_ = walking_ = endingShift_ = summaryClosed_ = false;
+      atTill_ = walking_ = endingShift_ = summaryClosed_ = goingHome_ = false;
       tasksThisShift_ = 0;
+      servedThisTask_ = 0;
+      orderStage_ = 0;
       typing_.clear();
     }
   }
@@ -129,6 +133,8 @@ void Bot::tick(Engine& e) {
     if (walker_.steer(e)) walking_ = false;
   }
   if (e.time().realtime() < nextActionAt_) return;
+  // A player takes in the screen about ten times a second.
+  nextActionAt_ = e.time().realtime() + kLookSeconds;
   if (watchingAd_) {
     if (watchAd(e)) return;
   }
@@ -152,10 +158,12 @@ void Bot::store(Engine& e) {
     }
     return;
   }
+  if (goingHome_) return;  // the menu loads in a moment
   if (endingShift_) {
     if (summaryClosed_ && click(e, ui::kHome)) {
       ++stats_.shifts;
       endingShift_ = false;
+      goingHome_ = true;
     }
     return;
   }
@@ -178,12 +186,12 @@ void Bot::store(Engine& e) {
       ++stats_.tasks;
       ++stats_.bonuses;
       ++tasksThisShift_;
+      servedThisTask_ = 0;
     }
     return;
   }
-  if (!typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
-    pay(e);
-    return;
+  if (paying_ != Paying::None || !typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
+    if (pay(e)) return;
   }
   if (shown(e, ui::kScan)) {
     if (click(e, ui::kScan)) {
@@ -193,7 +201,13 @@ void Bot::store(Engine& e) {
     return;
   }
   // Between shoppers: end the shift, restock, change a price, watch an ad.
-  if (tasksThisShift_ >= tasksPerShift_) {
+  if (orderStage_ != 0) {
+    order(e);
+    return;
+  }
+  // The shift ends a little way into the task after the last full one, so
+  // that the summary has earnings to tax.
+  if (tasksThisShift_ >= tasksPerShift_ && servedThisTask_ >= 2) {
     if (click(e, ui::kCheckOut)) {
       endingShift_ = true;
       summaryClosed_ = false;
@@ -210,6 +224,20 @@ void Bot::store(Engine& e) {
 }
 
 bool Bot::pay(Engine& e) {
+  if (paying_ != Paying::None) {
+    // The take-cash button goes once the cash is taken: that is the sign a
+    // player gets that the shopper has paid.
+    if (!shown(e, ui::kTakeCash)) {
+      ++stats_.shoppersServed;
+      ++(paying_ == Paying::Ok ? stats_.paidWithOk : stats_.paidByTyping);
+      ++servedThisTask_;
+      ++shoppersSinceOrder_;
+      ++shoppersSincePrice_;
+      paying_ = Paying::None;
+      return false;
+    }
+    paying_ = Paying::None;  // not taken: look again
+  }
   if (!billCounted_) {
     stats_.earnings += number(e, ui::kBill);
     billCounted_ = true;
@@ -219,27 +247,19 @@ bool Bot::pay(Engine& e) {
     const std::string key(1, typing_.front());
     if (clickLabel(e, ui::kCalculator, key)) typing_.erase(typing_.begin());
     if (typing_.empty()) {
-      if (clickLabel(e, ui::kCalculator, ui::kEquals)) {
-        ++stats_.shoppersServed;
-        ++stats_.paidByTyping;
-        ++shoppersSinceOrder_;
-        ++shoppersSincePrice_;
-      }
+      if (clickLabel(e, ui::kCalculator, ui::kEquals)) paying_ = Paying::Typed;
     }
     return true;
   }
-  if (shown(e, ui::kTakeCash)) return click(e, ui::kTakeCash);
-  if (shown(e, ui::kCalculator)) {
+  if (!shown(e, ui::kCalculator)) return shown(e, ui::kTakeCash) && click(e, ui::kTakeCash);
+  {
     if (payByTyping_) {
       typing_ = text(e, ui::kBill);
       if (typing_.empty()) typing_ = "0";
       return true;
     }
     if (click(e, ui::kOk)) {
-      ++stats_.shoppersServed;
-      ++stats_.paidWithOk;
-      ++shoppersSinceOrder_;
-      ++shoppersSincePrice_;
+      paying_ = Paying::Ok;
       return true;
     }
   }
@@ -247,27 +267,50 @@ bool Bot::pay(Engine& e) {
 }
 
 bool Bot::order(Engine& e) {
+  // One step per look at the screen, as a player would: open the panel, add
+  // the units one press at a time, read the total, place the order.
+  if (orderStage_ == 1) {
+    if (!shown(e, ui::kOrderPanel)) {
+      orderStage_ = 0;
+      return false;
+    }
+    while (!toAdd_.empty()) {
+      const std::string add = toAdd_.back();
+      toAdd_.pop_back();
+      if (click(e, add.c_str())) return true;
+    }
+    orderStage_ = 2;
+    return true;
+  }
+  if (orderStage_ == 2) {
+    orderStage_ = 0;
+    const int total = number(e, ui::kOrderTotal);
+    if (click(e, ui::kPlace)) {
+      stats_.stockBought += total;
+      ++stats_.ordersPlaced;
+    }
+    return true;
+  }
   if (shoppersSinceOrder_ < 2 || !shown(e, ui::kStore)) return false;
   int money = number(e, ui::kMoney);
-  std::vector<const progress::KindInfo*> low;
-  for (const auto& k : progress::kCatalogue)
-    if (number(e, ("Stock" + std::string(k.stockText)).c_str()) < kLowStock) low.push_back(&k);
-  if (low.empty() || money < kKeepMoney + 20) return false;
-  shoppersSinceOrder_ = 0;
-  if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) return false;
-  // Add units of the low kinds, a few each, keeping some money back.
-  for (const auto* k : low) {
-    const int want = k->capacity / 2;
-    for (int i = 0; i < want && money - k->unitCost > kKeepMoney; ++i) {
-      if (!click(e, std::string(k->addMethod).c_str())) break;
-      money -= k->unitCost;
+  toAdd_.clear();
+  for (const auto& k : progress::kCatalogue) {
+    const std::string label = std::string(k.robotShelfField) + "/" + std::string(k.stockText);
+    const int have = number(e, label.c_str());
+    if (have >= kLowStock) continue;
+    for (int i = have; i < k.capacity / 2 && money - k.unitCost > kKeepMoney; ++i) {
+      toAdd_.emplace_back(k.addMethod);
+      money -= k.unitCost;
     }
   }
-  const int total = number(e, ui::kOrderTotal);
-  if (click(e, ui::kPlace)) {
-    stats_.stockBought += total;
-    ++stats_.ordersPlaced;
+  if (toAdd_.empty()) return false;
+  shoppersSinceOrder_ = 0;
+  std::reverse(toAdd_.begin(), toAdd_.end());  // taken from the back: catalogue order
+  if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) {
+    toAdd_.clear();
+    return false;
   }
+  orderStage_ = 1;
   return true;
 }
 

@@ -73,13 +73,18 @@ class Bot {
   bool walking_ = false;
   bool endingShift_ = false;
   bool summaryClosed_ = false;
+  bool goingHome_ = false;
+  int servedThisTask_ = 0;
+  int orderStage_ = 0;              ///< 0 idle, 1 adding units, 2 placing
+  std::vector<std::string> toAdd_;  ///< add buttons still to press, last first
   int tasksThisShift_ = 0;
   bool payByTyping_ = false;
+  enum class Paying { None, Ok, Typed } paying_ = Paying::None;  ///< a payment waiting to show
   std::string typing_;   ///< digits still to type on the calculator
   bool billCounted_ = false;
   bool watchingAd_ = false;
   double adStartedAt_ = 0;
-  int shoppersSinceOrder_ = 0;
+  int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
 };
 

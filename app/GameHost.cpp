@@ -12,9 +12,13 @@ GameHost::GameHost(const HostOptions& options)
     : dataDir_(resolveDataDir(options.dataDir)),
       prefs_(platform::SqliteSettingsStore::fileIn(dataDir_)),
       random_(options.seed),
-      analytics_(dataDir_ + "/analytics.log") {
+      analytics_(dataDir_ + "/analytics.log"),
+      adsStore_(dataDir_ + "/ads.db") {
+  platform::HouseAdConfig network = settings_.ads.network;
+  network.seed = options.seed;  // runs with the same seed fill the same ads
+  ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);
   engine_ = std::make_unique<platform::Engine>(
-      platform::Services{&prefs_, &random_, &device_, &analytics_, nullptr});
+      platform::Services{&prefs_, &random_, &device_, &analytics_, ads_.get()});
   scenes::registerGameScenes(*engine_, settings_);
 }
 

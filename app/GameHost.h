@@ -1,6 +1,7 @@
 // Everything one run of the game needs: the services on the real machine (the
 // progress file in the data folder, a seeded random source, the device, the
-// analytics log) and the engine with the game's scenes registered.
+// analytics log, the house-ad network with its own store "ads.db" beside the
+// progress file) and the engine with the game's scenes registered.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/Analytics.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/Random.h"
 #include "platform/SqliteSettingsStore.h"
 #include "scenes/GameSettings.h"
@@ -30,6 +32,7 @@ class GameHost {
   platform::Engine& engine() { return *engine_; }
   platform::SqliteSettingsStore& prefs() { return prefs_; }
   platform::LinuxDevice& device() { return device_; }
+  platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
 
  private:
@@ -39,6 +42,8 @@ class GameHost {
   platform::LinuxDevice device_;
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
+  platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress
+  std::unique_ptr<platform::HouseAdNetwork> ads_;
   std::unique_ptr<platform::Engine> engine_;
 };
 

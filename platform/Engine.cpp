@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/AdSdk.h"
 #include "platform/Physics.h"
 
 namespace platform {
@@ -43,6 +44,11 @@ void Engine::stepMicros(Micros realDelta) {
   time_.realNow_ += realDelta;
   time_.gameDelta_ = static_cast<Micros>(std::llround(static_cast<double>(realDelta) * time_.timeScale_));
   time_.gameNow_ += time_.gameDelta_;
+
+  // 2b. Ad SDK events (loads finished, ads closed, rewards earned) queued
+  //     since the last frame are delivered now, on this thread, before any
+  //     component's step, so an ad callback never runs inside another call.
+  if (services_.ads) services_.ads->pump(*this);
 
   // 3. Starts: every component made live since the last frame gets Start
   //    before its first fixed step or Update.
@@ -176,6 +182,7 @@ void Engine::runDestroys() {
     }
     if (o->parent_) o->setParent(nullptr);
     Scene& sc = *o->scene_;
+    sc.byNameDirty_ = true;
     for (GameObject* d : doomed) {
       auto& objs = sc.objects_;
       objs.erase(std::remove_if(objs.begin(), objs.end(), [d](const auto& p) { return p.get() == d; }),
@@ -210,15 +217,17 @@ void Engine::loadSceneNow(int number) {
   scene_->resolveBindings();
   scene_->built_ = true;
   // Awake and OnEnable of every object active at load, in build order, before any Start.
-  // Objects the builder moved into the persistent scene start with it.
-  for (Scene* sc : {scene_.get(), persistent_.get()}) {
-    auto& objs = sc->objects_;
-    for (std::size_t i = 0; i < objs.size(); ++i) {
-      GameObject& o = *objs[i];
-      if (o.activeInHierarchy_ || o.destroyed_ || !o.activeSelf_) continue;
-      if (o.parent_ && !o.parent_->activeInHierarchy_) continue;
-      objectActivated(o);
-    }
+  // Objects the builder moved into the persistent scene start with it. The
+  // lists are walked as they stood before the first Awake: an Awake that moves
+  // its object into the persistent scene (the ad facade) must not make the
+  // walk skip the object after it.
+  std::vector<GameObject*> atLoad;
+  for (Scene* sc : {scene_.get(), persistent_.get()})
+    for (auto& o : sc->objects_) atLoad.push_back(o.get());
+  for (GameObject* o : atLoad) {
+    if (o->activeInHierarchy_ || o->destroyed_ || !o->activeSelf_) continue;
+    if (o->parent_ && !o->parent_->activeInHierarchy_) continue;
+    objectActivated(*o);
   }
 }
 
@@ -257,6 +266,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   std::vector<GameObject*> moving{root};
   for (std::size_t i = 0; i < moving.size(); ++i)
     for (GameObject* ch : moving[i]->children_) moving.push_back(ch);
+  from.byNameDirty_ = true;
+  persistent_->byNameDirty_ = true;
   for (GameObject* m : moving) {
     auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
                            [m](const auto& p) { return p.get() == m; });
@@ -269,6 +280,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 
 void Engine::destroy(GameObject& object) {
   if (object.destroyed_) return;
+  object.scene_->byNameDirty_ = true;
   if (object.activeInHierarchy_) deactivate(object);
   std::vector<GameObject*> marking{&object};
   for (std::size_t i = 0; i < marking.size(); ++i) {

@@ -1,7 +1,62 @@
+// Scene 1: the menu with the money, play, rate us, more apps and privacy, the
+// loading screen shown while the store loads, and the menu's interstitial.
+#include "ads/MenuAds.h"
+#include "progress/MarketeMenu.h"
+#include "scenes/AdFacade.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
 
-void buildMenuScene(platform::Scene& /*scene*/, const GameSettings& /*settings*/) {}
+using namespace platform;
+
+namespace {
+constexpr glm::vec2 kFull{kReferenceWidth, kReferenceHeight};
+constexpr glm::vec2 kMenuButton{360, 70};
+constexpr float kFirstButtonY = 250;  ///< below the top banner and the money
+constexpr float kButtonGap = 90;
+}  // namespace
+
+void buildMenuScene(Scene& s, const GameSettings& settings) {
+  // A facade here too, so the menu also runs when it is the first scene; when
+  // the splash's facade already lives, this copy removes itself.
+  buildAdFacade(s, settings);
+
+  GameObject& menuObject = kit::node(s, "MarketeMenu");
+  auto& menu = menuObject.addComponent<progress::MarketeMenu>();
+  menu.rateUsUrl = settings.rateUsUrl;
+  menu.moreAppsUrl = settings.moreAppsUrl;
+  menu.privacyUrl = settings.privacyUrl;
+
+  GameObject& canvas = kit::rect(s, "MenuCanvas", nullptr, {0, 0}, {0, 0}, kFull);
+  kit::panel(s, "MenuBackground", &canvas, {0, 0}, {0, 0}, kFull, {0.12f, 0.30f, 0.20f, 1.0f});
+
+  // Hidden until the menu's first frame shows it.
+  GameObject& panel = kit::panel(s, "MenuPnl", &canvas, {0.5f, 0}, {0, 100}, {560, 600}, kit::kPanel, false);
+  kit::label(s, "MenuTitle", &panel, {0.5f, 0}, {0, 20}, {500, 70}, "Minimart", 52.0f);
+  kit::label(s, "CashCaption", &panel, {0.5f, 0}, {-90, 100}, {160, 44}, "Coins", 28.0f);
+  menu.CashText = &kit::label(s, "CashText", &panel, {0.5f, 0}, {90, 100}, {200, 44}, "0", 32.0f);
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* method;
+  };
+  const Entry buttons[] = {{"PlayBtn", "Play", "PlayMenuBtn"},
+                           {"RateUsBtn", "Rate us", "Rateus"},
+                           {"MoreAppsBtn", "More apps", "MoreAp"},
+                           {"PrivacyBtn", "Privacy", "Privacy"}};
+  float y = kFirstButtonY - 100;  // relative to the panel's top
+  for (const Entry& b : buttons) {
+    kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption).bind(menuObject, b.method);
+    y += kButtonGap;
+  }
+  menu.MenuPnl = &panel;
+
+  GameObject& loading = kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
+  kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  menu.loading = &loading;
+
+  kit::node(s, "MenuAds").addComponent<ads::MenuAds>();
+}
 
 }  // namespace scenes

@@ -35,7 +35,6 @@
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
 #include "scenes/SceneKit.h"
-#include "scenes/ShowHide.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 
@@ -84,7 +83,7 @@ GameObject& switchable(GameObject& o) {
 Button& closeButton(Scene& s, std::string name, GameObject& panel, GameObject* target = nullptr) {
   GameObject& t = switchable(target ? *target : panel);
   Button& b = kit::button(s, std::move(name), &panel, {1, 0}, {-8, 8}, {40, 32}, "X");
-  b.bind(t, "Hide");
+  b.bind(t, "hide");
   return b;
 }
 
@@ -172,7 +171,7 @@ GameObject& buildBasket(Scene& s) {
   basket.addComponent<Animator>().setClip(
       kit::route({L::kBasketOnDesk, L::kScanner}, L::kBasketSlideSpeed));
   auto& buyer = basket.addComponent<checkout::BuyerProduct>();
-  buyer.scnrsound = &kit::sound(s, "ScannerSound", "scanner", &basket);
+  buyer.scnrsound = &kit::sound(s, "scnrsound", "scanner", &basket);
 
   for (std::size_t i = 0; i < progress::kKindCount; ++i) {
     const auto& kind = progress::kCatalogue[i];
@@ -202,7 +201,7 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
              {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
   kit::volume(s, "Scanner", "scanner", L::kScanner, L::kScannerVolumeSize);
   GameObject& head = kit::volume(s, "prct", "prct", L::kScannerHead, L::kScannerHeadSize);
-  head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "ScannerBeep", "beep", &head);
+  head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "scan", "beep", &head);
 
   counter.BillTokri = &buildBasket(s);
 
@@ -272,11 +271,11 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
       kit::panel(s, "CalculatorPnl", &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
                  L::kCalculatorSize, kit::kPanel, false);
   switchable(calc);
-  takeCash.bind(calc, "Show");
+  takeCash.bind(calc, "show");
   auto& script = calc.addComponent<checkout::CalculatorScript>();
   kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
   script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
-  script.click = &kit::sound(s, "CalcClick", "click", &calc);
+  script.click = &kit::sound(s, "click", "click", &calc);
   GameObject& wrong =
       kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
   kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
@@ -291,17 +290,17 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
     const std::string d(1, digits[i]);
     kit::button(s, "Key" + d, &calc, {0, 0}, place(i % 3, i / 3), key, d)
         .bind(calc, "OnNumberButtonClick", d)
-        .bind(wrong, "Hide");
+        .bind(wrong, "hide");
   }
   kit::button(s, "KeyClear", &calc, {0, 0}, place(0, 3), key, "C")
       .bind(calc, "OnClearButtonClick")
-      .bind(wrong, "Hide");
+      .bind(wrong, "hide");
   kit::button(s, "Key0", &calc, {0, 0}, place(1, 3), key, "0")
       .bind(calc, "OnNumberButtonClick", "0")
-      .bind(wrong, "Hide");
+      .bind(wrong, "hide");
   kit::button(s, "KeyDel", &calc, {0, 0}, place(2, 3), key, "<")
       .bind(calc, "RemoveLastCharacter")
-      .bind(wrong, "Hide");
+      .bind(wrong, "hide");
   kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 395}, {110, 60}, "=")
       .bind(calc, "OnEqualsButtonClick");
   kit::button(s, "OkBtn", &calc, {0, 0}, {150, 395}, {110, 60}, "OK").bind(counterObject, "OkBtn");
@@ -444,7 +443,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
              30.0f);
   kit::button(s, "WelcomeOk", &welcome, {0.5f, 1}, {0, -20}, {160, 60}, "OK")
       .bind(cashier.gameObject(), "Secondentry")
-      .bind(welcome, "Hide");
+      .bind(welcome, "hide");
   cashier.WelcomeTxt = &welcome;
 
   counter.StoreNotifications =

@@ -237,7 +237,7 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
   facingVolume(s, kindName(k) + "ShelfVolume", k.tag, spot.volume, L::kShelfVolumeSize,
                spot.shelf - spot.volume, &parent);
 
-  out.stockText = &kit::worldLabel(s, "Stock" + std::string(k.stockText), &shelf,
+  out.stockText = &kit::worldLabel(s, std::string(k.stockText), &shelf,
                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.3f, 0}, "0");
   return out;
 }

@@ -156,6 +156,32 @@ TEST(Lifecycle, PersistentObjectSurvivesLoads) {
   EXPECT_EQ(g.engine.find("Keep")->getComponent<Recorder>()->updates, 1);
 }
 
+namespace {
+// Moves its own object into the persistent scene from Awake, as the ad facade does.
+class KeepsItself : public Behaviour {
+  MINIMART_COMPONENT(KeepsItself)
+ public:
+  void Awake() override { engine().dontDestroyOnLoad(gameObject()); }
+};
+MINIMART_METHODS(KeepsItself)
+}  // namespace
+
+TEST(Lifecycle, AnObjectMadePersistentInAwakeDoesNotHideTheObjectsBuiltAfterIt) {
+  LogScope s;
+  TestGame g;
+  g.build([](Scene& sc) {
+    auto& keep = sc.create("Keep");
+    keep.addComponent<KeepsItself>();
+    sc.create("KeepChild", &keep).addComponent<Recorder>("child");
+    sc.create("Next").addComponent<Recorder>("next");
+    sc.create("Last").addComponent<Recorder>("last");
+  });
+  EXPECT_EQ(s.log, (std::vector<std::string>{"child.Awake", "child.OnEnable", "next.Awake", "next.OnEnable",
+                                             "last.Awake", "last.OnEnable"}));
+  EXPECT_TRUE(g.get("Next").activeInHierarchy());
+  EXPECT_EQ(&g.get("Keep").scene(), &g.engine.persistentScene());
+}
+
 // --- Delayed calls --------------------------------------------------------
 
 struct DelayCase {

@@ -223,5 +223,44 @@ TEST_F(Delivery, EveryKindArrivesInCatalogueOrderAndFillsItsOwnShelf) {
   }
 }
 
+// The robot's body swept along its path, as the path follower moves and
+// turns it: out of "offrobot" at the start, into it at the end, and into its
+// own shelf volume exactly once (a second entry would start a second pause).
+TEST_F(Delivery, RobotPathsLeaveOffrobotEnterTheirShelfOnceAndEndInOffrobot) {
+  build();
+  const auto* off = g.get("offrobot").getComponent<platform::Collider>();
+  for (const auto& k : progress::kCatalogue) {
+    SCOPED_TRACE(k.kindName);
+    GameObject& r = robot(k.kind);
+    const auto* body = r.getComponent<platform::Collider>();
+    const auto* own = g.get(name(k.kind) + "ShelfVolume").getComponent<platform::Collider>();
+    const auto& path = r.getComponent<platform::PathFollower>()->waypoints;
+    ASSERT_GE(path.size(), 2u);
+    const auto at = [&](glm::vec3 p, glm::vec3 heading) {
+      r.setPosition(p);
+      r.lookAlong({heading.x, 0, heading.z});
+    };
+    at(path.front(), path[1] - path[0]);
+    EXPECT_FALSE(platform::PhysicsWorld::overlaps(*body, *off));
+    int entries = 0;
+    bool inside = false, offBeforeEnd = false;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      const glm::vec3 d = path[i] - path[i - 1];
+      const int steps = static_cast<int>(glm::length(d) / 0.05f) + 1;
+      for (int n = 1; n <= steps; ++n) {
+        at(path[i - 1] + d * (static_cast<float>(n) / static_cast<float>(steps)), d);
+        const bool now = platform::PhysicsWorld::overlaps(*body, *own);
+        entries += now && !inside ? 1 : 0;
+        inside = now;
+        if (i + 1 < path.size())
+          offBeforeEnd = offBeforeEnd || platform::PhysicsWorld::overlaps(*body, *off);
+      }
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(offBeforeEnd);
+    EXPECT_TRUE(platform::PhysicsWorld::overlaps(*body, *off));  // at the last waypoint
+  }
+}
+
 }  // namespace
 }  // namespace stock_test

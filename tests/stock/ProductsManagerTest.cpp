@@ -26,8 +26,8 @@ TEST_F(Registry, FiveStoredBananasComeFromTheEndOfTheReserveAllShown) {
   EXPECT_EQ(shownUnits(ProductKind::Banana), 5);
   EXPECT_EQ(shownUnits(ProductKind::Orange), 0);
   g.frame();
-  EXPECT_EQ(g.get("StockBananaAvl").getComponent<platform::WorldText>()->text, "5");
-  EXPECT_EQ(g.get("StockLemonAvl").getComponent<platform::WorldText>()->text, "0");
+  EXPECT_EQ(g.get("Shelves/BanaPlace/BananaAvl").getComponent<platform::WorldText>()->text, "5");
+  EXPECT_EQ(g.get("Shelves/Tarboz/LemonAvl").getComponent<platform::WorldText>()->text, "0");
 }
 
 // A damaged or edited settings file can hold any count; the shelf shows what

@@ -1,0 +1,201 @@
+// The house-ad network: the game's own creatives (offers for the store's
+// upgrades and products) served as banners and full-screen ads, drawn as
+// screen elements in the engine's persistent scene so they stay across scene
+// loads.
+//
+// - Fill and latency: each load fills with the configured chance and ends
+//   after a latency drawn from the configured range, both drawn from the
+//   network's own seeded random source (runs with the same seed repeat).
+//   Latency counts on the engine's real clock.
+// - Full-screen ads: shown as the "HouseAd" screen, which the player closes
+//   with "HouseAdCloseBtn". A rewarded ad (and a rewarded interstitial) earns
+//   its reward only when watched to its end: after `rewardedSeconds` of real
+//   time the close button gives way to "HouseAdClaimBtn", which pays the
+//   reward and closes the ad. Closing before that earns nothing.
+// - Consent: when `consentRequired`, the status is Required until the player
+//   has answered once; the answer is kept under "consent" in the store handed
+//   to the constructor, which is the network's own (not the game's progress).
+// - Events are queued and delivered by pump() (the engine calls it once per
+//   frame); the screens are brought up to date in the same call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AdSdk.h"
+#include "platform/Behaviour.h"
+#include "platform/Random.h"
+
+namespace platform {
+
+class GameObject;
+class SettingsStore;
+class Text;
+class HouseAdView;
+
+struct HouseAdConfig {
+  std::uint64_t seed = 1;
+  float fillRate = 1.0f;         ///< chance in [0, 1] that a load fills
+  float minLoadSeconds = 0.3f;   ///< load latency, real seconds, drawn in [min, max]
+  float maxLoadSeconds = 1.2f;
+  float initSeconds = 0.1f;      ///< real seconds until initialisation completes
+  bool consentRequired = true;   ///< the player answers the consent screen once
+  float rewardedSeconds = 5.0f;  ///< real seconds a rewarded ad runs before it can be claimed
+};
+
+class HouseAdNetwork final : public AdSdk {
+ public:
+  // The network's published test ad units, one per format.
+  static constexpr std::string_view kTestBannerId = "house-test/banner";
+  static constexpr std::string_view kTestInterstitialId = "house-test/interstitial";
+  static constexpr std::string_view kTestRewardedId = "house-test/rewarded";
+  static constexpr std::string_view kTestRewardedInterstitialId = "house-test/rewarded-interstitial";
+  /// Key of the player's consent answer in the network's own store.
+  static constexpr std::string_view kConsentKey = "consent";
+  static constexpr int kConsentPersonalised = 1;
+  static constexpr int kConsentNonPersonalised = 2;
+
+  HouseAdNetwork(HouseAdConfig config, SettingsStore& ownStore);
+  ~HouseAdNetwork() override;
+  HouseAdNetwork(const HouseAdNetwork&) = delete;
+  HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
+
+  void setGlobalOptions(const GlobalOptions& options) override { options_ = options; }
+  ConsentStatus consentStatus() const override;
+  void requestConsentInfoUpdate(ConsentCallback done) override;
+  void setConsentChoice(bool personalisedAds) override;
+  void setRequestConfiguration(const RequestConfiguration& configuration) override {
+    configuration_ = configuration;
+  }
+  void initialize(InitCallback done) override;
+  std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
+                                           AdPosition position) override;
+  void loadInterstitial(const std::string& adUnitId, const AdRequest& request,
+                        LoadCallback<InterstitialAd> done) override;
+  void loadRewarded(const std::string& adUnitId, const AdRequest& request,
+                    LoadCallback<RewardedAd> done) override;
+  void loadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
+                                LoadCallback<RewardedInterstitialAd> done) override;
+  void pump(Engine& engine) override;
+
+  // --- What the player sees (tests, the window) ------------------------------
+  const HouseAdConfig& config() const { return config_; }
+  const GlobalOptions& globalOptions() const { return options_; }
+  const RequestConfiguration& requestConfiguration() const { return configuration_; }
+  /// A full-screen ad is on screen.
+  bool presenting() const { return presenting_.has_value(); }
+  /// The ad on screen is a rewarded one whose reward can be claimed now.
+  bool rewardClaimable() const;
+  /// The player's stored answer allows personalised ads.
+  bool personalisedAds() const;
+  std::uint64_t loadsRequested() const { return loadsRequested_; }
+  std::uint64_t loadsFilled() const { return loadsFilled_; }
+
+  struct BannerState {
+    std::string unitId;
+    AdSize size;  ///< adaptive sizes resolved
+    AdPosition position = AdPosition::Top;
+    bool loaded = false;
+    bool visible = false;
+    GameObject* element = nullptr;  ///< the banner's screen element once built
+  };
+  /// The live banners, in creation order.
+  std::vector<BannerState> banners() const;
+
+  // --- From the ad screen's buttons (HouseAdView) ----------------------------
+  /// Closes the ad on screen; a rewarded one closed this way earns nothing.
+  void closeAd();
+  /// Pays the reward of the rewarded ad on screen, if it has run to its end, and closes it.
+  void claimReward();
+
+ private:
+  friend class HouseAdView;
+  class Banner;
+  struct AdCore;
+  template <class Base>
+  class FullScreen;
+  class Interstitial;
+  class Rewarded;
+  class RewardedInterstitial;
+
+  struct Presenting {
+    std::shared_ptr<FullScreenAd> ad;  ///< kept alive while on screen
+    AdCore* core = nullptr;
+    bool rewarded = false;
+    RewardCallback reward;
+    Micros rewardAt = 0;  ///< real time from which the reward can be claimed
+  };
+  struct BannerSlot {
+    std::weak_ptr<Banner> banner;
+    GameObject* element = nullptr;
+    int creativeShown = -1;
+  };
+  struct LoadDraw {
+    bool filled;
+    Micros due;
+    int creative;
+  };
+
+  LoadDraw drawLoad(const std::string& adUnitId);
+  template <class Ad, class Impl>
+  void loadFullScreen(const std::string& adUnitId, LoadCallback<Ad> done);
+  void loadBanner(Banner& banner);
+  void present(std::shared_ptr<FullScreenAd> ad, AdCore& core, bool rewarded, RewardCallback reward);
+  void dismissSilently(const FullScreenAd* ad);
+  void finish(bool withReward);
+  void post(std::function<void()> event) { queue_.post(now_, std::move(event)); }
+
+  void syncScreens();
+  void buildView();
+  void buildScreen();
+  void syncBanner(BannerSlot& slot, Banner& banner);
+  void viewDestroyed();
+
+  HouseAdConfig config_;
+  SettingsStore* store_;
+  Random rng_;
+  AdEventQueue queue_;
+  Engine* engine_ = nullptr;
+  Micros now_ = 0;
+  GlobalOptions options_;
+  RequestConfiguration configuration_;
+  bool consentInfoUpdated_ = false;
+  std::uint64_t loadsRequested_ = 0;
+  std::uint64_t loadsFilled_ = 0;
+
+  std::optional<Presenting> presenting_;
+  std::vector<BannerSlot> banners_;
+
+  // Screen elements (persistent scene), built when first needed.
+  HouseAdView* view_ = nullptr;
+  GameObject* root_ = nullptr;
+  GameObject* screen_ = nullptr;
+  Text* title_ = nullptr;
+  Text* line_ = nullptr;
+  Text* timer_ = nullptr;
+  GameObject* closeBtn_ = nullptr;
+  GameObject* claimBtn_ = nullptr;
+  bool screenDirty_ = false;
+  int bannersBuilt_ = 0;  ///< numbers the banner elements ("HouseBanner_0", ...)
+  int secondsShown_ = -1;
+};
+
+/// The ad screens' root component: its buttons call the network.
+class HouseAdView : public Behaviour {
+  MINIMART_COMPONENT(HouseAdView)
+ public:
+  explicit HouseAdView(HouseAdNetwork* network = nullptr) : network_(network) {}
+  void close();
+  void claim();
+  void OnDestroy() override;
+
+ private:
+  friend class HouseAdNetwork;
+  HouseAdNetwork* network_;
+};
+
+}  // namespace platform
