@@ -1,9 +1,9 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/GameObject.h"
-#include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
@@ -22,7 +22,7 @@ constexpr const char* kTill = "TillSpot";
 constexpr const char* kCheckOut = "CheckOutBtn";
 constexpr const char* kScan = "ScannerBtn";
 constexpr const char* kTakeCash = "CashReceiveb";
-constexpr const char* kCalculator = "CalculatorPanel";
+constexpr const char* kCalculator = "CalculatorPnl";
 constexpr const char* kOk = "OkBtn";
 constexpr const char* kEquals = "=";
 constexpr const char* kBill = "total";
@@ -43,9 +43,9 @@ constexpr const char* kPriceClose = "PriceCloseBtn";
 constexpr const char* kReward = "RewardBtn";
 constexpr const char* kMoney = "TotalCoins";
 // Notices and overlays a player closes when they appear.
-constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashCloseBtn", "FullRackCloseBtn",
-                                    "StoreNotificationsCloseBtn", "IncorectCloseBtn", "NoadsavCloseBtn",
-                                    "LoadingCloseBtn", "HouseAdCloseBtn"};
+constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashClose", "FullRackClose",
+                                    "StoreNotificationsClose", "WelcomeOk", "InappClose",
+                                    "NoadsavCloseBtn", "LoadingCloseBtn", "HouseAdCloseBtn"};
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
@@ -120,8 +120,10 @@ void Bot::tick(Engine& e) {
   if (scene != sceneSeen_) {
     sceneSeen_ = scene;
     if (scene == scenes::kStore) {
-      atTill_ = walking_ = endingShift_ = summaryClosed_ = false;
+      atTill_ = walking_ = endingShift_ = summaryClosed_ = goingHome_ = false;
       tasksThisShift_ = 0;
+      servedThisTask_ = 0;
+      orderStage_ = 0;
       typing_.clear();
     }
   }
@@ -153,10 +155,12 @@ void Bot::store(Engine& e) {
     }
     return;
   }
+  if (goingHome_) return;  // the menu loads in a moment
   if (endingShift_) {
     if (summaryClosed_ && click(e, ui::kHome)) {
       ++stats_.shifts;
       endingShift_ = false;
+      goingHome_ = true;
     }
     return;
   }
@@ -179,6 +183,7 @@ void Bot::store(Engine& e) {
       ++stats_.tasks;
       ++stats_.bonuses;
       ++tasksThisShift_;
+      servedThisTask_ = 0;
     }
     return;
   }
@@ -194,7 +199,13 @@ void Bot::store(Engine& e) {
     return;
   }
   // Between shoppers: end the shift, restock, change a price, watch an ad.
-  if (tasksThisShift_ >= tasksPerShift_) {
+  if (orderStage_ != 0) {
+    order(e);
+    return;
+  }
+  // The shift ends a little way into the task after the last full one, so
+  // that the summary has earnings to tax.
+  if (tasksThisShift_ >= tasksPerShift_ && servedThisTask_ >= 2) {
     if (click(e, ui::kCheckOut)) {
       endingShift_ = true;
       summaryClosed_ = false;
@@ -207,7 +218,6 @@ void Bot::store(Engine& e) {
   if (shown(e, ui::kReward) && rng_.range(0, 600) == 0 && click(e, ui::kReward)) {
     watchingAd_ = true;
     adStartedAt_ = e.time().realtime();
-    pendingReward_ = e.services().prefs ? e.services().prefs->getInt("paisa") : 0;
   }
 }
 
@@ -224,14 +234,15 @@ bool Bot::pay(Engine& e) {
       if (clickLabel(e, ui::kCalculator, ui::kEquals)) {
         ++stats_.shoppersServed;
         ++stats_.paidByTyping;
+        ++servedThisTask_;
         ++shoppersSinceOrder_;
         ++shoppersSincePrice_;
       }
     }
     return true;
   }
-  if (shown(e, ui::kTakeCash)) return click(e, ui::kTakeCash);
-  if (shown(e, ui::kCalculator)) {
+  if (!shown(e, ui::kCalculator)) return shown(e, ui::kTakeCash) && click(e, ui::kTakeCash);
+  {
     if (payByTyping_) {
       typing_ = text(e, ui::kBill);
       if (typing_.empty()) typing_ = "0";
@@ -240,6 +251,7 @@ bool Bot::pay(Engine& e) {
     if (click(e, ui::kOk)) {
       ++stats_.shoppersServed;
       ++stats_.paidWithOk;
+      ++servedThisTask_;
       ++shoppersSinceOrder_;
       ++shoppersSincePrice_;
       return true;
@@ -249,27 +261,50 @@ bool Bot::pay(Engine& e) {
 }
 
 bool Bot::order(Engine& e) {
+  // One step per look at the screen, as a player would: open the panel, add
+  // the units one press at a time, read the total, place the order.
+  if (orderStage_ == 1) {
+    if (!shown(e, ui::kOrderPanel)) {
+      orderStage_ = 0;
+      return false;
+    }
+    while (!toAdd_.empty()) {
+      const std::string add = toAdd_.back();
+      toAdd_.pop_back();
+      if (click(e, add.c_str())) return true;
+    }
+    orderStage_ = 2;
+    return true;
+  }
+  if (orderStage_ == 2) {
+    orderStage_ = 0;
+    const int total = number(e, ui::kOrderTotal);
+    if (click(e, ui::kPlace)) {
+      stats_.stockBought += total;
+      ++stats_.ordersPlaced;
+    }
+    return true;
+  }
   if (shoppersSinceOrder_ < 2 || !shown(e, ui::kStore)) return false;
   int money = number(e, ui::kMoney);
-  std::vector<const progress::KindInfo*> low;
-  for (const auto& k : progress::kCatalogue)
-    if (number(e, std::string(k.stockText).c_str()) < kLowStock) low.push_back(&k);
-  if (low.empty() || money < kKeepMoney + 20) return false;
-  shoppersSinceOrder_ = 0;
-  if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) return false;
-  // Add units of the low kinds, a few each, keeping some money back.
-  for (const auto* k : low) {
-    const int want = k->capacity / 2;
-    for (int i = 0; i < want && money - k->unitCost > kKeepMoney; ++i) {
-      if (!click(e, std::string(k->addMethod).c_str())) break;
-      money -= k->unitCost;
+  toAdd_.clear();
+  for (const auto& k : progress::kCatalogue) {
+    const std::string label = std::string(k.robotShelfField) + "/" + std::string(k.stockText);
+    const int have = number(e, label.c_str());
+    if (have >= kLowStock) continue;
+    for (int i = have; i < k.capacity / 2 && money - k.unitCost > kKeepMoney; ++i) {
+      toAdd_.emplace_back(k.addMethod);
+      money -= k.unitCost;
     }
   }
-  const int total = number(e, ui::kOrderTotal);
-  if (click(e, ui::kPlace)) {
-    stats_.stockBought += total;
-    ++stats_.ordersPlaced;
+  if (toAdd_.empty()) return false;
+  shoppersSinceOrder_ = 0;
+  std::reverse(toAdd_.begin(), toAdd_.end());  // taken from the back: catalogue order
+  if (!click(e, ui::kStore) || !shown(e, ui::kOrderPanel)) {
+    toAdd_.clear();
+    return false;
   }
+  orderStage_ = 1;
   return true;
 }
 

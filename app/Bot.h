@@ -73,14 +73,17 @@ class Bot {
   bool walking_ = false;
   bool endingShift_ = false;
   bool summaryClosed_ = false;
+  bool goingHome_ = false;
+  int servedThisTask_ = 0;
+  int orderStage_ = 0;              ///< 0 idle, 1 adding units, 2 placing
+  std::vector<std::string> toAdd_;  ///< add buttons still to press, last first
   int tasksThisShift_ = 0;
   bool payByTyping_ = false;
   std::string typing_;   ///< digits still to type on the calculator
   bool billCounted_ = false;
-  int pendingReward_ = 0;  ///< money before a rewarded ad, or -1
   bool watchingAd_ = false;
   double adStartedAt_ = 0;
-  int shoppersSinceOrder_ = 0;
+  int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -21,7 +22,8 @@ const char* kUsage =
     "  minimart [--data-dir DIR] [--seed N]             play the game\n"
     "  minimart --headless [--shifts N] [--seed N] [--speed max|real] [--data-dir DIR]\n"
     "  minimart prefs list | get KEY | set KEY VALUE [--data-dir DIR]\n"
-    "  minimart script FILE [--data-dir DIR] [--seed N] [--dt SECONDS]\n";
+    "  minimart script FILE [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+    "  minimart --screenshot FILE --after SECONDS [--size WxH]\n";
 
 struct Options {
   std::string dataDir;
@@ -30,6 +32,9 @@ struct Options {
   bool headless = false;
   int shifts = 1;
   bool realSpeed = false;
+  std::string screenshot;
+  double after = 10;
+  int width = 1280, height = 720;
   std::vector<std::string> rest;  ///< the command and its words
 };
 
@@ -68,6 +73,22 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--speed") {
       if (!value(v) || (v != "max" && v != "real")) return "--speed takes max or real";
       o.realSpeed = v == "real";
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file";
+      o.screenshot = v;
+    } else if (a == "--after") {
+      if (!value(v)) return "--after needs seconds";
+      char* end = nullptr;
+      o.after = std::strtod(v.c_str(), &end);
+      if (end != v.c_str() + v.size() || !(o.after >= 0) || o.after > 86400) return "--after needs seconds from 0";
+    } else if (a == "--size") {
+      unsigned w = 0, h = 0;
+      char x = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%u%c%u", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
+          w > 7680 || h > 4320)
+        return "--size takes WxH, for example 1280x720";
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a.rfind("--", 0) == 0) {
       return "unknown option " + a;
     } else {
@@ -173,6 +194,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     h.seed = o.seed;
     h.shifts = o.shifts;
     h.realSpeed = o.realSpeed;
+    if (!o.screenshot.empty()) {
+      ScreenshotOptions so;
+      so.game = h;
+      so.file = o.screenshot;
+      so.afterSeconds = o.after;
+      so.width = o.width;
+      so.height = o.height;
+      return runScreenshot(so, out, err);
+    }
     if (o.headless) return runHeadless(h, out, err);
     return runPlay(h, out, err);
   } catch (const platform::StoreError& e) {

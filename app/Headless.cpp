@@ -1,11 +1,15 @@
 #include "app/Headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 
 #include "app/Bot.h"
+#ifdef MINIMART_HAS_WINDOW
+#include "frontend/Window.h"
+#endif
 #include "app/GameHost.h"
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
@@ -83,7 +87,48 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   return 0;
 }
 
-int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) { return runHeadless(o, out, err); }
+int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
+#ifdef MINIMART_HAS_WINDOW
+  std::string why;
+  if (frontend::canOpenWindow(&why)) {
+    GameHost host({o.dataDir, o.seed});
+    host.engine().loadSceneNow(scenes::kSplash);
+    frontend::WindowOptions w;
+    std::string error;
+    const int code = frontend::runWindow(host.engine(), w, {}, &error);
+    if (code != frontend::kNoWindow) return code;
+    why = error;
+  }
+  out << "minimart: no window (" << why << "); playing headless\n";
+#endif
+  return runHeadless(o, out, err);
+}
+
+int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& err) {
+#ifdef MINIMART_HAS_WINDOW
+  GameHost host({o.game.dataDir, o.game.seed});
+  platform::Engine& e = host.engine();
+  Bot bot(o.game.seed, 1 << 20);
+  e.loadSceneNow(scenes::kSplash);
+  while (e.time().realtime() < o.afterSeconds) {
+    bot.tick(e);
+    e.step(std::min(kFrame, o.afterSeconds - e.time().realtime() + 1e-9));
+  }
+  std::string error;
+  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error)) {
+    err << "minimart: cannot take the screenshot: " << error << "\n";
+    return 1;
+  }
+  out << "minimart: " << o.file << " after " << o.afterSeconds << " s (scene "
+      << (e.scene() ? e.scene()->name() : "none") << ", " << bot.lastAction() << ")\n";
+  return 0;
+#else
+  (void)o;
+  (void)out;
+  err << "minimart: this build has no window front end\n";
+  return 2;
+#endif
+}
 
 void installWalkTo(ScenarioRunner& runner, double frameSeconds) {
   const std::vector<glm::vec3> walkway(scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end());

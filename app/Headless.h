@@ -16,6 +16,17 @@ struct HeadlessOptions {
   bool realSpeed = false;
 };
 
+struct ScreenshotOptions {
+  HeadlessOptions game;
+  std::string file;
+  double afterSeconds = 10;
+  int width = 1280;
+  int height = 720;
+};
+
+/// Plays headless with the bot for `afterSeconds`, then renders one frame to a PNG.
+int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& err);
+
 /// Runs splash -> menu -> store without a window; prints progress and a summary.
 int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err);
 /// Opens the window when a display is present, else runs headless.

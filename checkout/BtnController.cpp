@@ -1,30 +1,218 @@
 #include "checkout/BtnController.h"
 
+#include "checkout/BuyerProduct.h"
+#include "checkout/ManagerScript.h"
+#include "checkout/Price.h"
+#include "customers/TableStopper.h"
+#include "platform/Analytics.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PathFollower.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "progress/Hero.h"
+#include "progress/Keys.h"
+
 namespace checkout {
+
+namespace keys = progress::keys;
+using platform::GameObject;
 
 BtnController* BtnController::Instance = nullptr;
 
-MINIMART_METHODS(BtnController, {"ScannerBtns_", &BtnController::ScannerBtns_}, {"AnimationOns", &BtnController::AnimationOns}, {"OkBtn", &BtnController::OkBtn}, {"BillBtn", &BtnController::BillBtn}, {"CustmrTruChk", &BtnController::CustmrTruChk}, {"OffcashIn", &BtnController::OffcashIn}, {"BillReceived", &BtnController::BillReceived}, {"PackingPack", &BtnController::PackingPack}, {"TaskComPnl", &BtnController::TaskComPnl}, {"TImeControlTwo", &BtnController::TImeControlTwo}, {"AddProBtn", &BtnController::AddProBtn}, {"OffRackPnl", &BtnController::OffRackPnl}, {"ChangrPriCross", &BtnController::ChangrPriCross}, {"HomeBtn", &BtnController::HomeBtn}, {"RestartBtn", &BtnController::RestartBtn})
+MINIMART_METHODS(
+    BtnController, {"ScannerBtns_", &BtnController::ScannerBtns_},
+    {"AnimationOns", &BtnController::AnimationOns}, {"OkBtn", &BtnController::OkBtn},
+    {"BillBtn", &BtnController::BillBtn}, {"CustmrTruChk", &BtnController::CustmrTruChk},
+    {"OffcashIn", &BtnController::OffcashIn}, {"BillReceived", &BtnController::BillReceived},
+    {"PackingPack", &BtnController::PackingPack}, {"TaskComPnl", &BtnController::TaskComPnl},
+    {"TImeControlTwo", &BtnController::TImeControlTwo}, {"AddProBtn", &BtnController::AddProBtn},
+    {"OffRackPnl", &BtnController::OffRackPnl}, {"ChangrPriCross", &BtnController::ChangrPriCross},
+    {"HomeBtn", &BtnController::HomeBtn}, {"RestartBtn", &BtnController::RestartBtn})
 
-void BtnController::Awake() {}
-void BtnController::Start() {}
-void BtnController::Update() {}
-void BtnController::OnDestroy() {}
-void BtnController::ScannerBtns_() {}
-void BtnController::AnimationOns() {}
-void BtnController::OkBtn() {}
-void BtnController::BillBtn() {}
-void BtnController::CustmrTruChk() {}
-void BtnController::OffcashIn() {}
-void BtnController::BillReceived() {}
-void BtnController::PackingPack() {}
-void BtnController::TaskComPnl() {}
-void BtnController::TImeControlTwo() {}
-void BtnController::AddProBtn() {}
-void BtnController::OffRackPnl() {}
-void BtnController::ChangrPriCross() {}
-void BtnController::HomeBtn() {}
-void BtnController::RestartBtn() {}
-platform::Routine BtnController::LoadScren(int, float) { co_return; }
+namespace {
+
+constexpr float kTypingDelaySeconds = 0.4f;   ///< scan press -> the cashier types
+constexpr float kShopperPaysSeconds = 0.2f;   ///< cash taken -> the shopper hands it over
+constexpr float kCashInSeconds = 1.0f;        ///< cash taken -> the money rises by the bill
+constexpr float kBillClearedSeconds = 2.0f;   ///< cash taken -> the bill returns to 0
+constexpr float kTaskCompleteSeconds = 3.0f;  ///< last packing -> the task-complete panel
+constexpr float kHomeSeconds = 7.5f;          ///< home button -> the menu loads
+constexpr int kMenuScene = 1;
+constexpr float kShopperLeavesSpeed = 2.0f;  ///< path speed from the payment to the packing point
+
+void show(GameObject* o) {
+  if (o) o->setActive(true);
+}
+void hide(GameObject* o) {
+  if (o) o->setActive(false);
+}
+void setFlag(GameObject* shopper, const char* flag, bool on) {
+  if (!shopper) return;
+  if (auto* a = shopper->getComponent<platform::Animator>()) a->SetBool(flag, on);
+}
+
+}  // namespace
+
+void BtnController::Awake() {
+  if (!Instance) Instance = this;
+  acts = 0;
+  check = 4;
+  prefs().setInt(keys::kTaskEarnings, 0);
+  prefs().setInt(keys::kOrderOpen, 0);
+}
+
+void BtnController::Start() {
+  analytics().logEvent("Session_Start");
+}
+
+void BtnController::Update() {
+  if (total) total->setNumber(prefs().getInt(keys::kBill));
+  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(keys::kMoney));
+}
+
+void BtnController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+BuyerProduct* BtnController::basketAtCounter() const {
+  BuyerProduct* basket = BuyerProduct::instance;
+  if (!CurrentCustmr || !basket || !basket->isLive()) return nullptr;
+  return basket;
+}
+
+void BtnController::ScannerBtns_() {
+  BuyerProduct* basket = basketAtCounter();
+  if (!basket) return;
+  const auto& list = basket->Dummy;
+  if (po >= 0 && static_cast<std::size_t>(po) < list.size()) {
+    GameObject* product = list[static_cast<std::size_t>(po)];
+    if (auto* scanAnimation = product->getComponent<platform::Animator>())
+      scanAnimation->setEnabled(true);
+    const Price* p = product->getComponent<Price>();
+    const std::int32_t amount = p ? p->price : 0;
+    if (pname) pname->setText(product->name());
+    if (price) price->setNumber(amount);
+    progress::addToKey(prefs(), keys::kBill, amount);
+    ++po;
+    invoke("AnimationOns", kTypingDelaySeconds);
+  }
+  if (po < 0 || static_cast<std::size_t>(po) >= list.size()) {
+    show(CashReceiveb);
+    hide(ScannerBtn);
+  }
+}
+
+void BtnController::AnimationOns() {
+  if (ManagerScript::Instance) ManagerScript::Instance->type = true;
+}
+
+void BtnController::OkBtn() {
+  BillBtn();
+  PackingPack();
+}
+
+void BtnController::BillBtn() {
+  BuyerProduct* basket = basketAtCounter();
+  // One payment per basket handed over: a second OK press or a second correct
+  // calculator answer must not take the same bill again.
+  if (!basket || basket->showCount() == paidShow_) return;
+  paidShow_ = basket->showCount();
+  payingCustmr_ = CurrentCustmr;
+
+  if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
+  if (CashReciv) CashReciv->setNumber(prefs().getInt(keys::kBill));
+  hide(CashReceiveb);
+  invoke("BillReceived", kBillClearedSeconds);
+  invoke("OffcashIn", kCashInSeconds);
+  invoke("CustmrTruChk", kShopperPaysSeconds);
+  if (Casho) Casho->Play();
+}
+
+void BtnController::CustmrTruChk() {
+  setFlag(payingCustmr_, "tokri", true);
+  if (CashReciv) show(&CashReciv->gameObject());
+  show(Stamppaid);
+}
+
+void BtnController::OffcashIn() {
+  const std::int32_t bill = prefs().getInt(keys::kBill);
+  progress::addToKey(prefs(), keys::kMoney, bill);
+  progress::addToKey(prefs(), keys::kTaskEarnings, bill);
+  setFlag(payingCustmr_, "tokri", false);
+  if (CashReciv) hide(&CashReciv->gameObject());
+}
+
+void BtnController::BillReceived() {
+  hide(Stamppaid);
+  prefs().setInt(keys::kBill, 0);
+}
+
+void BtnController::PackingPack() {
+  // Packing sends the shopper on and counts it towards the task, so it runs
+  // once per basket: the basket is hidden below, and a second call finds no
+  // shopper at the counter.
+  if (!basketAtCounter()) return;
+  GameObject* shopper = CurrentCustmr;
+  if (ManagerScript* cashier = ManagerScript::Instance) {
+    cashier->Packing_ = true;
+    show(cashier->Bag);
+  }
+  hide(BillTokri);
+  if (pname) pname->setText("--");
+  if (price) price->setText("--");
+  if (auto* path = shopper->getComponent<platform::PathFollower>())
+    path->setSpeed(kShopperLeavesSpeed);
+  setFlag(shopper, "tokri", false);
+  setFlag(shopper, "walk", true);
+  po = 0;
+  if (acts == check) invoke("TaskComPnl", kTaskCompleteSeconds);
+  acts = progress::saturatingAdd(acts, 1);
+}
+
+void BtnController::TaskComPnl() {
+  show(CompleteTask);
+}
+
+void BtnController::TImeControlTwo() {
+  engine().time().setTimeScale(1.0f);
+}
+
+void BtnController::AddProBtn() {
+  if (prefs().getInt(keys::kOrderOpen) != 0) {
+    show(StoreNotifications);
+    return;
+  }
+  show(RacksCheck);
+  if (progress::Hero::Instance) show(progress::Hero::Instance->InappPnl);
+  prefs().setInt(keys::kOrderOpen, 1);
+}
+
+void BtnController::OffRackPnl() {
+  hide(RacksCheck);
+  if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue) show(LoadingPnl);
+}
+
+void BtnController::ChangrPriCross() {
+  if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue) show(LoadingPnl);
+}
+
+void BtnController::HomeBtn() {
+  show(LoadingPnl);
+  startRoutine(LoadScren(kMenuScene, kHomeSeconds));
+}
+
+void BtnController::RestartBtn() {
+  if (ManagerScript::Instance) ManagerScript::Instance->CheckOutFuns();
+  if (customers::TableStopper::inst) customers::TableStopper::inst->check = false;
+  hide(Timering);
+}
+
+platform::Routine BtnController::LoadScren(int scene, float dely) {
+  co_await platform::WaitForSeconds{dely};
+  engine().loadScene(scene);
+}
 
 }  // namespace checkout

@@ -16,6 +16,8 @@ class Text;
 
 namespace checkout {
 
+class BuyerProduct;
+
 class BtnController : public platform::Behaviour {
   MINIMART_COMPONENT(BtnController)
  public:
@@ -68,6 +70,14 @@ class BtnController : public platform::Behaviour {
   void HomeBtn();
   void RestartBtn();
   platform::Routine LoadScren(int scene, float dely);
+
+ private:
+  /// The basket of the shopper at the counter, or null when no shopper has
+  /// handed one over: the checkout buttons then change nothing.
+  BuyerProduct* basketAtCounter() const;
+
+  std::uint32_t paidShow_ = 0;  ///< BuyerProduct::showCount() of the basket last paid for
+  platform::GameObject* payingCustmr_ = nullptr;  ///< the shopper whose cash is being taken
 };
 
 }  // namespace checkout

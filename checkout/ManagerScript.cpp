@@ -1,22 +1,177 @@
 #include "checkout/ManagerScript.h"
 
+#include "checkout/BtnController.h"
+#include "checkout/CheckOut.h"
+#include "customers/CustomerHandler.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/SettingsStore.h"
+#include "progress/Keys.h"
+
 namespace checkout {
+
+using platform::GameObject;
 
 ManagerScript* ManagerScript::Instance = nullptr;
 
-MINIMART_METHODS(ManagerScript, {"CashFalfi", &ManagerScript::CashFalfi}, {"TypeFalsi", &ManagerScript::TypeFalsi}, {"PackingFalse", &ManagerScript::PackingFalse}, {"Jystckss", &ManagerScript::Jystckss}, {"Secondentry", &ManagerScript::Secondentry}, {"CheckOutFuns", &ManagerScript::CheckOutFuns})
+MINIMART_METHODS(ManagerScript, {"CashFalfi", &ManagerScript::CashFalfi},
+                 {"TypeFalsi", &ManagerScript::TypeFalsi},
+                 {"PackingFalse", &ManagerScript::PackingFalse},
+                 {"Jystckss", &ManagerScript::Jystckss},
+                 {"Secondentry", &ManagerScript::Secondentry},
+                 {"CheckOutFuns", &ManagerScript::CheckOutFuns})
 
-void ManagerScript::Start() {}
-void ManagerScript::Update() {}
-void ManagerScript::OnDestroy() {}
-void ManagerScript::OnTriggerEnter(platform::GameObject&) {}
-void ManagerScript::OnTriggerStay(platform::GameObject&) {}
-void ManagerScript::OnTriggerExit(platform::GameObject&) {}
-void ManagerScript::CashFalfi() {}
-void ManagerScript::TypeFalsi() {}
-void ManagerScript::PackingFalse() {}
-void ManagerScript::Jystckss() {}
-void ManagerScript::Secondentry() {}
-void ManagerScript::CheckOutFuns() {}
+namespace {
+
+constexpr float kCashSeconds = 1.1f;         ///< the cash action
+constexpr float kTypingSeconds = 1.0f;       ///< the typing action
+constexpr float kPackingSeconds = 1.4f;      ///< the packing action
+constexpr float kJoystickOffSeconds = 2.0f;  ///< till taken -> the joystick hides
+
+void show(GameObject* o) {
+  if (o) o->setActive(true);
+}
+void hide(GameObject* o) {
+  if (o) o->setActive(false);
+}
+void showText(const std::vector<GameObject*>& texts, std::size_t i, bool on) {
+  if (i < texts.size() && texts[i]) texts[i]->setActive(on);
+}
+BtnController* counter() {
+  return BtnController::Instance;
+}
+
+}  // namespace
+
+void ManagerScript::Start() {
+  animator = gameObject().getComponent<platform::Animator>();
+  Instance = this;
+  Caash = false;
+  SpeedBol = false;
+  showText(AllText, 0, true);
+  if (counter()) hide(counter()->CheckOutBtn);
+}
+
+void ManagerScript::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ManagerScript::Update() {
+  GameObject& me = gameObject();
+  if (Caash) {
+    if (animator) {
+      animator->SetBool("cash", true);
+      animator->SetBool("Jump", false);
+      animator->applyRootMotion = false;
+    }
+    if (CashPoint) me.setRotation(CashPoint->rotation());
+    invoke("CashFalfi", kCashSeconds);
+    Caash = false;
+  }
+  if (type) {
+    if (animator) animator->SetBool("type", true);
+    invoke("TypeFalsi", kTypingSeconds);
+    type = false;
+  }
+  if (Packing_) {
+    if (animator) animator->SetBool("packing", true);
+    if (CashPoint) {
+      me.setRotation(CashPoint->rotation());
+      me.setPosition(CashPoint->position());
+    }
+    invoke("PackingFalse", kPackingSeconds);
+    Packing_ = false;
+  }
+  // Last, so that while the till is held the cashier ends every frame on the
+  // till spot, also after the cash and packing poses above.
+  if (SpeedBol && dumyposition) {
+    me.setPosition(dumyposition->position());
+    me.setRotation(dumyposition->rotation());
+  }
+}
+
+void ManagerScript::CashFalfi() {
+  if (animator) {
+    animator->SetBool("cash", false);
+    animator->applyRootMotion = true;
+  }
+  if (counter()) show(counter()->Stamppaid);
+}
+
+void ManagerScript::TypeFalsi() {
+  if (animator) animator->SetBool("type", false);
+}
+
+void ManagerScript::PackingFalse() {
+  if (animator) animator->SetBool("packing", false);
+}
+
+void ManagerScript::OnTriggerEnter(GameObject& other) {
+  if (other.compareTag("positions")) {
+    if (SpeedBol) return;  // already holding a till
+    if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = true;
+    if (counter()) show(counter()->CheckOutBtn);
+    dumyposition = &other;
+    if (animator) animator->SetFloat("Speed", 0.0f);
+    SpeedBol = true;
+    if (customers::CustomerHandler::Instance) customers::CustomerHandler::Instance->Cutsms = true;
+    invoke("Jystckss", kJoystickOffSeconds);
+    prefs().setInt(progress::keys::kTaskEarnings, 0);
+    // The task's earnings start again from 0, none of them taxed yet.
+    if (counter() && counter()->ChkOutPnl)
+      if (auto* summary = counter()->ChkOutPnl->getComponent<CheckOut>()) summary->tillTaken();
+    hide(other.child(0));
+    showText(AllText, 1, false);
+    showText(AllText, 2, true);
+  } else if (other.compareTag("door")) {
+    show(Btnads);
+    show(WelcomeTxt);
+    showText(AllText, 0, false);
+    showText(AllText, 1, true);
+  }
+}
+
+void ManagerScript::OnTriggerStay(GameObject& other) {
+  if (other.compareTag("positions")) hide(other.child(0));
+}
+
+void ManagerScript::OnTriggerExit(GameObject& other) {
+  if (other.compareTag("positions")) show(other.child(0));
+}
+
+void ManagerScript::Jystckss() {
+  hide(jystick);
+}
+
+void ManagerScript::Secondentry() {
+  if (counter()) show(counter()->InitilParti);
+  show(Btnads);
+}
+
+void ManagerScript::CheckOutFuns() {
+  SpeedBol = false;
+  auto* handler = customers::CustomerHandler::Instance;
+  if (handler) handler->Cutsms = false;
+  BtnController* c = counter();
+  if (c) {
+    hide(c->CheckOutBtn);
+    show(c->ChkOutPnl);
+  }
+  if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = false;
+  show(jystick);
+  if (ChkPos) {
+    gameObject().setPosition(ChkPos->position());
+    gameObject().setRotation(ChkPos->rotation());
+  }
+  if (handler) {
+    // By index: a shopper's hide step may touch the scheduler's lists.
+    for (std::size_t i = 0; i < handler->Custmers.size(); ++i) hide(handler->Custmers[i]);
+    for (std::size_t i = 0; i < handler->Temprary.size(); ++i) hide(handler->Temprary[i]);
+  }
+  if (c) hide(c->ScannerBtn);
+  hide(Bag);
+  if (c) hide(c->BillTokri);
+}
 
 }  // namespace checkout

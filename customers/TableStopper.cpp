@@ -1,16 +1,68 @@
 #include "customers/TableStopper.h"
 
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/PathFollower.h"
+#include "platform/Physics.h"
+
 namespace customers {
+
+using platform::GameObject;
 
 TableStopper* TableStopper::inst = nullptr;
 
 MINIMART_METHODS(TableStopper, {"NewFun", &TableStopper::NewFun})
 
-void TableStopper::Awake() {}
-void TableStopper::OnDestroy() {}
-void TableStopper::OnTriggerEnter(platform::GameObject&) {}
-void TableStopper::OnTriggerStay(platform::GameObject&) {}
-void TableStopper::OnTriggerExit(platform::GameObject&) {}
-void TableStopper::NewFun() {}
+namespace {
+
+constexpr float kClosedSeconds = 1.0f;  ///< the gate stays shut this long after a shopper leaves it
+constexpr float kPassSpeed = 2.0f;      ///< path speed of the shopper let through
+
+bool isWalker(const GameObject& o) {
+  return o.compareTag("Finish");
+}
+
+void setWalking(GameObject& walker, float speed, bool walk) {
+  if (auto* path = walker.getComponent<platform::PathFollower>()) path->setSpeed(speed);
+  if (auto* animator = walker.getComponent<platform::Animator>()) animator->SetBool("walk", walk);
+}
+
+}  // namespace
+
+void TableStopper::Awake() {
+  inst = this;
+  check = false;
+}
+
+void TableStopper::OnDestroy() {
+  if (inst == this) inst = nullptr;
+}
+
+void TableStopper::OnTriggerEnter(GameObject& other) {
+  if (!isWalker(other)) return;
+  if (check) {
+    setWalking(other, 0.0f, false);
+  } else {
+    setWalking(other, kPassSpeed, true);
+    check = true;
+  }
+}
+
+void TableStopper::OnTriggerStay(GameObject& other) {
+  if (isWalker(other)) check = true;
+}
+
+void TableStopper::OnTriggerExit(GameObject& other) {
+  if (!isWalker(other)) return;
+  check = false;
+  // Switching the volume off and on again reports a fresh enter for whoever
+  // waits inside, which lets the next shopper through.
+  if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(false);
+  invoke("NewFun", kClosedSeconds);
+}
+
+void TableStopper::NewFun() {
+  if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(true);
+}
 
 }  // namespace customers

@@ -1,7 +1,493 @@
+// The checkout pieces of the store: the cashier and its till, the door, the
+// counter with its basket, scanner and price display, the checkout HUD and
+// the panels of the counter.
+//
+// Checkout style of this store:
+// - Billing: each product is billed once, by its scan press. The scan button
+//   (ScannerBtns_) adds the product's price to "totalbill" and shows its name
+//   and price at the till. The bill panel (BillPanel) is built with its lines
+//   and strips, but its BillerChecker is bound to nothing in the checkout:
+//   its routine adds every price to "totalbill" as well, so running it for a
+//   scanned basket would bill that basket twice.
+// - Paying: the take-cash button (CashReceiveb) opens the calculator, which
+//   hangs under that button, so it closes with it when the cash is taken.
+//   The player either presses the calculator's OK (OkBtn) or types the bill
+//   and presses "=" (a correct answer runs the same BillBtn + PackingPack).
+//   Keypad keys also hide the wrong-answer notice.
+// - Scanning: the basket slides along the desk until it meets the "scanner"
+//   volume, which shows the scan button. A scanned product's animation lifts
+//   it through the scanner head ("prct"), which beeps; products carry the tag
+//   "prct" for that.
+#include <array>
+#include <string>
+
+#include "checkout/BillPanel.h"
+#include "checkout/BtnController.h"
+#include "checkout/BuyerProduct.h"
+#include "checkout/CalculatorScript.h"
+#include "checkout/CheckOut.h"
+#include "checkout/CompleteTask.h"
+#include "checkout/ManagerScript.h"
+#include "checkout/PrctScript.h"
+#include "checkout/Price.h"
+#include "checkout/ProducPrices.h"
+#include "platform/Joystick.h"
+#include "progress/Catalogue.h"
+#include "progress/Hero.h"
+#include "scenes/SceneKit.h"
+#include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 
 namespace scenes {
 
-void buildCheckoutPieces(StoreContext& /*ctx*/) {}
+using namespace platform;
+namespace L = layout;
+
+namespace {
+
+constexpr glm::vec4 kDeskColour{0.45f, 0.32f, 0.22f, 1.0f};
+constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
+constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
+constexpr glm::vec4 kStampColour{0.1f, 0.55f, 0.2f, 0.95f};
+
+/// A colour per product kind, in catalogue order, for the basket's products.
+constexpr std::array<glm::vec4, progress::kKindCount> kProductColours{{
+    {0.98f, 0.86f, 0.20f, 1.0f},  // Banana
+    {0.85f, 0.10f, 0.12f, 1.0f},  // RedApple
+    {0.90f, 0.70f, 0.15f, 1.0f},  // Ananas
+    {0.20f, 0.60f, 0.20f, 1.0f},  // WaterLemon
+    {0.95f, 0.90f, 0.85f, 1.0f},  // IceCream
+    {0.80f, 0.55f, 0.65f, 1.0f},  // Cake
+    {0.70f, 0.45f, 0.20f, 1.0f},  // Burger
+    {0.85f, 0.50f, 0.60f, 1.0f},  // Donut
+    {0.45f, 0.85f, 0.25f, 1.0f},  // GreenApple
+    {1.00f, 0.55f, 0.05f, 1.0f},  // Orange
+}};
+
+glm::quat facing(glm::vec3 dir) {
+  return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
+}
+
+/// Top-left corner on screen of a rect placed with kit::rect on the canvas.
+glm::vec2 screenTopLeft(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+  return anchor * glm::vec2(kReferenceWidth, kReferenceHeight) + pos - anchor * size;
+}
+
+/// Makes `o` showable and hideable from bindings.
+GameObject& switchable(GameObject& o) {
+  if (!o.getComponent<ShowHide>()) o.addComponent<ShowHide>();
+  return o;
+}
+
+/// A small "X" at the top right of `panel` that hides `target` (the panel by default).
+Button& closeButton(Scene& s, std::string name, GameObject& panel, GameObject* target = nullptr) {
+  GameObject& t = switchable(target ? *target : panel);
+  Button& b = kit::button(s, std::move(name), &panel, {1, 0}, {-8, 8}, {40, 32}, "X");
+  b.bind(t, "hide");
+  return b;
+}
+
+/// A hidden notice in the middle of the screen with a message and a close button.
+GameObject& notice(Scene& s, std::string name, GameObject* canvas, std::string message) {
+  GameObject& n =
+      kit::panel(s, name, canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
+  switchable(n);
+  kit::label(s, name + "Text", &n, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
+             std::move(message));
+  closeButton(s, name + "Close", n);
+  return n;
+}
+
+Text& caption(Scene& s, std::string name, GameObject* parent, glm::vec2 pos, std::string text) {
+  return kit::label(s, std::move(name), parent, {0, 0}, pos, {260, 40}, std::move(text), 22.0f);
+}
+
+// --- 3D: the till, the door, the cashier --------------------------------------
+
+void buildTill(Scene& s, checkout::ManagerScript& cashier) {
+  GameObject& till = kit::volume(s, "TillSpot", "positions", L::kTillSpot, L::kTillSpotSize);
+  // The volume stands on the floor, since the cashier takes its pose.
+  till.getComponent<Collider>()->center = {0, L::kTillSpotSize.y / 2, 0};
+  till.setLocalRotation(facing({0, 0, -1}));  // towards the shoppers' lane
+  // First child: the marker, hidden while the cashier stands in the volume.
+  kit::shape(s, "TillMarker", Shape::Cylinder, {0, 0.02f, 0}, {0.9f, 0.04f, 0.9f}, kMarkerColour,
+             &till);
+
+  GameObject& cashPoint = kit::node(s, "CashPoint", nullptr, L::kCashPoint);
+  cashPoint.setLocalRotation(facing({0, 0, -1}));
+  GameObject& chkPos = kit::node(s, "ChkPos", nullptr, L::kChkPos);
+  chkPos.setLocalRotation(facing({0, 0, -1}));
+  GameObject& bag = kit::shape(s, "Bag", Shape::Box, L::kBagOnDesk, {0.35f, 0.3f, 0.2f},
+                               {0.85f, 0.75f, 0.55f, 1.0f}, nullptr, false, "bag");
+  cashier.CashPoint = &cashPoint;
+  cashier.ChkPos = &chkPos;
+  cashier.Bag = &bag;
+}
+
+void buildDoor(Scene& s) {
+  GameObject& door = kit::volume(s, "Door", "door", L::kDoor, L::kDoorVolumeSize);
+  door.getComponent<Collider>()->center = {0, L::kDoorVolumeSize.y / 2, 0};
+  // The leaf hangs on the left jamb; the door's clip swings it open and shut.
+  const glm::vec3 hinge{-L::kDoorWidth / 2, 0, 0};
+  GameObject& leaf = kit::node(s, "DoorLeaf", &door, hinge);
+  kit::shape(s, "DoorPanel", Shape::Box, {L::kDoorWidth / 2, L::kDoorVolumeSize.y / 2, 0},
+             {L::kDoorWidth, L::kDoorVolumeSize.y, 0.06f}, {0.6f, 0.8f, 0.9f, 0.5f}, &leaf, true,
+             "door");
+  Clip swing;
+  swing.target = "DoorLeaf";
+  swing.loop = true;
+  const glm::quat shut{1, 0, 0, 0};
+  const glm::quat open = glm::angleAxis(glm::radians(-L::kDoorSwingDegrees), glm::vec3(0, 1, 0));
+  swing.keys = {{0.0f, hinge, shut},
+                {L::kDoorSwingSeconds / 2, hinge, open},
+                {L::kDoorSwingSeconds, hinge, shut}};
+  swing.length = L::kDoorSwingSeconds;
+  auto& animator = door.addComponent<Animator>();
+  animator.setClip(std::move(swing));
+  animator.setEnabled(false);  // still until someone passes
+}
+
+checkout::ManagerScript& buildCashier(Scene& s, Joystick& stick) {
+  GameObject& o = kit::shape(s, "Cashier", Shape::Figure, L::kCashierStart,
+                             {2 * L::kCashierRadius, L::kCashierHeight, 2 * L::kCashierRadius},
+                             kCashierColour, nullptr, true, "cashier");
+  o.setTag("Player");
+  o.setLocalRotation(facing({0, 0, 1}));
+  o.addComponent<Rigidbody>();
+  Collider::capsule(o, L::kCashierRadius, L::kCashierHeight, false, {0, L::kCashierHeight / 2, 0});
+  o.addComponent<Animator>();
+  o.addComponent<ThirdPersonMover>().joystick = &stick;
+  return o.addComponent<checkout::ManagerScript>();
+}
+
+// --- 3D: the counter -----------------------------------------------------------
+
+/// The basket on the counter with the ten product objects, in catalogue order.
+GameObject& buildBasket(Scene& s) {
+  GameObject& basket = kit::shape(s, "BillTokri", Shape::Box, L::kBasketOnDesk, L::kBasketSize,
+                                  {0.3f, 0.5f, 0.8f, 1.0f}, nullptr, false, "basket");
+  basket.addComponent<Rigidbody>().isKinematic = true;
+  Collider::box(basket, L::kBasketSize, true);
+  basket.addComponent<Animator>().setClip(
+      kit::route({L::kBasketOnDesk, L::kScanner}, L::kBasketSlideSpeed));
+  auto& buyer = basket.addComponent<checkout::BuyerProduct>();
+  buyer.scnrsound = &kit::sound(s, "scnrsound", "scanner", &basket);
+
+  for (std::size_t i = 0; i < progress::kKindCount; ++i) {
+    const auto& kind = progress::kCatalogue[i];
+    // Two rows of five inside the basket.
+    const glm::vec3 rest{-0.2f + 0.1f * static_cast<float>(i % 5), 0.12f, i < 5 ? -0.09f : 0.09f};
+    GameObject& p = kit::shape(s, std::string(kind.productName), Shape::Sphere, rest,
+                               {0.08f, 0.08f, 0.08f}, kProductColours[i], &basket, false);
+    p.setTag("prct");
+    Collider::box(p, {0.08f, 0.08f, 0.08f}, true);
+    p.addComponent<checkout::Price>();
+    Clip scan;
+    scan.keys = {{0.0f, rest, {1, 0, 0, 0}},
+                 {L::kScanSeconds / 2, rest + glm::vec3(0, L::kScanLift, 0), {1, 0, 0, 0}},
+                 {L::kScanSeconds, rest, {1, 0, 0, 0}}};
+    auto& a = p.addComponent<Animator>();
+    a.setClip(std::move(scan));
+    a.setEnabled(false);  // the scan press switches it on
+    buyer.Products.push_back(&p);
+  }
+  return basket;
+}
+
+void buildCounter(Scene& s, checkout::BtnController& counter) {
+  const glm::vec3 deskCentre{(L::kDeskMinX + L::kDeskMaxX) / 2, L::kDeskHeight / 2, L::kDeskZ};
+  kit::wall(s, "CounterDesk", deskCentre, L::kDeskSize, kDeskColour);
+  kit::shape(s, "ScannerPad", Shape::Box, {L::kScanner.x, L::kDeskHeight + 0.01f, L::kDeskZ},
+             {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+  kit::volume(s, "Scanner", "scanner", L::kScanner, L::kScannerVolumeSize);
+  GameObject& head = kit::volume(s, "prct", "prct", L::kScannerHead, L::kScannerHeadSize);
+  head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "scan", "beep", &head);
+
+  counter.BillTokri = &buildBasket(s);
+
+  // The till's display: the product just scanned and the bill.
+  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.15f, -0.1f),
+             {0.9f, 0.5f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+  counter.pname =
+      &kit::worldLabel(s, "pname", nullptr, L::kTillDisplay + glm::vec3(0, 0.1f, 0), "--");
+  counter.price = &kit::worldLabel(s, "price", nullptr, L::kTillDisplay, "--");
+  counter.total =
+      &kit::worldLabel(s, "total", nullptr, L::kTillDisplay - glm::vec3(0, 0.1f, 0), "0");
+
+  // The price display: the ten selling prices and the bill.
+  GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {0.1f, 2.2f, 1.2f},
+                                 {0.15f, 0.15f, 0.18f, 1.0f});
+  auto& prices = board.addComponent<checkout::ProducPrices>();
+  struct Row {
+    Text* checkout::ProducPrices::*field;
+    const char* name;
+    progress::ProductKind kind;
+  };
+  const std::array<Row, progress::kKindCount> rows{{
+      {&checkout::ProducPrices::BananaAvl, "BananaAvl", progress::ProductKind::Banana},
+      {&checkout::ProducPrices::CreamAvl, "CreamAvl", progress::ProductKind::IceCream},
+      {&checkout::ProducPrices::RedApAvl, "RedApAvl", progress::ProductKind::RedApple},
+      {&checkout::ProducPrices::CakeAvl, "CakeAvl", progress::ProductKind::Cake},
+      {&checkout::ProducPrices::AnanasAvl, "AnanasAvl", progress::ProductKind::Ananas},
+      {&checkout::ProducPrices::BurgerAvl, "BurgerAvl", progress::ProductKind::Burger},
+      {&checkout::ProducPrices::OrangAvl, "OrangAvl", progress::ProductKind::Orange},
+      {&checkout::ProducPrices::LemonAvl, "LemonAvl", progress::ProductKind::WaterLemon},
+      {&checkout::ProducPrices::DonutAvl, "DonutAvl", progress::ProductKind::Donut},
+      {&checkout::ProducPrices::GreenAplAvl, "GreenAplAvl", progress::ProductKind::GreenApple},
+  }};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const float y = 0.9f - 0.17f * static_cast<float>(i);
+    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {-0.1f, y, -0.25f},
+                    std::string(progress::info(rows[i].kind).productName), 14.0f);
+    prices.*rows[i].field =
+        &kit::worldLabel(s, rows[i].name, &board, {-0.1f, y, 0.35f}, "0", 14.0f);
+  }
+  kit::worldLabel(s, "totalbillName", &board, {-0.1f, -0.9f, -0.25f}, "Bill", 16.0f);
+  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.1f, -0.9f, 0.35f}, "0", 16.0f);
+
+  counter.InitilParti =
+      &kit::shape(s, "InitilParti", Shape::Sphere, L::kSparkles, {0.4f, 0.4f, 0.4f},
+                  {1.0f, 0.95f, 0.5f, 0.7f}, nullptr, false, "sparkles");
+  auto& sounds = kit::node(s, "CounterSounds");
+  counter.Billon = &kit::sound(s, "Billon", "counter", &sounds);
+  counter.Casho = &kit::sound(s, "Casho", "cash", &sounds);
+}
+
+// --- Screen: HUD and panels -----------------------------------------------------
+
+Button& checkoutButton(Scene& s, std::string name, GameObject* canvas, float x, std::string caption,
+                       bool active) {
+  return kit::button(s, std::move(name), canvas, {0.5f, 1}, {x, -L::kCheckoutButtonsBottom},
+                     L::kCheckoutButtonSize, std::move(caption), active);
+}
+
+/// The calculator, hung under the take-cash button: it opens from that button
+/// and closes with it when the cash is taken.
+void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
+  GameObject& parent = takeCash.gameObject();
+  const glm::vec2 parentTopLeft = screenTopLeft(
+      {0.5f, 1}, {L::kTakeCashButtonX, -L::kCheckoutButtonsBottom}, L::kCheckoutButtonSize);
+  GameObject& calc =
+      kit::panel(s, "CalculatorPnl", &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
+                 L::kCalculatorSize, kit::kPanel, false);
+  switchable(calc);
+  takeCash.bind(calc, "show");
+  auto& script = calc.addComponent<checkout::CalculatorScript>();
+  kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
+  script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
+  script.click = &kit::sound(s, "click", "click", &calc);
+  GameObject& wrong =
+      kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
+  kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
+  switchable(wrong);
+  script.Incorect = &wrong;
+  closeButton(s, "CalcClose", calc);
+
+  const glm::vec2 key{70, 60};
+  auto place = [](int col, int row) { return glm::vec2(20 + 80 * col, 115 + 70 * row); };
+  const char* digits = "789456123";
+  for (int i = 0; i < 9; ++i) {
+    const std::string d(1, digits[i]);
+    kit::button(s, "Key" + d, &calc, {0, 0}, place(i % 3, i / 3), key, d)
+        .bind(calc, "OnNumberButtonClick", d)
+        .bind(wrong, "hide");
+  }
+  kit::button(s, "KeyClear", &calc, {0, 0}, place(0, 3), key, "C")
+      .bind(calc, "OnClearButtonClick")
+      .bind(wrong, "hide");
+  kit::button(s, "Key0", &calc, {0, 0}, place(1, 3), key, "0")
+      .bind(calc, "OnNumberButtonClick", "0")
+      .bind(wrong, "hide");
+  kit::button(s, "KeyDel", &calc, {0, 0}, place(2, 3), key, "<")
+      .bind(calc, "RemoveLastCharacter")
+      .bind(wrong, "hide");
+  kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 395}, {110, 60}, "=")
+      .bind(calc, "OnEqualsButtonClick");
+  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 395}, {110, 60}, "OK").bind(counterObject, "OkBtn");
+}
+
+void buildBillPanel(Scene& s, GameObject* canvas) {
+  GameObject& panel = kit::panel(s, "BillPanel", canvas, {0, 0}, L::kBillPanelPos,
+                                 L::kBillPanelSize, kit::kPanel, false);
+  switchable(panel);
+  auto& bill = panel.addComponent<checkout::BillPanel>();
+  bill.delay = 0.5f;
+  // The strip moves up one line (110) per line added, so each new line comes
+  // into view in the slot at the bottom of the panel and the earlier ones
+  // move up.
+  constexpr float kLine = 110.0f;
+  constexpr float kSlotY = 320.0f;
+  GameObject& strip = kit::rect(s, "mover", &panel, {0, 0}, {0, 0}, {L::kBillPanelSize.x, kLine});
+  auto* stripRect = strip.getComponent<RectTransform>();
+  stripRect->pivot = {0, 1};
+  bill.mover = stripRect;
+  for (std::size_t i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    GameObject& line = kit::rect(s, "billimg" + n, &strip, {0, 0},
+                                 {10, kSlotY + kLine * static_cast<float>(i + 1)},
+                                 {L::kBillPanelSize.x - 20, kLine - 10}, false);
+    GameObject& row =
+        kit::rect(s, "Row", &line, {0, 0}, {0, 0}, {L::kBillPanelSize.x - 20, kLine - 10});
+    GameObject& nameCell = kit::rect(s, "NameCell", &row, {0, 0}, {0, 0}, {150, kLine - 10});
+    kit::label(s, "Name", &nameCell, {0, 0.5f}, {0, 0}, {150, 40}, "", 20.0f);
+    GameObject& priceCell = kit::rect(s, "PriceCell", &row, {1, 0}, {0, 0}, {80, kLine - 10});
+    kit::label(s, "Price", &priceCell, {1, 0.5f}, {0, 0}, {80, 40}, "", 20.0f);
+    bill.billimg.push_back(&line);
+  }
+  GameObject& footer = kit::rect(s, "movertwo", &panel, {0, 1}, {0, 0}, {L::kBillPanelSize.x, 40});
+  kit::label(s, "BillFooter", &footer, {0.5f, 0.5f}, {0, 0}, {200, 30}, "Thank you!", 18.0f);
+  bill.movertwo = footer.getComponent<RectTransform>();
+  kit::label(s, "BillTitle", &panel, {0.5f, 0}, {0, 10}, {200, 36}, "Bill", 24.0f);
+  closeButton(s, "BillClose", panel);
+}
+
+void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& counter) {
+  // The task-complete panel; its next-task button is the arrival scheduler's.
+  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0, 0}, L::kModalPos, L::kModalSize,
+                                kit::kPanel, false);
+  auto& task = done.addComponent<checkout::CompleteTask>();
+  kit::label(s, "CompleteTaskTitle", &done, {0.5f, 0}, {0, 30}, {500, 50}, "Task complete!", 36.0f);
+  caption(s, "CompleteTaskMoney", &done, {120, 150}, "Money");
+  task.TotalCoins = &kit::label(s, "TotalCoins", &done, {0, 0}, {420, 150}, {240, 40}, "0");
+  caption(s, "CompleteTaskEarned", &done, {120, 210}, "Earned this task");
+  task.LvlCoins = &kit::label(s, "LvlCoins", &done, {0, 0}, {420, 210}, {240, 40}, "0");
+  kit::button(s, "NextTaskBtn", &done, {0.5f, 1}, {0, -40}, {240, 70}, "Next task");
+  counter.CompleteTask = &done;
+
+  // The sales summary.
+  GameObject& summary =
+      kit::panel(s, "ChkOutPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+  auto& checkOut = summary.addComponent<checkout::CheckOut>();
+  kit::label(s, "ChkOutTitle", &summary, {0.5f, 0}, {0, 30}, {500, 50}, "Sales summary", 36.0f);
+  caption(s, "TotalSaleCaption", &summary, {120, 150}, "Total sale");
+  checkOut.totalsale = &kit::label(s, "totalsale", &summary, {0, 0}, {420, 150}, {240, 40}, "0");
+  caption(s, "TaxCaption", &summary, {120, 210}, "Tax (10 %)");
+  checkOut.taxpaisa = &kit::label(s, "taxpaisa", &summary, {0, 0}, {420, 210}, {240, 40}, "0");
+  caption(s, "TotalIncomeCaption", &summary, {120, 270}, "Money left");
+  checkOut.TotalIncome =
+      &kit::label(s, "TotalIncome", &summary, {0, 0}, {420, 270}, {240, 40}, "0");
+  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {0, -40}, {200, 70}, "OK")
+      .bind(summary, "OkBtn");
+  counter.ChkOutPnl = &summary;
+}
+
+void buildHero(Scene& s, GameObject* canvas) {
+  GameObject& o = kit::node(s, "Hero");
+  auto& hero = o.addComponent<progress::Hero>();
+  hero.FullRack = &notice(s, "FullRack", canvas, "This shelf is full");
+  hero.LowCash = &notice(s, "LowCash", canvas, "Not enough money");
+  GameObject& inapp =
+      kit::panel(s, "InappPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+  switchable(inapp);
+  kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 20}, {400, 44}, "Store", 30.0f);
+  closeButton(s, "InappClose", inapp);
+  hero.InappPnl = &inapp;
+}
+
+void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
+              checkout::ManagerScript& cashier, GameObject& counterObject) {
+  // Top bar.
+  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, 12}, {90, 40}, "Coins", 24.0f);
+  counter.TotalCoins =
+      &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, 12}, {160, 40}, "0", 28.0f);
+  counter.CashReciv =
+      &kit::label(s, "CashReciv", canvas, {0, 0}, {110, 56}, {160, 32}, "0", 24.0f, false);
+  kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, 12}, {120, 48}, "Home")
+      .bind(counterObject, "HomeBtn");
+  kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, 12}, {120, 48}, "Restart")
+      .bind(counterObject, "RestartBtn");
+  counter.Timering =
+      &kit::label(s, "Timering", canvas, {1, 0}, {-280, 12}, {120, 48}, "Open", 24.0f).gameObject();
+
+  // Hints, stamp and bonus notice at the top centre.
+  for (int i = 0; i < 3; ++i) {
+    static constexpr const char* kHints[] = {"Walk into the store",
+                                             "Go to the till behind the counter",
+                                             "Serve the shoppers at the counter"};
+    cashier.AllText.push_back(&kit::label(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
+                                          {0, 70}, {640, 40}, kHints[i], 26.0f, false)
+                                   .gameObject());
+  }
+  GameObject& stamp =
+      kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 120}, {200, 70}, kStampColour, false);
+  kit::label(s, "StamppaidText", &stamp, {0.5f, 0.5f}, {0, 0}, {180, 50}, "PAID", 36.0f);
+  counter.Stamppaid = &stamp;
+  GameObject& bonus =
+      kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 200}, {300, 50}, kStampColour, false);
+  kit::label(s, "NextCashText", &bonus, {0.5f, 0.5f}, {0, 0}, {280, 40}, "Task bonus +50", 26.0f);
+  counter.NextCash = &bonus;
+
+  // The checkout buttons at the bottom centre.
+  counter.ScannerBtn = &checkoutButton(s, "ScannerBtn", canvas, L::kScanButtonX, "Scan", false)
+                            .bind(counterObject, "ScannerBtns_")
+                            .gameObject();
+  Button& takeCash =
+      checkoutButton(s, "CashReceiveb", canvas, L::kTakeCashButtonX, "Take cash", false);
+  counter.CashReceiveb = &takeCash.gameObject();
+  buildCalculator(s, takeCash, counterObject);
+  counter.CheckOutBtn =
+      &checkoutButton(s, "CheckOutBtn", canvas, L::kCheckOutButtonX, "Check out", false)
+           .bind(cashier.gameObject(), "CheckOutFuns")
+           .gameObject();
+
+  // The button shown on entering the store.
+  cashier.Btnads =
+      &kit::button(s, "Btnads", canvas, {0, 0}, {20, 420}, {180, 56}, "Free coins", false)
+           .gameObject();
+
+  // The welcome panel shown on entering the store.
+  GameObject& welcome =
+      kit::panel(s, "WelcomeTxt", canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, kit::kPanel, false);
+  switchable(welcome);
+  kit::label(s, "WelcomeText", &welcome, {0.5f, 0}, {0, 30}, {480, 50}, "Welcome to your store!",
+             30.0f);
+  kit::button(s, "WelcomeOk", &welcome, {0.5f, 1}, {0, -20}, {160, 60}, "OK")
+      .bind(cashier.gameObject(), "Secondentry")
+      .bind(welcome, "hide");
+  cashier.WelcomeTxt = &welcome;
+
+  counter.StoreNotifications =
+      &notice(s, "StoreNotifications", canvas, "An order is already on its way");
+}
+
+}  // namespace
+
+void buildCheckoutPieces(StoreContext& ctx) {
+  Scene& s = ctx.scene;
+  GameObject* canvas = ctx.canvas;
+
+  GameObject& counterObject = kit::node(s, "BtnController");
+  auto& counter = counterObject.addComponent<checkout::BtnController>();
+  buildHero(s, canvas);
+  buildDoor(s);
+  buildCounter(s, counter);
+
+  // The joystick first: the cashier's mover reads it.
+  GameObject& stick = kit::rect(s, "jystick", canvas, {0, 1}, L::kJoystickPos, L::kJoystickSize);
+  stick.addComponent<Image>().colour = {1, 1, 1, 0.15f};
+  auto& cashier = buildCashier(s, stick.addComponent<Joystick>());
+  cashier.jystick = &stick;
+  buildTill(s, cashier);
+
+  // The HUD before the panels, so that the HUD's labels are the ones found
+  // first by name ("TotalCoins", "total").
+  buildHud(s, canvas, counter, cashier, counterObject);
+  buildSummaryPanels(s, canvas, counter);
+  buildBillPanel(s, canvas);
+  counter.LoadingPnl =
+      &kit::panel(s, "LoadingPnl", canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
+                  {0.05f, 0.05f, 0.08f, 1.0f}, false);
+  kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...",
+             36.0f);
+
+  // Objects of pieces built later. Each is looked up by name when every piece
+  // is built; a build of the checkout pieces alone (tests) has none of them.
+  ctx.late.push_back([&s, &counter] {
+    counter.RacksCheck = s.find("RacksCheck");
+    counter.DummyTokri = s.find("DummyTokri");
+    if (GameObject* scheduler = s.find("CustomerHandler"))
+      s.get("CompleteTask/NextTaskBtn").getComponent<Button>()->bind(*scheduler, "NextBtn");
+  });
+}
 
 }  // namespace scenes

@@ -83,6 +83,28 @@ inline constexpr glm::vec3 kPackingDisplay{8.6f, kDeskHeight + 0.05f, kDeskZ};
 inline constexpr glm::vec3 kChkPos{1.6f, 0.0f, 4.5f};   ///< where the shift ends
 inline constexpr glm::vec3 kBasketStand{1.4f, 0.0f, -0.6f};  ///< "tokri" volume, inside the door
 
+// --- Checkout pieces (counter, till, door) ----------------------------------------
+inline constexpr glm::vec3 kDeskSize{kDeskMaxX - kDeskMinX, kDeskHeight, 0.8f};
+inline constexpr glm::vec3 kTillSpotSize{1.0f, 2.0f, 1.0f};  ///< "positions" volume
+inline constexpr glm::vec3 kCashPoint{6.3f, 0.0f, 3.4f};     ///< cash and packing pose
+inline constexpr glm::vec3 kBagOnDesk{6.7f, kDeskHeight + 0.15f, 2.5f};
+inline constexpr glm::vec3 kBasketSize{0.5f, 0.3f, 0.4f};
+inline constexpr float kBasketSlideSpeed = 0.8f;  ///< m/s from kBasketOnDesk towards kScanner
+inline constexpr glm::vec3 kScannerVolumeSize{0.2f, 0.6f, 0.8f};  ///< "scanner": stops the slide
+/// The scanner head ("prct"): a product's scan animation lifts it through here.
+inline constexpr glm::vec3 kScannerHead{kScanner.x - 0.4f, kDeskHeight + 0.7f, kDeskZ};
+inline constexpr glm::vec3 kScannerHeadSize{1.4f, 0.3f, 0.9f};
+inline constexpr float kScanLift = 0.6f;      ///< m a scanned product rises above the basket
+inline constexpr float kScanSeconds = 0.6f;   ///< up and back down
+inline constexpr glm::vec3 kTillDisplay{6.0f, kDeskHeight + 0.9f, kDeskZ};  ///< name, price, bill
+inline constexpr glm::vec3 kPriceBoard{8.9f, 1.3f, kDeskZ + 0.2f};  ///< the ten prices and the bill
+inline constexpr glm::vec3 kSparkles{6.0f, 2.4f, kDeskZ};           ///< InitilParti
+inline constexpr glm::vec3 kDoorVolumeSize{kDoorWidth, 2.4f, 0.8f};
+inline constexpr float kDoorSwingDegrees = 80.0f;
+inline constexpr float kDoorSwingSeconds = 1.2f;  ///< open and shut again
+inline constexpr float kCashierRadius = 0.35f;
+inline constexpr float kCashierHeight = 1.8f;
+
 // --- Shopper path (without the shelf points, which come from kShelves) ------
 inline constexpr glm::vec3 kShopperStart{-1.0f, 0.0f, kSidewalkZ};
 inline constexpr glm::vec3 kShopperEnd{4.0f, 0.0f, kSidewalkZ - 0.5f};  ///< "ending" volume
@@ -119,5 +141,22 @@ inline constexpr glm::vec3 kSweeperDrop{2.5f, 0.0f, -7.0f};
 // Centre (240..1040 x 80..640): modal panels (order, price board, summaries, loading).
 inline constexpr glm::vec2 kModalPos{240.0f, 80.0f};
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
+
+// Checkout HUD: money at the top left, home / restart / shift clock at the top
+// right, hints and the paid stamp at the top centre, the checkout buttons at
+// the bottom centre, the joystick at the bottom left (right of the left
+// column), the calculator in the right column.
+inline constexpr glm::vec2 kCheckoutButtonSize{140.0f, 64.0f};
+inline constexpr float kCheckoutButtonsBottom = 20.0f;  ///< gap below the checkout buttons
+inline constexpr float kScanButtonX = -100.0f;          ///< centre offsets from the screen centre
+inline constexpr float kTakeCashButtonX = 60.0f;
+inline constexpr float kCheckOutButtonX = 220.0f;
+inline constexpr glm::vec2 kJoystickPos{240.0f, -20.0f};  ///< from the bottom-left corner
+inline constexpr glm::vec2 kJoystickSize{180.0f, 180.0f};
+inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen
+inline constexpr glm::vec2 kCalculatorSize{280.0f, 540.0f};
+inline constexpr glm::vec2 kBillPanelPos{700.0f, 90.0f};
+inline constexpr glm::vec2 kBillPanelSize{260.0f, 440.0f};
+inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};   ///< centred notices
 
 }  // namespace scenes::layout

@@ -1,7 +1,390 @@
+// The store's stock pieces: the ten shelves with their slot objects, tagged
+// volumes and stock labels; the ProductsManager; the order panel and the
+// price board with their HUD buttons; and per kind a delivery van on its
+// route past the "VanStop" and "VanEnding" volumes, with its robot walking a
+// path from the van to the kind's shelf volume and back to "offrobot".
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "checkout/BtnController.h"
+#include "platform/PathFollower.h"
+#include "progress/Catalogue.h"
+#include "scenes/SceneKit.h"
+#include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
+#include "stock/OrderPanel.h"
+#include "stock/ProductsManager.h"
+#include "stock/RackFourProducts.h"
+#include "stock/RackOnePrices.h"
+#include "stock/RackTwoProducts.h"
+#include "stock/RacksScript.h"
+#include "stock/RestockRobot.h"
+#include "stock/ShelfFill.h"
+#include "stock/VanScripts.h"
 
 namespace scenes {
 
-void buildStockPieces(StoreContext& /*ctx*/) {}
+using namespace platform;
+using progress::kCatalogue;
+using progress::KindInfo;
+using progress::ProductKind;
+namespace L = layout;
+
+namespace {
+
+// --- How things look ---------------------------------------------------------
+struct UnitLook {
+  Shape shape;
+  glm::vec3 size;
+  glm::vec4 colour;
+};
+
+/// Per ProductKind: the small shape a unit on the shelf is drawn as.
+constexpr std::array<UnitLook, progress::kKindCount> kUnitLooks{{
+    {Shape::Capsule, {0.12f, 0.22f, 0.12f}, {0.98f, 0.86f, 0.20f, 1.0f}},   // banana
+    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.80f, 0.08f, 0.10f, 1.0f}},    // red apple
+    {Shape::Cylinder, {0.16f, 0.28f, 0.16f}, {0.85f, 0.60f, 0.15f, 1.0f}},  // pineapple
+    {Shape::Sphere, {0.32f, 0.28f, 0.32f}, {0.15f, 0.50f, 0.15f, 1.0f}},    // watermelon
+    {Shape::Cylinder, {0.12f, 0.24f, 0.12f}, {0.98f, 0.75f, 0.85f, 1.0f}},  // ice cream
+    {Shape::Box, {0.22f, 0.14f, 0.22f}, {0.95f, 0.90f, 0.80f, 1.0f}},       // cake
+    {Shape::Cylinder, {0.20f, 0.12f, 0.20f}, {0.60f, 0.35f, 0.15f, 1.0f}},  // burger
+    {Shape::Cylinder, {0.18f, 0.06f, 0.18f}, {0.95f, 0.50f, 0.70f, 1.0f}},  // donut
+    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.45f, 0.80f, 0.20f, 1.0f}},    // green apple
+    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {1.00f, 0.55f, 0.05f, 1.0f}},    // orange
+}};
+
+constexpr glm::vec4 kShelfColour{0.62f, 0.47f, 0.32f, 1.0f};
+constexpr glm::vec4 kVanColour{0.92f, 0.92f, 0.95f, 1.0f};
+constexpr glm::vec4 kRobotColour{0.55f, 0.70f, 0.85f, 1.0f};
+constexpr glm::vec4 kMarkerColour{0.30f, 0.85f, 0.40f, 0.6f};
+
+constexpr glm::vec3 kVanSize{1.8f, 2.0f, 4.4f};    ///< local: width, height, length (z forward)
+constexpr glm::vec3 kRobotSize{0.6f, 1.2f, 0.6f};  ///< local
+constexpr int kUnitRows = 2;
+constexpr float kFrontOffset = 0.45f;  ///< units stand at the aisle side of the shelf (+x)
+
+// --- Volumes -----------------------------------------------------------------
+constexpr glm::vec3 kVanStopSize{0.5f, 3.0f,
+                                 2.4f};  ///< thin across the lane: the van halts on touching it
+constexpr glm::vec3 kVanEndSize{1.0f, 3.0f, 3.0f};
+constexpr glm::vec3 kOffRobotSize{1.2f, 2.0f, 1.0f};
+/// The robots' service lanes run this far on the +x side of the shelf volumes,
+/// clear of them, so a robot walking back does not enter its shelf again.
+constexpr float kLaneOffset = 1.2f;
+constexpr float kInsideDoorZ = -0.8f;
+constexpr float kBeforeDoorZ = -4.0f;
+constexpr float kDoorLaneX = -0.5f;
+
+std::string kindName(const KindInfo& k) {
+  return std::string(k.kindName);
+}
+
+/// A tagged trigger volume turned to look along `facing`, whose box covers
+/// `worldSize` along the world axes (a turn by a right angle swaps x and z).
+GameObject& facingVolume(Scene& s, std::string name, std::string_view tag, glm::vec3 pos,
+                         glm::vec3 worldSize, glm::vec3 facing, GameObject* parent) {
+  GameObject& o = kit::node(s, std::move(name), parent, pos);
+  o.setTag(std::string(tag));
+  o.lookAlong(facing);
+  const glm::mat3 r = glm::mat3_cast(o.rotation());
+  glm::vec3 local;
+  for (int i = 0; i < 3; ++i) local[i] = glm::dot(glm::abs(r[i]), worldSize);
+  Collider::box(o, local, true);
+  return o;
+}
+
+stock::ShelfFill& addShelfFill(GameObject& shelf, ProductKind kind) {
+  switch (kind) {
+    case ProductKind::Banana:
+      return shelf.addComponent<stock::BoxBanana>();
+    case ProductKind::RedApple:
+      return shelf.addComponent<stock::RedApple>();
+    case ProductKind::Ananas:
+      return shelf.addComponent<stock::PineAppleBox>();
+    case ProductKind::WaterLemon:
+      return shelf.addComponent<stock::TarboozBox>();
+    case ProductKind::IceCream:
+      return shelf.addComponent<stock::IceCreamBox>();
+    case ProductKind::Cake:
+      return shelf.addComponent<stock::CakeBox>();
+    case ProductKind::Burger:
+      return shelf.addComponent<stock::BurgerBox>();
+    case ProductKind::Donut:
+      return shelf.addComponent<stock::DonutBox>();
+    case ProductKind::GreenApple:
+      return shelf.addComponent<stock::GreenApple>();
+    case ProductKind::Orange:
+      return shelf.addComponent<stock::JappaniBox>();
+  }
+  throw SceneBuildError("no shelf fill for kind");
+}
+
+/// The kind's robot component, with its shelf field (named per class) wired.
+stock::RestockRobot& addRobot(GameObject& robot, ProductKind kind, GameObject& shelf) {
+  switch (kind) {
+    case ProductKind::Banana: {
+      auto& r = robot.addComponent<stock::BananaRobot>();
+      r.BanaPlace = &shelf;
+      return r;
+    }
+    case ProductKind::RedApple: {
+      auto& r = robot.addComponent<stock::AppleRoboot>();
+      r.Appleplace = &shelf;
+      return r;
+    }
+    case ProductKind::Ananas: {
+      auto& r = robot.addComponent<stock::AnanasRobort>();
+      r.PineApple = &shelf;
+      return r;
+    }
+    case ProductKind::WaterLemon: {
+      auto& r = robot.addComponent<stock::TarboozRobot>();
+      r.Tarboz = &shelf;
+      return r;
+    }
+    case ProductKind::IceCream: {
+      auto& r = robot.addComponent<stock::IceCreamRobot>();
+      r.IceCream = &shelf;
+      return r;
+    }
+    case ProductKind::Cake: {
+      auto& r = robot.addComponent<stock::CakeRobot>();
+      r.Cakes = &shelf;
+      return r;
+    }
+    case ProductKind::Burger: {
+      auto& r = robot.addComponent<stock::BurgerRobot>();
+      r.Burgers = &shelf;
+      return r;
+    }
+    case ProductKind::Donut: {
+      auto& r = robot.addComponent<stock::DonutBurger>();
+      r.Donut = &shelf;
+      return r;
+    }
+    case ProductKind::GreenApple: {
+      auto& r = robot.addComponent<stock::GreenAppleRobot>();
+      r.GreenApple = &shelf;
+      return r;
+    }
+    case ProductKind::Orange: {
+      auto& r = robot.addComponent<stock::JappaniRobort>();
+      r.Jappani = &shelf;
+      return r;
+    }
+  }
+  throw SceneBuildError("no robot for kind");
+}
+
+/// The robot's walk, at its body's mid-height: out of the van, through the
+/// door, up its service lane, through the shelf volume (in which it halts),
+/// back down the lane beside the volume, out of the door and into "offrobot".
+std::vector<glm::vec3> robotPath(const L::ShelfSpot& spot) {
+  const glm::vec3 v = spot.volume;
+  const float lane = v.x + kLaneOffset;
+  const float before = v.z - 1.2f, after = v.z + 1.2f;
+  const std::vector<glm::vec3> floor{
+      L::kRobotOut,
+      {kDoorLaneX, 0, kBeforeDoorZ},
+      {kDoorLaneX, 0, kInsideDoorZ},
+      {lane, 0, kInsideDoorZ},
+      {lane, 0, before},
+      {v.x, 0, before},
+      {v.x, 0, after},
+      {lane, 0, after},
+      {lane, 0, kInsideDoorZ},
+      {kDoorLaneX, 0, kInsideDoorZ},
+      {kDoorLaneX, 0, kBeforeDoorZ},
+      L::kOffRobot,
+  };
+  std::vector<glm::vec3> path;
+  for (glm::vec3 p : floor) path.push_back(p + glm::vec3(0, kRobotSize.y / 2, 0));
+  return path;
+}
+
+struct Shelf {
+  GameObject* object = nullptr;
+  std::vector<GameObject*> slots;
+  Text* stockText = nullptr;
+};
+
+Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
+  const std::size_t i = progress::index(k.kind);
+  const L::ShelfSpot& spot = L::kShelves[i];
+  Shelf out;
+  GameObject& shelf = kit::shape(s, std::string(k.robotShelfField), Shape::Box,
+                                 spot.shelf + glm::vec3(0, L::kShelfSize.y / 2, 0), L::kShelfSize,
+                                 kShelfColour, &parent, true, "shelf");
+  addShelfFill(shelf, k.kind).setEnabled(false);
+  out.object = &shelf;
+
+  // Slot objects in rows along the shelf's width, all hidden in the reserve.
+  const UnitLook& look = kUnitLooks[i];
+  const int cols = (k.capacity + kUnitRows - 1) / kUnitRows;
+  const float width = L::kShelfSize.z - 0.4f;
+  for (int n = 0; n < k.capacity; ++n) {
+    const int row = n / cols, col = n % cols;
+    const float z = cols > 1 ? -width / 2 + width * static_cast<float>(col) / (cols - 1) : 0.0f;
+    const float y = -L::kShelfSize.y / 2 + 0.5f + 0.6f * static_cast<float>(row);
+    out.slots.push_back(&kit::shape(s, kindName(k) + "Slot" + std::to_string(n), look.shape,
+                                    {kFrontOffset, y, z}, look.size, look.colour, &shelf, false));
+  }
+
+  // The shoppers and the robot stop in this volume, turned to face the shelf.
+  facingVolume(s, kindName(k) + "ShelfVolume", k.tag, spot.volume, L::kShelfVolumeSize,
+               spot.shelf - spot.volume, &parent);
+
+  out.stockText = &kit::worldLabel(s, std::string(k.stockText), &shelf,
+                                   {kFrontOffset, L::kShelfSize.y / 2 + 0.3f, 0}, "0");
+  return out;
+}
+
+}  // namespace
+
+void buildStockPieces(StoreContext& ctx) {
+  Scene& s = ctx.scene;
+  GameObject& canvas = *ctx.canvas;
+  GameObject& btnObject = s.get("BtnController");
+  auto* btn = btnObject.getComponent<checkout::BtnController>();
+
+  // --- Shelves -----------------------------------------------------------------
+  GameObject& shelves = kit::node(s, "Shelves");
+  std::array<Shelf, progress::kKindCount> shelf{};
+  for (const auto& k : kCatalogue) shelf[progress::index(k.kind)] = buildShelf(s, shelves, k);
+
+  // --- The registry --------------------------------------------------------------
+  GameObject& pmObject = kit::node(s, "ProductsManager");
+  auto& pm = pmObject.addComponent<stock::ProductsManager>();
+  pm.clickbtn = &pmObject.addComponent<AudioSource>("click");
+  for (const auto& k : kCatalogue) {
+    const std::size_t i = progress::index(k.kind);
+    pm.out[i] = shelf[i].slots;
+    pm.stockText[i] = shelf[i].stockText;
+  }
+
+  // --- HUD buttons (left column) ---------------------------------------------------
+  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, 110}, {180, 50}, "Order stock")
+      .bind(btnObject, "AddProBtn");
+  GameObject& board =
+      kit::panel(s, "PriceBoard", &canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+  board.addComponent<ShowHide>();
+  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, 170}, {180, 50}, "Prices").bind(board, "show");
+
+  // --- Order panel -------------------------------------------------------------------
+  GameObject& racks =
+      kit::rect(s, "RacksCheck", &canvas, {0, 0}, L::kModalPos, L::kModalSize, false);
+  racks.addComponent<stock::RacksScript>();
+  if (btn) btn->RacksCheck = &racks;
+  GameObject& panelObject = kit::panel(s, "OrderPanel", &racks, {0, 0}, {0, 0}, L::kModalSize);
+  auto& order = panelObject.addComponent<stock::OrderPanel>();
+  kit::label(s, "OrderTitle", &panelObject, {0, 0}, {20, 10}, {500, 40},
+             "Order stock (cost per unit)", 28);
+  kit::button(s, "RackCloseBtn", &panelObject, {0, 0}, {740, 10}, {44, 44}, "X")
+      .bind(btnObject, "OffRackPnl");
+  // Two rack columns of five kinds each, in catalogue order.
+  GameObject& rackLeft = kit::rect(s, "RackTwo", &panelObject, {0, 0}, {10, 60}, {390, 360});
+  rackLeft.addComponent<stock::RackTwoProducts>();
+  GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 60}, {390, 360});
+  rackRight.addComponent<stock::RackFourProducts>();
+  kit::label(s, "OrderHeads", &panelObject, {0, 0}, {150, 40}, {640, 20},
+             "add   units  cost                      add   units  cost", 16);
+  for (const auto& k : kCatalogue) {
+    const std::size_t i = progress::index(k.kind);
+    GameObject& col = i < 5 ? rackLeft : rackRight;
+    const float y = 10.0f + 70.0f * static_cast<float>(i % 5);
+    kit::label(s, kindName(k) + "OrderName", &col, {0, 0}, {0, y}, {135, 40},
+               kindName(k) + " (" + std::to_string(k.unitCost) + ")", 20);
+    kit::button(s, std::string(k.addMethod), &col, {0, 0}, {140, y}, {50, 40}, "+")
+        .bind(pmObject, std::string(k.addMethod));
+    order.unitsText[i] =
+        &kit::label(s, std::string(k.orderUnitsText), &col, {0, 0}, {200, y}, {50, 40}, "0");
+    order.costText[i] =
+        &kit::label(s, std::string(k.orderCostText), &col, {0, 0}, {255, y}, {60, 40}, "0");
+    GameObject& marker = kit::panel(s, "Positions" + std::to_string(k.marker), &col, {0, 0},
+                                    {320, y + 8}, {24, 24}, kMarkerColour, false);
+    pm.Positions[static_cast<std::size_t>(k.marker)] = &marker;
+  }
+  kit::label(s, "TotalBuyCaption", &panelObject, {0, 0}, {20, 440}, {120, 40}, "Total", 24);
+  order.TotalBuy = &kit::label(s, "TotalBuy", &panelObject, {0, 0}, {140, 440}, {120, 40}, "0", 24);
+  kit::button(s, "PlaceOrderBtn", &panelObject, {0, 0}, {420, 480}, {170, 56}, "Place order")
+      .bind(panelObject, "PlaceOrder");
+  kit::button(s, "CancelOrderBtn", &panelObject, {0, 0}, {610, 480}, {170, 56}, "Cancel")
+      .bind(panelObject, "CancelOrder");
+
+  // --- Price board -------------------------------------------------------------------
+  auto& prices = board.addComponent<stock::RackOnePrices>();
+  kit::label(s, "PriceTitle", &board, {0, 0}, {20, 10}, {500, 40}, "Selling prices", 28);
+  kit::button(s, "PriceCloseBtn", &board, {0, 0}, {740, 10}, {44, 44}, "X")
+      .bind(btnObject, "ChangrPriCross")
+      .bind(board, "hide");
+  constexpr float kLowestPrice = 1.0f, kHighestPrice = 60.0f;
+  for (const auto& k : kCatalogue) {
+    const std::size_t i = progress::index(k.kind);
+    const float x = i < 5 ? 20.0f : 410.0f;
+    const float y = 70.0f + 90.0f * static_cast<float>(i % 5);
+    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {160, 30}, kindName(k), 20);
+    prices.priceTag[i] =
+        &kit::label(s, std::string(k.priceTag), &board, {0, 0}, {x + 170, y}, {60, 30}, "0", 20);
+    Slider& slider = kit::slider(s, std::string(k.priceSlider), &board, {0, 0}, {x, y + 34},
+                                 {250, 30}, kLowestPrice, kHighestPrice, true);
+    slider.bind(board, std::string(k.priceSetter));
+    prices.priceSlider[i] = &slider;
+    prices.priceLabel[i] = &kit::label(s, "Price" + std::string(k.priceLabel), &board, {0, 0},
+                                       {x + 260, y + 34}, {60, 30}, "0", 20);
+  }
+
+  // --- Deliveries ----------------------------------------------------------------------
+  const glm::vec3 vanLift{0, kVanSize.y / 2, 0};
+  kit::volume(s, "VanStop", "VanStop", L::kVanStop, kVanStopSize);
+  kit::volume(s, "VanEnding", "VanEnding", L::kVanEnd, kVanEndSize);
+  kit::volume(s, "offrobot", "offrobot", L::kOffRobot, kOffRobotSize);
+  GameObject& deliveries = kit::node(s, "Deliveries");
+  for (const auto& k : kCatalogue) {
+    const std::size_t i = progress::index(k.kind);
+    const L::ShelfSpot& spot = L::kShelves[i];
+
+    GameObject& van =
+        kit::shape(s, std::string(k.deliveryObject), Shape::Box, L::kVanStart + vanLift, kVanSize,
+                   kVanColour, nullptr, false, "van");
+    van.addComponent<Rigidbody>().isKinematic = true;
+    Collider::box(van, kVanSize, false);
+    van.addComponent<Animator>().setClip(kit::route(
+        {L::kVanStart + vanLift, L::kVanStop + vanLift, L::kVanEnd + vanLift}, L::kVanSpeed));
+    auto& vanScript = van.addComponent<stock::VanScripts>();
+    vanScript.notifi = &van.addComponent<AudioSource>("truck");
+    vanScript.StartPosition =
+        &kit::node(s, "StartPosition" + kindName(k), &deliveries, L::kVanStart + vanLift);
+    GameObject& notice = kit::panel(s, "TruckNotification" + kindName(k), &canvas, {0.5f, 0},
+                                    {0, 80}, {460, 50}, kit::kNotice, false);
+    kit::label(s, "TruckNotificationText" + kindName(k), &notice, {0, 0}, {10, 5}, {440, 40},
+               "Delivery: " + kindName(k) + " van at the door", 24);
+    vanScript.TruckNotification = &notice;
+    pm.delivery[i] = &van;
+
+    const std::vector<glm::vec3> path = robotPath(spot);
+    GameObject& robot = kit::shape(s, "RobotIn" + kindName(k), Shape::Capsule, path.front(),
+                                   kRobotSize, kRobotColour, nullptr, false, "robot");
+    robot.addComponent<Rigidbody>().isKinematic = true;
+    Collider::box(robot, kRobotSize, false);
+    robot.addComponent<PathFollower>().waypoints = path;
+    auto& robotScript = addRobot(robot, k.kind, *shelf[i].object);
+    GameObject& take = kit::node(s, "Take" + kindName(k), &robot, {0, 0.2f, 0.4f});
+    GameObject& load = kit::shape(s, "TakeBox" + kindName(k), Shape::Box, {0, 0, 0},
+                                  {0.5f, 0.3f, 0.3f}, kShelfColour, &take);
+    for (int n = 0; n < 3; ++n)
+      kit::shape(s, "TakeItem" + kindName(k) + std::to_string(n), kUnitLooks[i].shape,
+                 {-0.15f + 0.15f * static_cast<float>(n), 0.22f, 0}, kUnitLooks[i].size,
+                 kUnitLooks[i].colour, &load);
+    robotScript.Take = &take;
+    robotScript.Van = &van;
+    robotScript.RobotPositions =
+        &kit::shape(s, "RobotPositions" + kindName(k), Shape::Cylinder, spot.volume,
+                    {1.0f, 0.02f, 1.0f}, kMarkerColour, &deliveries, false);
+    vanScript.RobotIn = &robot;
+  }
+}
 
 }  // namespace scenes

@@ -32,8 +32,8 @@ class ProductsManager : public platform::Behaviour {
   ProductsManager() = default;
 
   // --- Per kind, indexed by ProductKind ---
-  std::array<ObjectList, progress::kKindCount> in{};   ///< shown units, in placing order
-  std::array<ObjectList, progress::kKindCount> out{};  ///< hidden reserve slots (a stack)
+  std::array<ObjectList, progress::kKindCount> in{};       ///< shown units, in placing order
+  std::array<ObjectList, progress::kKindCount> out{};      ///< hidden reserve slots (a stack)
   std::array<std::int32_t, progress::kKindCount> units{};  ///< unit counters
   std::array<platform::Text*, progress::kKindCount> stockText{};
   std::array<platform::GameObject*, progress::kKindCount> delivery{};  ///< the kind's van
@@ -86,10 +86,58 @@ class ProductsManager : public platform::Behaviour {
   platform::GameObject*& AppleGreenRobot = delivery[8];
   platform::GameObject*& OrangeRobot = delivery[9];
 
-  std::array<platform::GameObject*, progress::kKindCount> Positions{};  ///< order markers (Table 3 index)
+  platform::Text*& BananaAvl = stockText[0];
+  platform::Text*& RedApAvl = stockText[1];
+  platform::Text*& AnanasAvl = stockText[2];
+  platform::Text*& LemonAvl = stockText[3];
+  platform::Text*& CreamAvl = stockText[4];
+  platform::Text*& CakeAvl = stockText[5];
+  platform::Text*& BurgerAvl = stockText[6];
+  platform::Text*& DonutAvl = stockText[7];
+  platform::Text*& GreenAplAvl = stockText[8];
+  platform::Text*& OrangAvl = stockText[9];
+
+  std::array<platform::GameObject*, progress::kKindCount>
+      Positions{};  ///< order markers (Table 3 index)
   platform::GameObject* txtani = nullptr;
   platform::GameObject* Addproani = nullptr;
   platform::AudioSource* clickbtn = nullptr;
+
+  /// Registers the shared instance, rebuilds the shelves, writes the selling prices.
+  void Awake() override;
+  /// Shows each kind's shelf count on its stock text.
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Loads every unit counter from its kind's shelf count (the order panel, on show).
+  void ProValues();
+  // One unit of the kind onto the open order: charged at once; refused with
+  // LowCash when the money does not exceed the unit cost, then with FullRack
+  // when the counter has reached the shelf's capacity.
+  void AddBanana() { add(progress::ProductKind::Banana); }
+  void AddRedApple() { add(progress::ProductKind::RedApple); }
+  void AddAnanas() { add(progress::ProductKind::Ananas); }
+  void AddWaterLemon() { add(progress::ProductKind::WaterLemon); }
+  void AddIceCream() { add(progress::ProductKind::IceCream); }
+  void AddCake() { add(progress::ProductKind::Cake); }
+  void AddBurger() { add(progress::ProductKind::Burger); }
+  void AddDonuts() { add(progress::ProductKind::Donut); }
+  void AddGreenApple() { add(progress::ProductKind::GreenApple); }
+  void AddOrange() { add(progress::ProductKind::Orange); }
+  /// Shows the van of the first ordered kind in catalogue order and clears its
+  /// delivery flag; with none left the order is over ("storebtn" 0).
+  void ProductPlacing();
+  /// A van reached the end of its route: the next kind, if any.
+  void Playroot();
+  /// Writes every selling price key with its default.
+  void SellPrice();
+  /// Rebuilds every shelf from its stored shelf count.
+  void ProductsControll();
+
+  void add(progress::ProductKind kind);
+  /// Places one reserve unit on the kind's shelf: the last Out object moves to
+  /// the end of In and is shown. False when the reserve is empty.
+  bool placeUnit(progress::ProductKind kind);
 };
 
 }  // namespace stock

@@ -1,0 +1,121 @@
+// Frame time of the window at 1280x720: events, one engine step, the 3D
+// draw, the screen layer and the buffer swap, as the game loop runs it
+// (uncapped). Under Xvfb this measures Mesa's software renderer (llvmpipe).
+// Runs on the display in DISPLAY, or starts a private Xvfb.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Bot.h"
+#include "frontend/DrawList.h"
+#include "frontend/SceneView.h"
+#include "frontend/Window.h"
+#include "scenes/Scenes.h"
+#include "tests/frontend/DemoScene.h"
+#include "tests/frontend/XvfbDisplay.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+enum class Content { Showroom, BusyStore, GameStore };
+
+/// A game at a busy moment: the demo scenes as built, or the real store
+/// after the bot has played it for a while (and keeps playing every frame).
+struct Setup {
+  testing_support::TestGame game;
+  scenes::GameSettings settings;
+  std::unique_ptr<app::Bot> bot;
+
+  explicit Setup(Content c) {
+    if (c == Content::Showroom) {
+      game.build(demo::buildShowroom);
+    } else if (c == Content::BusyStore) {
+      game.build(demo::buildBusyStore);
+    } else {
+      scenes::registerGameScenes(game.engine, settings);
+      game.engine.loadSceneNow(scenes::kStore);
+      bot = std::make_unique<app::Bot>(1, 1000);
+      for (int i = 0; i < 90 * 60; ++i) {  // 90 s in: at the till, shoppers under way
+        bot->tick(game.engine);
+        game.engine.step(kFrame);
+      }
+    }
+    game.advance(1.0);
+  }
+};
+
+void BM_WindowFrame(benchmark::State& state) {
+  std::string why;
+  if (testing_support::XvfbDisplay::ensure(&why).empty()) {
+    state.SkipWithError(("no display: " + why).c_str());
+    return;
+  }
+  Setup setup(static_cast<Content>(state.range(0)));
+  frontend::Window window(setup.game.engine);
+  frontend::WindowOptions options;
+  options.sound = false;
+  options.fpsCap = 0;
+  setup.game.device.setVSyncCount(0);
+  if (!window.open(options, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::function<void(double)> drive;
+  if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
+  for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
+  for (auto _ : state) window.frame(kFrame, drive);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(window.deviceName());
+}
+BENCHMARK(BM_WindowFrame)
+    ->ArgName("scene")  // 0 showroom, 1 busy demo store, 2 the game's store played by the bot
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// What the CPU spends reading the scene for a frame (no GL).
+void BM_CollectBusyStore(benchmark::State& state) {
+  Setup setup(Content::BusyStore);
+  frontend::DrawList list;
+  std::vector<frontend::UiElement> ui;
+  for (auto _ : state) {
+    list.clear();
+    ui.clear();
+    frontend::collectScene(*setup.game.engine.scene(), 1.0f, list);
+    frontend::collectUi(*setup.game.engine.scene(), ui);
+    benchmark::DoNotOptimize(list.instanceCount());
+  }
+  state.counters["instances"] = static_cast<double>(list.instanceCount());
+}
+BENCHMARK(BM_CollectBusyStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// One offscreen screenshot (render and read back), as `--screenshot` takes it.
+void BM_ScreenshotBusyStore(benchmark::State& state) {
+  std::string why;
+  if (testing_support::XvfbDisplay::ensure(&why).empty()) {
+    state.SkipWithError(("no display: " + why).c_str());
+    return;
+  }
+  Setup setup(Content::BusyStore);
+  frontend::Snapshot shot;
+  if (!shot.open(1280, 720, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  for (auto _ : state) shot.render(setup.game.engine);
+}
+BENCHMARK(BM_ScreenshotBusyStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+// The bill calculator: the keypad builds a number on the display and the
+// equals key compares it with the bill of the shopper at the counter; a match
+// takes the cash and packs, as the OK button does.
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class AudioSource;
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace checkout {
+
+class CalculatorScript : public platform::Behaviour {
+  MINIMART_COMPONENT(CalculatorScript)
+ public:
+  platform::Text* total = nullptr;  ///< the display
+  std::string currentInput;
+  platform::AudioSource* click = nullptr;
+  platform::GameObject* Incorect = nullptr;
+
+  void OnEnable() override;
+
+  void OnNumberButtonClick(const std::string& number);
+  void RemoveLastCharacter();
+  void OnClearButtonClick();
+  void OnEqualsButtonClick();
+};
+
+}  // namespace checkout

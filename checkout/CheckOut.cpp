@@ -1,0 +1,49 @@
+#include "checkout/CheckOut.h"
+
+#include "checkout/BtnController.h"
+#include "platform/GameObject.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "progress/Keys.h"
+
+namespace checkout {
+
+namespace keys = progress::keys;
+
+MINIMART_METHODS(CheckOut, {"OkBtn", &CheckOut::OkBtn})
+
+namespace {
+constexpr std::int64_t kTaxPercent = 10;
+}
+
+std::int32_t CheckOut::taxOn(std::int32_t earnings) {
+  // In 64 bits, so that earnings near the 32-bit limit do not overflow the product.
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(earnings) * kTaxPercent / 100);
+}
+
+void CheckOut::OnEnable() {
+  const std::int32_t earnings = prefs().getInt(keys::kTaskEarnings);
+  // Earnings below what was taxed mean they were started again from 0 (the
+  // next task) since the last summary: none of the new ones are taxed.
+  if (earnings < taxedEarnings_) taxedEarnings_ = 0;
+  if (totalsale) totalsale->setNumber(earnings);
+  tax = taxOn(earnings);
+  // Only the tax not yet taken on these earnings comes off the money: showing
+  // the summary again over the same earnings takes nothing more. No floor:
+  // the money may fall below 0.
+  progress::addToKey(prefs(), keys::kMoney,
+                     -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)));
+  taxedEarnings_ = earnings;
+  if (taxpaisa) taxpaisa->setNumber(tax);
+  if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+}
+
+void CheckOut::OkBtn() {
+  BtnController* c = BtnController::Instance;
+  if (!c) return;
+  if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue && c->LoadingPnl)
+    c->LoadingPnl->setActive(true);
+  if (c->ChkOutPnl) c->ChkOutPnl->setActive(false);
+}
+
+}  // namespace checkout

@@ -1,0 +1,19 @@
+#include "checkout/CompleteTask.h"
+
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "progress/Keys.h"
+
+namespace checkout {
+
+MINIMART_METHODS(CompleteTask)
+
+void CompleteTask::OnEnable() {
+  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(progress::keys::kMoney));
+  if (LvlCoins) LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
+  // The game stands still until the next task starts.
+  engine().time().setTimeScale(0.0f);
+}
+
+}  // namespace checkout

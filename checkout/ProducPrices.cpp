@@ -1,0 +1,45 @@
+#include "checkout/ProducPrices.h"
+
+#include <array>
+
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "progress/Catalogue.h"
+#include "progress/Keys.h"
+
+namespace checkout {
+
+using progress::ProductKind;
+
+MINIMART_METHODS(ProducPrices)
+
+namespace {
+
+struct PriceLabel {
+  platform::Text* ProducPrices::*label;
+  ProductKind kind;
+};
+
+constexpr std::array<PriceLabel, progress::kKindCount> kLabels{{
+    {&ProducPrices::BananaAvl, ProductKind::Banana},
+    {&ProducPrices::CreamAvl, ProductKind::IceCream},
+    {&ProducPrices::RedApAvl, ProductKind::RedApple},
+    {&ProducPrices::CakeAvl, ProductKind::Cake},
+    {&ProducPrices::AnanasAvl, ProductKind::Ananas},
+    {&ProducPrices::BurgerAvl, ProductKind::Burger},
+    {&ProducPrices::OrangAvl, ProductKind::Orange},
+    {&ProducPrices::LemonAvl, ProductKind::WaterLemon},
+    {&ProducPrices::DonutAvl, ProductKind::Donut},
+    {&ProducPrices::GreenAplAvl, ProductKind::GreenApple},
+}};
+
+}  // namespace
+
+void ProducPrices::Update() {
+  for (const PriceLabel& l : kLabels)
+    if (platform::Text* t = this->*l.label)
+      t->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
+  if (totalbill) totalbill->setNumber(prefs().getInt(progress::keys::kBill));
+}
+
+}  // namespace checkout

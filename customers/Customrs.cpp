@@ -1,0 +1,248 @@
+#include "customers/Customrs.h"
+
+#include <string_view>
+
+#include "checkout/BtnController.h"
+#include "checkout/ManagerScript.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/PathFollower.h"
+#include "platform/SettingsStore.h"
+#include "stock/ProductsManager.h"
+
+namespace customers {
+
+using platform::GameObject;
+using progress::info;
+using progress::ProductKind;
+
+// The picking checks are named by the catalogue, so a delayed call by the
+// kind's check name reaches its member.
+MINIMART_METHODS(Customrs, {info(ProductKind::Banana).pickCheck, &Customrs::BanaChk},
+                 {info(ProductKind::RedApple).pickCheck, &Customrs::Applechk},
+                 {info(ProductKind::Ananas).pickCheck, &Customrs::PineappChk},
+                 {info(ProductKind::WaterLemon).pickCheck, &Customrs::TarbozzChk},
+                 {info(ProductKind::IceCream).pickCheck, &Customrs::IceCreamChk},
+                 {info(ProductKind::Cake).pickCheck, &Customrs::CakeChk},
+                 {info(ProductKind::Burger).pickCheck, &Customrs::BurgerChk},
+                 {info(ProductKind::Donut).pickCheck, &Customrs::DonutChk},
+                 {info(ProductKind::GreenApple).pickCheck, &Customrs::ApplegreChk},
+                 {info(ProductKind::Orange).pickCheck, &Customrs::OrangeChk},
+                 {"TokriChk", &Customrs::TokriChk}, {"PakcingEvnt", &Customrs::PakcingEvnt})
+
+namespace {
+
+constexpr float kPickSeconds = 1.9f;      ///< stop at a shelf -> the unit is taken
+constexpr float kHandOverSeconds = 1.5f;  ///< stop at the counter -> the basket is on it
+constexpr float kBagSeconds = 1.5f;       ///< stop at the packing point -> the bag is taken
+constexpr float kWalkOnSpeed = 3.1f;      ///< path speed after a unit, the basket or the bag
+constexpr float kQueueLeftSpeed = 2.0f;   ///< path speed after waiting behind another shopper
+
+/// The gate value a kind's shelf volume needs; accepting it flips the gate.
+/// Along the store's path the two groups alternate, starting with `false`.
+constexpr std::array<bool, progress::kKindCount> kShelfNeedsGate{{
+    false,  // Banana ("banana")
+    true,   // RedApple ("apple")
+    false,  // Ananas ("pineapple")
+    true,   // WaterLemon ("water")
+    false,  // IceCream ("icecream")
+    true,   // Cake ("cake")
+    false,  // Burger ("burger")
+    true,   // Donut ("donut")
+    true,   // GreenApple ("appleg")
+    false,  // Orange ("orange")
+}};
+
+void show(GameObject* o) {
+  if (o) o->setActive(true);
+}
+void hide(GameObject* o) {
+  if (o) o->setActive(false);
+}
+
+}  // namespace
+
+void Customrs::Awake() {
+  animator = gameObject().getComponent<platform::Animator>();
+  path_ = gameObject().getComponent<platform::PathFollower>();
+  startSpeed_ = path_ ? path_->speed : 0.0f;
+}
+
+void Customrs::OnEnable() {
+  if (postions) gameObject().setPosition(postions->position());
+  pdc = false;
+  buyprod = false;
+  hide(Tokri);
+  setFlag("walk", true);
+  hide(shopngBg);
+  for (GameObject* item : AllBuypr) hide(item);
+  // The path follower starts over at its first waypoint; it starts at the
+  // scene's speed too, so a shopper hidden while it stood (the shift ended
+  // while it waited at the till) walks again on its next visit.
+  setSpeed(startSpeed_);
+}
+
+void Customrs::OnTriggerEnter(GameObject& other) {
+  const std::string_view tag = other.tag();
+  if (const auto kind = progress::kindByTag(tag)) {
+    const bool needs = kShelfNeedsGate[progress::index(*kind)];
+    if (pdc != needs) return;
+    takeUnit(*kind, other);
+    pdc = !needs;
+  } else if (tag == "counter") {
+    if (pdc) return;
+    if (buyprod) handOver(other);
+    pdc = true;
+  } else if (tag == "cashgive") {
+    if (!pdc) return;
+    if (buyprod && !paidBeforeArriving()) {
+      setFlag("walk", false);
+      face(other);
+      setSpeed(0.0f);
+    }
+    pdc = false;
+  } else if (tag == "packing") {
+    if (pdc) return;
+    if (buyprod) takeBag(other);
+    pdc = true;
+  } else if (tag == "customers") {
+    setSpeed(0.0f);
+    setFlag("walk", false);
+  } else if (tag == "tokri") {
+    show(Tokri);
+    if (checkout::BtnController* counter = checkout::BtnController::Instance)
+      if (counter->DummyTokri)
+        if (auto* stand = counter->DummyTokri->getComponent<platform::Animator>())
+          stand->setEnabled(true);
+  } else if (tag == "ending") {
+    hide(&gameObject());
+  }
+}
+
+void Customrs::OnTriggerExit(GameObject& other) {
+  if (!other.compareTag("customers")) return;
+  setSpeed(kQueueLeftSpeed);
+  setFlag("walk", true);
+}
+
+void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
+  // The shelf is looked at now; the unit is taken by the check 1.9 s later.
+  const stock::ProductsManager* shelves = stock::ProductsManager::Instance;
+  if (!shelves || shelves->in[progress::index(kind)].empty()) return;
+  setFlag("pick", true);
+  setSpeed(0.0f);
+  face(volume);
+  invoke(info(kind).pickCheck, kPickSeconds);
+  buyprod = true;
+}
+
+void Customrs::pickCheck(ProductKind kind) {
+  setFlag("pick", false);
+  const progress::KindInfo& k = info(kind);
+  stock::ProductsManager* shelves = stock::ProductsManager::Instance;
+  // The shelf may have been emptied during the wait (another shopper took the
+  // last unit first): then nothing is taken and the shelf and its count stay
+  // as they are.
+  if (shelves && !shelves->In(kind).empty()) {
+    stock::ObjectList& in = shelves->In(kind);
+    show(carried[progress::index(kind)]);
+    GameObject* unit = in.front();
+    hide(unit);
+    shelves->Out(kind).push_back(unit);
+    in.erase(in.begin());
+    prefs().setInt(k.shelfKey, static_cast<std::int32_t>(in.size()));
+  }
+  setSpeed(kWalkOnSpeed);
+}
+
+void Customrs::BanaChk() {
+  pickCheck(ProductKind::Banana);
+}
+void Customrs::Applechk() {
+  pickCheck(ProductKind::RedApple);
+}
+void Customrs::PineappChk() {
+  pickCheck(ProductKind::Ananas);
+}
+void Customrs::TarbozzChk() {
+  pickCheck(ProductKind::WaterLemon);
+}
+void Customrs::IceCreamChk() {
+  pickCheck(ProductKind::IceCream);
+}
+void Customrs::CakeChk() {
+  pickCheck(ProductKind::Cake);
+}
+void Customrs::BurgerChk() {
+  pickCheck(ProductKind::Burger);
+}
+void Customrs::DonutChk() {
+  pickCheck(ProductKind::Donut);
+}
+void Customrs::ApplegreChk() {
+  pickCheck(ProductKind::GreenApple);
+}
+void Customrs::OrangeChk() {
+  pickCheck(ProductKind::Orange);
+}
+
+void Customrs::handOver(GameObject& volume) {
+  setFlag("tokri", true);
+  face(volume);
+  setSpeed(0.0f);
+  invoke("TokriChk", kHandOverSeconds);
+  if (checkout::BtnController* counter = checkout::BtnController::Instance) {
+    counter->CurrentCustmr = &gameObject();
+    if (counter->Billon) counter->Billon->Play();
+  }
+}
+
+void Customrs::TokriChk() {
+  setFlag("tokri", false);
+  setSpeed(kWalkOnSpeed);
+  checkout::BtnController* counter = checkout::BtnController::Instance;
+  if (counter) show(counter->BillTokri);
+  hide(Tokri);
+  if (counter) show(counter->ScannerBtn);
+}
+
+void Customrs::takeBag(GameObject& volume) {
+  setFlag("pack", true);
+  face(volume);
+  if (checkout::BtnController* counter = checkout::BtnController::Instance)
+    hide(counter->BillTokri);
+  setSpeed(0.0f);
+  invoke("PakcingEvnt", kBagSeconds);
+}
+
+void Customrs::PakcingEvnt() {
+  setFlag("pack", false);
+  setSpeed(kWalkOnSpeed);
+  if (checkout::ManagerScript* cashier = checkout::ManagerScript::Instance) hide(cashier->Bag);
+  show(shopngBg);
+}
+
+bool Customrs::paidBeforeArriving() const {
+  // The basket goes on the counter before the shopper walks on to pay, and
+  // the checkout takes it off when it packs. Already gone on arrival means the
+  // cash was taken while the shopper was still on its way: it would wait for
+  // a checkout that is over, and hold the counter gate for ever.
+  const checkout::BtnController* counter = checkout::BtnController::Instance;
+  return counter && counter->CurrentCustmr == &gameObject() && counter->BillTokri &&
+         !counter->BillTokri->activeSelf();
+}
+
+void Customrs::setSpeed(float speed) {
+  if (path_) path_->setSpeed(speed);
+}
+
+void Customrs::setFlag(const char* flag, bool on) {
+  if (animator) animator->SetBool(flag, on);
+}
+
+void Customrs::face(const GameObject& volume) {
+  gameObject().setRotation(volume.rotation());
+}
+
+}  // namespace customers

@@ -1,0 +1,93 @@
+// A shopper: walks its authored path once per show and reacts to the trigger
+// volumes its body enters. Shelf volumes make it stop and take one unit of
+// their kind (if the shelf has stock); the counter volumes make it hand over
+// its basket, wait for the checkout and take its bag; "ending" hides it. The
+// gate `pdc` alternates between two groups of volumes, so each volume on the
+// path is accepted once and in order.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "checkout/CounterShopper.h"
+#include "platform/Behaviour.h"
+#include "progress/Catalogue.h"
+
+namespace platform {
+class Animator;
+class GameObject;
+class PathFollower;
+}  // namespace platform
+
+namespace customers {
+
+class Customrs : public platform::Behaviour, public checkout::CounterShopper {
+  MINIMART_COMPONENT(Customrs)
+ public:
+  platform::Animator* animator = nullptr;
+
+  /// The carried item of each kind, indexed by ProductKind; shown when the
+  /// shopper takes a unit of that kind. The named members below alias it.
+  std::array<platform::GameObject*, progress::kKindCount> carried{};
+  platform::GameObject*& Banana = carried[0];
+  platform::GameObject*& RedAple = carried[1];
+  platform::GameObject*& ananas = carried[2];
+  platform::GameObject*& tarboz = carried[3];
+  platform::GameObject*& icecrm = carried[4];
+  platform::GameObject*& cake = carried[5];
+  platform::GameObject*& burger = carried[6];
+  platform::GameObject*& donut = carried[7];
+  platform::GameObject*& grenaple = carried[8];
+  platform::GameObject*& orange = carried[9];
+
+  platform::GameObject* Tokri = nullptr;     ///< the basket, carried from the stand to the counter
+  platform::GameObject* shopngBg = nullptr;  ///< the shopping bag carried after packing
+  platform::GameObject* postions = nullptr;  ///< start point
+  /// The bought-product objects in ProductKind order (the order of the
+  /// counter basket's and the packing display's Products).
+  std::vector<platform::GameObject*> AllBuypr;
+  bool pdc = false;      ///< the gate: which group of volumes is accepted next
+  bool buyprod = false;  ///< took at least one unit in this visit
+
+  Customrs() = default;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnTriggerEnter(platform::GameObject& other) override;
+  void OnTriggerExit(platform::GameObject& other) override;
+
+  // Picking checks, 1.9 s after stopping at a shelf (one body, per kind).
+  void BanaChk();
+  void Applechk();
+  void PineappChk();
+  void TarbozzChk();
+  void IceCreamChk();
+  void CakeChk();
+  void BurgerChk();
+  void DonutChk();
+  void ApplegreChk();
+  void OrangeChk();
+  void TokriChk();     ///< basket on the counter, 1.5 s after the hand-over
+  void PakcingEvnt();  ///< bag taken, 1.5 s after reaching the packing point
+
+  /// What the counter basket bills: AllBuypr.
+  const std::vector<platform::GameObject*>& carriedItems() const override { return AllBuypr; }
+
+  /// The path speed the scene gave the shopper; every show starts from it.
+  float startSpeed() const { return startSpeed_; }
+
+ private:
+  void takeUnit(progress::ProductKind kind, platform::GameObject& volume);
+  void pickCheck(progress::ProductKind kind);
+  void handOver(platform::GameObject& volume);
+  void takeBag(platform::GameObject& volume);
+  bool paidBeforeArriving() const;
+  void setSpeed(float speed);
+  void setFlag(const char* flag, bool on);
+  void face(const platform::GameObject& volume);
+
+  platform::PathFollower* path_ = nullptr;
+  float startSpeed_ = 0.0f;
+};
+
+}  // namespace customers

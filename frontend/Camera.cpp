@@ -1,0 +1,80 @@
+#include "frontend/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr float kFollowRate = 5.0f;  ///< per second: how fast the camera catches up
+constexpr float kShakeAmplitude = 0.12f;
+
+}  // namespace
+
+CameraPose desiredPose(const DrawList& scene) {
+  CameraPose p;
+  if (scene.player) {
+    const glm::vec3 at = scene.player->position();
+    if (scene.playerHeld) {
+      // Over the shoulder, framing what the player faces (the counter in front of the till).
+      glm::vec3 fwd = scene.player->rotation() * glm::vec3(0, 0, 1);
+      fwd.y = 0.0f;
+      fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
+      const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+      p.eye = at - fwd * 2.0f + kUp * 3.3f + right * 1.0f;
+      p.target = at + fwd * 3.4f + kUp * 0.4f;
+    } else {
+      // Behind and above, fixed to the world so the stick's forward stays screen-forward.
+      p.eye = at + glm::vec3(0.0f, 5.5f, -7.0f);
+      p.target = at + glm::vec3(0.0f, 1.0f, 1.5f);
+    }
+    return p;
+  }
+  if (scene.hasBounds) {
+    const glm::vec3 centre = 0.5f * (scene.boundsMin + scene.boundsMax);
+    const float radius = std::max(2.0f, 0.5f * glm::length(scene.boundsMax - scene.boundsMin));
+    p.target = centre;
+    p.eye = centre + glm::normalize(glm::vec3(0.0f, 0.75f, -1.0f)) * (radius * 1.6f + 2.0f);
+  }
+  return p;
+}
+
+void CameraRig::snap(const DrawList& scene) {
+  pose_ = desiredPose(scene);
+  following_ = scene.player;
+  placed_ = true;
+}
+
+void CameraRig::update(const DrawList& scene, float dt) {
+  clock_ += dt;
+  shake_ = std::max(0.0f, shake_ - dt);
+  if (!placed_ || scene.player != following_) return snap(scene);
+  const CameraPose want = desiredPose(scene);
+  const float k = 1.0f - std::exp(-kFollowRate * std::max(dt, 0.0f));
+  pose_.eye += (want.eye - pose_.eye) * k;
+  pose_.target += (want.target - pose_.target) * k;
+}
+
+glm::mat4 CameraRig::view() const {
+  glm::vec3 eye = pose_.eye, target = pose_.target;
+  if (shake_ > 0.0f) {
+    const float a = kShakeAmplitude * std::min(1.0f, shake_ / 0.3f);
+    const glm::vec3 jolt(std::sin(clock_ * 71.0f), std::sin(clock_ * 53.0f + 1.0f),
+                         std::sin(clock_ * 61.0f + 2.0f));
+    eye += jolt * a;
+    target += jolt * (0.5f * a);
+  }
+  return glm::lookAtLH(eye, target, kUp);
+}
+
+glm::mat4 CameraRig::projection(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(kFovYDegrees), std::max(aspect, 0.01f), 0.1f, 250.0f);
+}
+
+}  // namespace frontend

@@ -1,0 +1,136 @@
+#include "frontend/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace frontend {
+
+void DrawList::clear() {
+  for (auto& v : opaque) v.clear();
+  for (auto& v : blended) v.clear();
+  labels.clear();
+  player = nullptr;
+  playerHeld = false;
+  hasBounds = false;
+}
+
+void DrawList::add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, Pattern pattern,
+                   bool unlit) {
+  auto& list = colour.a < 0.999f ? blended : opaque;
+  list[static_cast<std::size_t>(mesh)].push_back(Instance{model, colour, pattern, unlit});
+}
+
+void DrawList::addCapsule(const glm::mat4& model, glm::vec3 size, glm::vec4 colour, Ends ends) {
+  // Round ends as wide as the capsule's mean thickness (never longer than the capsule).
+  const float end = std::min(size.y, 0.5f * (size.x + size.z));
+  const float body = size.y - end;
+  if (body > 1e-4f) add(Mesh::Cylinder, glm::scale(model, glm::vec3(size.x, body, size.z)), colour);
+  for (float side : {-0.5f, 0.5f}) {
+    if (!(ends & (side < 0 ? kBottomEnd : kTopEnd))) continue;
+    const glm::mat4 cap = glm::translate(model, glm::vec3(0.0f, side * body, 0.0f));
+    add(Mesh::Sphere, glm::scale(cap, glm::vec3(size.x, end, size.z)), colour);
+  }
+}
+
+void DrawList::addShadow(const glm::mat4& model, glm::vec2 size) {
+  // A few centimetres up, so it stays above a floor slab laid at ground level.
+  const glm::mat4 m = glm::scale(glm::translate(model, glm::vec3(0.0f, 0.04f, 0.0f)),
+                                 glm::vec3(size.x, 0.005f, size.y));
+  add(Mesh::Cylinder, m, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), Pattern::Plain, true);
+}
+
+std::size_t DrawList::instanceCount() const {
+  std::size_t n = 0;
+  for (const auto& v : opaque) n += v.size();
+  for (const auto& v : blended) n += v.size();
+  return n;
+}
+
+namespace {
+
+constexpr float kOccluderMinExtent =
+    1.5f;  ///< m: smaller boxes (goods, crates) never hide the player
+constexpr float kFadedAlpha = 0.28f;
+
+/// Whether the segment a..b crosses the unit cube that `model` places in the world.
+bool crossesBox(const glm::mat4& model, glm::vec3 a, glm::vec3 b) {
+  const glm::mat4 inv = glm::inverse(model);
+  const glm::vec3 p = glm::vec3(inv * glm::vec4(a, 1.0f));
+  const glm::vec3 d = glm::vec3(inv * glm::vec4(b, 1.0f)) - p;
+  float lo = 0.0f, hi = 1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-9f) {
+      if (p[axis] < -0.5f || p[axis] > 0.5f) return false;
+      continue;
+    }
+    float t0 = (-0.5f - p[axis]) / d[axis], t1 = (0.5f - p[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int DrawList::fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets) {
+  auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
+  int faded = 0;
+  for (std::size_t i = 0; i < boxes.size();) {
+    const glm::mat4& m = boxes[i].model;
+    const float extent = std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    bool hides = false;
+    if (extent >= kOccluderMinExtent)
+      for (const glm::vec3& t : targets) hides = hides || crossesBox(m, eye, t);
+    if (!hides) {
+      ++i;
+      continue;
+    }
+    Instance see = boxes[i];
+    see.colour.a = std::min(see.colour.a, kFadedAlpha);
+    blended[static_cast<std::size_t>(Mesh::Box)].push_back(see);
+    boxes[i] = boxes.back();
+    boxes.pop_back();
+    ++faded;
+  }
+  return faded;
+}
+
+void DrawList::hideOccludedLabels(glm::vec3 eye) {
+  const auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
+  labels.erase(std::remove_if(labels.begin(), labels.end(),
+                              [&](const WorldLabel& l) {
+                                // Stop short of the label: it may sit on the face of its own shelf
+                                // or sign.
+                                const glm::vec3 d = l.position - eye;
+                                const float len = glm::length(d);
+                                if (len < 0.5f) return false;
+                                const glm::vec3 end = eye + d * ((len - 0.35f) / len);
+                                for (const Instance& b : boxes) {
+                                  const glm::mat4& m = b.model;
+                                  const float extent = std::max({glm::length(glm::vec3(m[0])),
+                                                                 glm::length(glm::vec3(m[1])),
+                                                                 glm::length(glm::vec3(m[2]))});
+                                  if (extent >= kOccluderMinExtent && crossesBox(m, eye, end))
+                                    return true;
+                                }
+                                return false;
+                              }),
+               labels.end());
+}
+
+void DrawList::grow(glm::vec3 p) {
+  if (!hasBounds) {
+    boundsMin = boundsMax = p;
+    hasBounds = true;
+    return;
+  }
+  boundsMin = glm::min(boundsMin, p);
+  boundsMax = glm::max(boundsMax, p);
+}
+
+}  // namespace frontend

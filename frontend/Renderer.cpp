@@ -1,0 +1,347 @@
+#include "frontend/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frontend/Gl.h"
+#include "frontend/Meshes.h"
+
+namespace frontend {
+
+namespace {
+
+// Lighting is worked out per vertex: faces are flat or low-poly, so this
+// looks the same as per pixel, and a software renderer spends its time per
+// pixel. Only the patterns (tiles, road lines) are painted per pixel.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColour;
+layout(location = 10) in vec2 iExtra;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+out vec3 vWorld;
+out vec3 vUnit;
+out vec4 vColour;
+out vec3 vLight;
+out float vFog;
+flat out int vPattern;
+const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
+const vec3 kFill = normalize(vec3(0.4, 0.3, 0.6));  // a weak second light, so no wall faces only darkness
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vWorld = world.xyz;
+  vUnit = aPos;
+  vColour = iColour;
+  vPattern = n.y > 0.5 ? int(iExtra.x + 0.5) : 0;  // patterns go on top faces
+  if (iExtra.y > 0.5) {
+    vLight = vec3(1.0);
+  } else {
+    float sun = max(dot(n, kSun), 0.0);
+    float fill = max(dot(n, kFill), 0.0);
+    vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
+    vLight = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
+  }
+  vFog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vUnit;
+in vec4 vColour;
+in vec3 vLight;
+in float vFog;
+flat in int vPattern;
+out vec4 outColour;
+const vec3 kFog = vec3(0.62, 0.78, 0.93);
+void main() {
+  vec3 base = vColour.rgb;
+  if (vPattern == 1) {
+    // Floor tiles of 1 m with grout lines and a faint checker.
+    vec2 g = fract(vWorld.xz);
+    vec2 cell = floor(vWorld.xz);
+    float grout = step(min(min(g.x, 1.0 - g.x), min(g.y, 1.0 - g.y)), 0.015);
+    base *= mix(1.0, 0.94, mod(cell.x + cell.y, 2.0)) * mix(1.0, 0.8, grout);
+  } else if (vPattern == 2) {
+    // Road: dashed centre line along x, solid lines near both edges.
+    float z = abs(vUnit.z);
+    if (z < 0.012 && fract(vWorld.x / 3.0) < 0.55) base = vec3(0.95, 0.84, 0.30);
+    else if (abs(z - 0.44) < 0.01) base = vec3(0.88);
+  }
+  outColour = vec4(mix(base * vLight, kFog, vFog), vColour.a);
+}
+)";
+
+constexpr int kFloatsPerInstance = 16 + 9 + 4 + 2;
+constexpr float kCoarseSpherePixels =
+    14.0f;  ///< screen radius below which a sphere is drawn coarse
+
+unsigned compile(GLenum type, const char* source, std::string* error) {
+  const GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  auto release = [](MeshBuffers& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    const GLuint buffers[] = {m.vertexBuffer, m.indexBuffer, m.instanceBuffer};
+    glDeleteBuffers(3, buffers);
+  };
+  for (auto& m : meshes_) release(m);
+  release(coarseSphere_);
+  if (program_) glDeleteProgram(program_);
+}
+
+bool Renderer::init(std::string* error) {
+  if (const auto* name = glGetString(GL_RENDERER)) device_ = reinterpret_cast<const char*>(name);
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
+    return false;
+  }
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uEye_ = glGetUniformLocation(program_, "uEye");
+
+  const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(12)};
+  for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i], data[i]);
+  initMesh(coarseSphere_, makeSphere(8, 5));
+  glBindVertexArray(0);
+  return true;
+}
+
+void Renderer::initMesh(MeshBuffers& m, const MeshData& data) {
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(data.indices.size());
+
+  glGenBuffers(1, &m.instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+  const GLsizei stride = kFloatsPerInstance * sizeof(float);
+  struct Attribute {
+    GLuint location;
+    GLint components;
+    int offset;  // in floats
+  };
+  const Attribute attributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 2, 29}};
+  for (const Attribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(
+        a.location, a.components, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.offset) * sizeof(float)));
+    glVertexAttribDivisor(a.location, 1);
+  }
+  glBindVertexArray(0);
+}
+
+bool Renderer::inView(const glm::mat4& model) const {
+  // The unit mesh fits in a sphere of radius half the diagonal of the scaled unit cube.
+  const glm::vec3 centre(model[3]);
+  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                        glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                        glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  for (const glm::vec4& p : frustum_)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances) {
+  if (instances.empty()) return;
+  staging_.resize(instances.size() * kFloatsPerInstance);
+  float* out = staging_.data();
+  std::size_t count = 0;
+  for (const Instance& in : instances) {
+    if (!inView(in.model)) continue;  // off screen: skip its vertices altogether
+    ++count;
+    std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
+    // Normals go through the inverse transpose, so stretched shapes still shade right.
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
+    std::memcpy(out + 16, &n[0][0], 9 * sizeof(float));
+    std::memcpy(out + 25, &in.colour[0], 4 * sizeof(float));
+    out[29] = static_cast<float>(in.pattern);
+    out[30] = in.unlit ? 1.0f : 0.0f;
+    out += kFloatsPerInstance;
+  }
+  if (count == 0) return;
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+  const auto bytes = static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float));
+  if (count > mesh.instanceCapacity) {
+    mesh.instanceCapacity = std::max(count, mesh.instanceCapacity * 2);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(mesh.instanceCapacity * kFloatsPerInstance * sizeof(float)),
+        nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(count));
+}
+
+void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4& projection,
+                    glm::vec3 eye, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(0.62f, 0.78f, 0.93f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // The view is left-handed (like the engine's look rotations), which mirrors
+  // the outward-wound faces: they reach the screen clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_SCISSOR_TEST);
+
+  glUseProgram(program_);
+  const glm::mat4 viewProj = projection * view;
+  // Frustum planes from the rows of the view-projection (Gribb and Hartmann).
+  const glm::mat4 t = glm::transpose(viewProj);
+  frustum_[0] = t[3] + t[0];
+  frustum_[1] = t[3] - t[0];
+  frustum_[2] = t[3] + t[1];
+  frustum_[3] = t[3] - t[1];
+  frustum_[4] = t[3] + t[2];
+  frustum_[5] = t[3] - t[2];
+  for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3f(uEye_, eye.x, eye.y, eye.z);
+  const std::size_t sphere = static_cast<std::size_t>(Mesh::Sphere);
+  for (std::size_t i = 0; i < kMeshCount; ++i)
+    if (i != sphere) drawBatch(meshes_[i], list.opaque[i]);
+  // Spheres by their size on screen: radius x focal length (in pixels) / distance.
+  nearSpheres_.clear();
+  farSpheres_.clear();
+  const float focal = projection[1][1] * 0.5f * static_cast<float>(height);
+  for (const Instance& in : list.opaque[sphere]) {
+    const float radius =
+        0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                         glm::length(glm::vec3(in.model[2]))});
+    const float distance = std::max(0.1f, glm::length(glm::vec3(in.model[3]) - eye));
+    (radius * focal / distance < kCoarseSpherePixels ? farSpheres_ : nearSpheres_).push_back(in);
+  }
+  drawBatch(meshes_[sphere], nearSpheres_);
+  drawBatch(coarseSphere_, farSpheres_);
+
+  // Translucent things last, far to near, without writing depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (std::size_t i : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
+    if (list.blended[i].empty()) continue;
+    sorted_ = list.blended[i];
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
+      const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
+      return glm::dot(da, da) > glm::dot(db, db);
+    });
+    drawBatch(meshes_[i], sorted_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+bool OffscreenTarget::create(int width, int height, std::string* error) {
+  width_ = width;
+  height_ = height;
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glGenRenderbuffers(1, &colour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (error) *error = "offscreen framebuffer incomplete (status " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+void OffscreenTarget::bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void OffscreenTarget::read(std::vector<std::uint8_t>& rgba) const {
+  bind();
+  readPixels(width_, height_, rgba);
+}
+
+void readPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+  const auto row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  rgba.resize(flipped.size());
+  for (int y = 0; y < height; ++y)  // GL's first row is the bottom one
+    std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                &flipped[static_cast<std::size_t>(height - 1 - y) * row], row);
+}
+
+}  // namespace frontend

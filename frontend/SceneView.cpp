@@ -1,0 +1,138 @@
+#include "frontend/SceneView.h"
+
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "frontend/Figure.h"
+#include "frontend/Looks.h"
+#include "platform/Animator.h"
+#include "platform/Joystick.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "platform/Visual.h"
+
+namespace frontend {
+
+using platform::GameObject;
+
+namespace {
+
+std::uint32_t nameHash(const std::string& s) {
+  std::uint32_t h = 2166136261u;  // FNV-1a: stable across runs, so a figure keeps its looks
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+glm::mat4 localMatrix(const GameObject& o) {
+  return glm::translate(glm::mat4(1.0f), o.localPosition()) * glm::toMat4(o.localRotation()) *
+         glm::scale(glm::mat4(1.0f), o.localScale());
+}
+
+void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& out) {
+  if (!o.activeInHierarchy()) return;  // hidden: so is everything under it
+  const glm::mat4 world = parent * localMatrix(o);
+  const platform::Visual* visual = nullptr;
+  const platform::Animator* animator = nullptr;
+  const platform::Rigidbody* body = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->isLive()) continue;
+    if (auto* v = dynamic_cast<const platform::Visual*>(c.get())) {
+      visual = v;
+    } else if (auto* a = dynamic_cast<const platform::Animator*>(c.get())) {
+      animator = a;
+    } else if (auto* b = dynamic_cast<const platform::Rigidbody*>(c.get())) {
+      body = b;
+    } else if (auto* t = dynamic_cast<const platform::WorldText*>(c.get())) {
+      if (!t->text.empty())
+        out.labels.push_back(WorldLabel{glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
+    }
+  }
+  if (!out.player && o.compareTag("Player")) {
+    out.player = &o;
+    out.playerHeld = body && body->isKinematic;
+  }
+  if (visual) {
+    if (visual->shape == platform::Shape::Figure) {
+      const std::uint32_t seed = nameHash(o.name());
+      const float phase = static_cast<float>(seed % 628u) / 100.0f;
+      addFigure(out, world, *visual, poseFigure(animator, time, phase), seed >> 8);
+    } else {
+      addShape(out, world, *visual, time);
+    }
+    out.grow(glm::vec3(world[3]));
+  }
+  for (const GameObject* child : o.children()) visit(*child, world, time, out);
+}
+
+void visitUi(GameObject& o, glm::vec2 parentTL, glm::vec2 parentSize, std::vector<UiElement>& out) {
+  if (!o.activeInHierarchy()) return;
+  UiElement e;
+  e.object = &o;
+  const platform::RectTransform* rect = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->isLive()) continue;
+    platform::Behaviour* b = c.get();
+    if (auto* r = dynamic_cast<platform::RectTransform*>(b)) {
+      rect = r;
+    } else if (auto* i = dynamic_cast<platform::Image*>(b)) {
+      e.image = i;
+    } else if (auto* bt = dynamic_cast<platform::Button*>(b)) {
+      e.button = bt;
+    } else if (auto* s = dynamic_cast<platform::Slider*>(b)) {
+      e.slider = s;
+    } else if (dynamic_cast<platform::Joystick*>(b)) {
+      e.joystick = true;
+    } else if (auto* t = dynamic_cast<platform::Text*>(b);
+               t && !dynamic_cast<platform::WorldText*>(b)) {
+      e.text = t;
+    }
+  }
+  if (o.name() == "jystick") e.joystick = true;
+  if (rect) {
+    // Same rule as RectTransform::screenRect, with the parent's rect carried down.
+    e.topLeft =
+        parentTL + rect->anchor * parentSize + rect->anchoredPosition - rect->pivot * rect->size;
+    e.size = rect->size;
+    parentTL = e.topLeft;
+    parentSize = e.size;
+    out.push_back(e);
+  }
+  for (GameObject* child : o.children()) visitUi(*child, parentTL, parentSize, out);
+}
+
+bool captionIs(const UiElement& e, std::string_view caption) {
+  if (e.button->label == caption) return true;
+  return e.text && e.text->text == caption;
+}
+
+}  // namespace
+
+void collectScene(const platform::Scene& scene, float time, DrawList& out) {
+  for (const auto& o : scene.objects())
+    if (!o->parent()) visit(*o, glm::mat4(1.0f), time, out);
+}
+
+void collectUi(const platform::Scene& scene, std::vector<UiElement>& out) {
+  const glm::vec2 screen(platform::kReferenceWidth, platform::kReferenceHeight);
+  for (const auto& o : scene.objects())
+    if (!o->parent()) visitUi(*o, glm::vec2(0.0f), screen, out);
+}
+
+platform::Button* findShownButton(const std::vector<UiElement>& ui, std::string_view caption) {
+  for (auto it = ui.rbegin(); it != ui.rend(); ++it)
+    if (it->button && it->button->interactable && captionIs(*it, caption)) return it->button;
+  return nullptr;
+}
+
+int hitTest(const std::vector<UiElement>& ui, glm::vec2 p) {
+  for (int i = static_cast<int>(ui.size()) - 1; i >= 0; --i)
+    if (ui[static_cast<std::size_t>(i)].catchesClicks() &&
+        ui[static_cast<std::size_t>(i)].contains(p))
+      return i;
+  return -1;
+}
+
+}  // namespace frontend

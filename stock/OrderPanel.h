@@ -1,0 +1,65 @@
+// The order panel: opening it starts a fresh order, its texts show what the
+// order holds so far, placing sends the first ordered kind on its way and
+// cancelling gives back what the order cost. The add buttons on the panel
+// are bound to ProductsManager's add methods.
+#pragma once
+
+#include <array>
+
+#include "platform/Behaviour.h"
+#include "progress/Catalogue.h"
+
+namespace platform {
+class Text;
+}
+
+namespace stock {
+
+class OrderPanel : public platform::Behaviour {
+  MINIMART_COMPONENT(OrderPanel)
+ public:
+  /// The shared instance, set when the panel is first shown; nothing reads it.
+  static OrderPanel* instance;
+
+  // Per kind, indexed by ProductKind: the order cost and order units texts.
+  std::array<platform::Text*, progress::kKindCount> costText{};
+  std::array<platform::Text*, progress::kKindCount> unitsText{};
+
+  platform::Text*& Bprice = costText[0];
+  platform::Text*& Bunits = unitsText[0];
+  platform::Text*& Raprice = costText[1];
+  platform::Text*& Raunits = unitsText[1];
+  platform::Text*& Gaprice = costText[8];
+  platform::Text*& Gaunits = unitsText[8];
+  platform::Text*& Dnprice = costText[7];
+  platform::Text*& Dnunits = unitsText[7];
+  platform::Text*& Brprice = costText[6];
+  platform::Text*& Brunits = unitsText[6];
+  platform::Text*& Ckprice = costText[5];
+  platform::Text*& Ckunits = unitsText[5];
+  platform::Text*& Icprice = costText[4];
+  platform::Text*& Icunits = unitsText[4];
+  platform::Text*& Anprice = costText[2];
+  platform::Text*& Anunits = unitsText[2];
+  platform::Text*& Wmprice = costText[3];
+  platform::Text*& Wmunits = unitsText[3];
+  platform::Text*& Orprice = costText[9];
+  platform::Text*& Orunits = unitsText[9];
+  platform::Text* TotalBuy = nullptr;
+
+  void Awake() override;
+  /// A fresh order: every delivery flag, order cost and order units key and
+  /// the order total at 0, the unit counters loaded, the order markers hidden.
+  void OnEnable() override;
+  /// The 21 texts show their keys.
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Closes the panel and dispatches the first ordered kind; nothing is
+  /// charged here (every unit was paid when added).
+  void PlaceOrder();
+  /// Closes the panel, gives back the order's total and ends the order.
+  void CancelOrder();
+};
+
+}  // namespace stock

@@ -1,0 +1,7 @@
+#include "stock/RackFourProducts.h"
+
+namespace stock {
+
+MINIMART_METHODS(RackFourProducts)
+
+}  // namespace stock

@@ -1,0 +1,19 @@
+// A rack panel's component: `check` is true while the panel is shown; nothing
+// reads it, and the per-frame step does nothing.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace stock {
+
+class RackFourProducts : public platform::Behaviour {
+  MINIMART_COMPONENT(RackFourProducts)
+ public:
+  bool check = false;
+
+  void OnEnable() override { check = true; }
+  void OnDisable() override { check = false; }
+  void Update() override {}
+};
+
+}  // namespace stock

@@ -1,0 +1,7 @@
+#include "stock/RackTwoProducts.h"
+
+namespace stock {
+
+MINIMART_METHODS(RackTwoProducts)
+
+}  // namespace stock

@@ -1,0 +1,7 @@
+#include "stock/RacksScript.h"
+
+namespace stock {
+
+MINIMART_METHODS(RacksScript)
+
+}  // namespace stock

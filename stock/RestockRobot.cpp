@@ -1,0 +1,62 @@
+#include "stock/RestockRobot.h"
+
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/PathFollower.h"
+#include "stock/ShelfFill.h"
+
+namespace stock {
+
+MINIMART_METHODS(BananaRobot)
+MINIMART_METHODS(AppleRoboot)
+MINIMART_METHODS(AnanasRobort)
+MINIMART_METHODS(TarboozRobot)
+MINIMART_METHODS(IceCreamRobot)
+MINIMART_METHODS(CakeRobot)
+MINIMART_METHODS(BurgerRobot)
+MINIMART_METHODS(DonutBurger)
+MINIMART_METHODS(GreenAppleRobot)
+MINIMART_METHODS(JappaniRobort)
+
+namespace {
+constexpr std::string_view kOffRobotTag = "offrobot";
+}
+
+void RestockRobot::setPathSpeed(float speed) {
+  if (auto* path = gameObject().getComponent<platform::PathFollower>()) path->setSpeed(speed);
+}
+
+ShelfFill* RestockRobot::shelfFill() const {
+  if (!shelf_) return nullptr;
+  for (ShelfFill* f : shelf_->getComponents<ShelfFill>())
+    if (f->kind() == kind_) return f;
+  return nullptr;
+}
+
+void RestockRobot::OnEnable() {
+  setPathSpeed(kWalkSpeed);
+}
+
+void RestockRobot::OnTriggerEnter(platform::GameObject& other) {
+  if (other.compareTag(progress::info(kind_).tag)) {
+    startRoutine(StopObj());
+    setPathSpeed(0.0f);
+    if (ShelfFill* fill = shelfFill()) fill->setEnabled(true);
+    if (platform::GameObject* load = Take ? Take->child(0) : nullptr)
+      for (platform::GameObject* item : load->children()) item->setActive(false);
+    if (RobotPositions) RobotPositions->setActive(true);
+  } else if (other.compareTag(kOffRobotTag)) {
+    if (auto* drive = Van ? Van->getComponent<platform::Animator>() : nullptr)
+      drive->setEnabled(true);
+    gameObject().setActive(false);
+    if (RobotPositions) RobotPositions->setActive(false);
+  }
+}
+
+platform::Routine RestockRobot::StopObj() {
+  co_await platform::WaitForSeconds{progress::info(kind_).robotPause};
+  setPathSpeed(kWalkSpeed);
+  if (ShelfFill* fill = shelfFill()) fill->setEnabled(false);
+}
+
+}  // namespace stock

@@ -1,0 +1,41 @@
+#include "stock/ShelfFill.h"
+
+#include "platform/SettingsStore.h"
+#include "progress/Keys.h"
+#include "stock/ProductsManager.h"
+
+namespace stock {
+
+MINIMART_METHODS(BoxBanana)
+MINIMART_METHODS(RedApple)
+MINIMART_METHODS(PineAppleBox)
+MINIMART_METHODS(TarboozBox)
+MINIMART_METHODS(IceCreamBox)
+MINIMART_METHODS(CakeBox)
+MINIMART_METHODS(BurgerBox)
+MINIMART_METHODS(DonutBox)
+MINIMART_METHODS(GreenApple)
+MINIMART_METHODS(JappaniBox)
+
+void ShelfFill::OnEnable() {
+  startRoutine(adds());
+}
+
+platform::Routine ShelfFill::fill() {
+  const progress::KindInfo& k = progress::info(kind_);
+  co_await platform::WaitForSeconds{k.fillFirstWait};
+  for (std::int32_t i = 0;; ++i) {
+    // The registry is looked up after every wait: the routine outlives frames.
+    ProductsManager* pm = ProductsManager::Instance;
+    if (!pm || i >= pm->Units(kind_)) co_return;
+    // Steps below the units already on the shelf place nothing; a step after
+    // a shopper took units places as many as it takes to hold i + 1.
+    while (static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
+      if (!pm->placeUnit(kind_)) co_return;
+      progress::addToKey(prefs(), k.shelfKey, 1);
+    }
+    co_await platform::WaitForSeconds{k.fillUnitWait};
+  }
+}
+
+}  // namespace stock

@@ -1,0 +1,45 @@
+#include "stock/VanScripts.h"
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "stock/ProductsManager.h"
+
+namespace stock {
+
+MINIMART_METHODS(VanScripts)
+
+namespace {
+constexpr std::string_view kStopTag = "VanStop";
+constexpr std::string_view kEndTag = "VanEnding";
+constexpr float kRobotOutDelay = 2.0f;       ///< seconds from the stop
+constexpr float kNotificationAfter = 10.0f;  ///< seconds after the robot came out
+}  // namespace
+
+void VanScripts::OnEnable() {
+  if (StartPosition) gameObject().setPosition(StartPosition->position());
+}
+
+void VanScripts::OnTriggerEnter(platform::GameObject& other) {
+  if (other.compareTag(kStopTag)) {
+    startRoutine(Vanoff());
+    if (auto* drive = gameObject().getComponent<platform::Animator>()) drive->setEnabled(false);
+    if (notifi) notifi->Play();
+    if (TruckNotification) TruckNotification->setActive(true);
+    device().vibrate();
+  } else if (other.compareTag(kEndTag)) {
+    gameObject().setActive(false);
+    if (RobotIn) RobotIn->setActive(false);
+    if (ProductsManager::Instance) ProductsManager::Instance->Playroot();
+  }
+}
+
+platform::Routine VanScripts::Vanoff() {
+  co_await platform::WaitForSeconds{kRobotOutDelay};
+  if (RobotIn) RobotIn->setActive(true);
+  co_await platform::WaitForSeconds{kNotificationAfter};
+  if (TruckNotification) TruckNotification->setActive(false);
+}
+
+}  // namespace stock
