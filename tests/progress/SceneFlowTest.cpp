@@ -119,6 +119,42 @@ TEST_F(SceneFlow, PlayWhileTheGameIsPausedWaitsForTheGameToRun) {
   EXPECT_EQ(scene(), scenes::kStore);
 }
 
+TEST_F(SceneFlow,
+       AFreshInstallReachesTheStoreWithTwoHundredAndHomeReturnsAfterSevenAndAHalfSeconds) {
+  start();
+  g.advance(4.1);
+  g.frame();
+  ASSERT_TRUE(click("PlayBtn"));
+  g.advance(3.6);
+  ASSERT_EQ(scene(), scenes::kStore);
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 200);
+  EXPECT_EQ(g.prefs.getInt(keys::kFirstRun), 2);
+
+  ASSERT_TRUE(click("HomeBtn"));
+  EXPECT_TRUE(g.shown("LoadingPnl"));
+  g.advance(7.45);
+  EXPECT_EQ(scene(), scenes::kStore);
+  g.advance(0.1);
+  EXPECT_EQ(scene(), scenes::kMenu);
+  g.frame();
+  EXPECT_EQ(text("CashText"), "200");
+}
+
+TEST_F(SceneFlow, HomePressedWhileTheGameIsPausedWaitsForTheGameToRun) {
+  toMenu();
+  g.frame();
+  ASSERT_TRUE(click("PlayBtn"));
+  g.advance(3.6);
+  ASSERT_EQ(scene(), scenes::kStore);
+  g.engine.time().setTimeScale(0.0f);  // as while the task-complete panel is open
+  ASSERT_TRUE(click("HomeBtn"));
+  g.advance(20.0);
+  EXPECT_EQ(scene(), scenes::kStore);
+  g.engine.time().setTimeScale(1.0f);
+  g.advance(7.55);
+  EXPECT_EQ(scene(), scenes::kMenu);
+}
+
 TEST_F(SceneFlow, TheMenusButtonsOpenTheAddressesOfTheSettings) {
   g.settings.rateUsUrl = "https://example.org/rate";
   g.settings.moreAppsUrl = "https://example.org/more";
