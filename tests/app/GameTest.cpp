@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "app/Bot.h"
+#include "app/Cli.h"
 #include "app/GameHost.h"
+#include "app/Headless.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "progress/Catalogue.h"
@@ -123,3 +126,35 @@ TEST(Game, SoakTwentyShiftsKeepTheStoredInvariants) {
   EXPECT_EQ(bot.stats().shifts, 20);
   EXPECT_EQ(checked, 20);
 }
+
+TEST(Game, HeadlessRunsRepeatForTheSameSeed) {
+  auto run = [](std::uint64_t seed) {
+    Played p("headless-" + std::to_string(seed));
+    app::HeadlessOptions o;
+    o.dataDir = p.dir;
+    o.seed = seed;
+    o.shifts = 2;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHeadless(o, out, err), 0) << err.str();
+    return out.str();
+  };
+  const std::string a = run(21), b = run(21), c = run(22);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NE(a.find("shoppers served"), std::string::npos) << a;
+  EXPECT_NE(a.find("2 shift(s)"), std::string::npos) << a;
+}
+
+class Scenarios : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Scenarios, Pass) {
+  Played p("scenario-" + GetParam());
+  const std::string file = std::string(MINIMART_SCENARIOS) + "/" + GetParam() + ".mm";
+  std::ostringstream out, err;
+  const int code = app::runCli({"script", file, "--data-dir", p.dir, "--seed", "3"}, out, err);
+  EXPECT_EQ(code, 0) << out.str() << err.str();
+  EXPECT_EQ(out.str(), "ok\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
+                         ::testing::Values("fresh_install_to_store", "price_board", "end_shift_mid_task"));
