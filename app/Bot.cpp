@@ -50,6 +50,7 @@ constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
 constexpr double kThinkSeconds = 0.25;  ///< real seconds between two clicks
+constexpr double kLookSeconds = 0.1;    ///< real seconds between two looks at the screen
 constexpr int kLowStock = 3;            ///< a shelf with fewer units gets restocked
 constexpr int kKeepMoney = 60;          ///< money the bot keeps when ordering
 
@@ -124,6 +125,7 @@ void Bot::tick(Engine& e) {
       tasksThisShift_ = 0;
       servedThisTask_ = 0;
       orderStage_ = 0;
+      shoppersSinceOrder_ = 99;  // a store just opened: check the shelves
       typing_.clear();
     }
   }
@@ -132,6 +134,8 @@ void Bot::tick(Engine& e) {
     if (walker_.steer(e)) walking_ = false;
   }
   if (e.time().realtime() < nextActionAt_) return;
+  // A player takes in the screen about ten times a second.
+  nextActionAt_ = e.time().realtime() + kLookSeconds;
   if (watchingAd_) {
     if (watchAd(e)) return;
   }
@@ -187,9 +191,8 @@ void Bot::store(Engine& e) {
     }
     return;
   }
-  if (!typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
-    pay(e);
-    return;
+  if (paying_ != Paying::None || !typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
+    if (pay(e)) return;
   }
   if (shown(e, ui::kScan)) {
     if (click(e, ui::kScan)) {
@@ -222,6 +225,20 @@ void Bot::store(Engine& e) {
 }
 
 bool Bot::pay(Engine& e) {
+  if (paying_ != Paying::None) {
+    // The take-cash button goes once the cash is taken: that is the sign a
+    // player gets that the shopper has paid.
+    if (!shown(e, ui::kTakeCash)) {
+      ++stats_.shoppersServed;
+      ++(paying_ == Paying::Ok ? stats_.paidWithOk : stats_.paidByTyping);
+      ++servedThisTask_;
+      ++shoppersSinceOrder_;
+      ++shoppersSincePrice_;
+      paying_ = Paying::None;
+      return false;
+    }
+    paying_ = Paying::None;  // not taken: look again
+  }
   if (!billCounted_) {
     stats_.earnings += number(e, ui::kBill);
     billCounted_ = true;
@@ -231,13 +248,7 @@ bool Bot::pay(Engine& e) {
     const std::string key(1, typing_.front());
     if (clickLabel(e, ui::kCalculator, key)) typing_.erase(typing_.begin());
     if (typing_.empty()) {
-      if (clickLabel(e, ui::kCalculator, ui::kEquals)) {
-        ++stats_.shoppersServed;
-        ++stats_.paidByTyping;
-        ++servedThisTask_;
-        ++shoppersSinceOrder_;
-        ++shoppersSincePrice_;
-      }
+      if (clickLabel(e, ui::kCalculator, ui::kEquals)) paying_ = Paying::Typed;
     }
     return true;
   }
@@ -249,11 +260,7 @@ bool Bot::pay(Engine& e) {
       return true;
     }
     if (click(e, ui::kOk)) {
-      ++stats_.shoppersServed;
-      ++stats_.paidWithOk;
-      ++servedThisTask_;
-      ++shoppersSinceOrder_;
-      ++shoppersSincePrice_;
+      paying_ = Paying::Ok;
       return true;
     }
   }
@@ -285,7 +292,11 @@ bool Bot::order(Engine& e) {
     }
     return true;
   }
-  if (shoppersSinceOrder_ < 2 || !shown(e, ui::kStore)) return false;
+  // Look at the shelves after a couple of shoppers, or after a quiet minute
+  // (empty shelves bring no shopper to the counter).
+  const bool quiet = e.time().realtime() - lastOrderLook_ > 60.0;
+  if ((shoppersSinceOrder_ < 2 && !quiet) || !shown(e, ui::kStore)) return false;
+  lastOrderLook_ = e.time().realtime();
   int money = number(e, ui::kMoney);
   toAdd_.clear();
   for (const auto& k : progress::kCatalogue) {

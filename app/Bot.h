@@ -79,12 +79,14 @@ class Bot {
   std::vector<std::string> toAdd_;  ///< add buttons still to press, last first
   int tasksThisShift_ = 0;
   bool payByTyping_ = false;
+  enum class Paying { None, Ok, Typed } paying_ = Paying::None;  ///< a payment waiting to show
   std::string typing_;   ///< digits still to type on the calculator
   bool billCounted_ = false;
   bool watchingAd_ = false;
   double adStartedAt_ = 0;
   int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
+  double lastOrderLook_ = 0;  ///< real seconds
 };
 
 }  // namespace app

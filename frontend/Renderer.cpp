@@ -12,8 +12,10 @@ namespace {
 
 // Lighting is worked out per vertex: faces are flat or low-poly, so this
 // looks the same as per pixel, and a software renderer spends its time per
-// pixel. Only the patterns (tiles, road lines) are painted per pixel.
-const char* kVertexShader = R"(#version 330 core
+// pixel. Two programs share this source: the plain one hands the finished
+// colour to the pixels; the one with PATTERNS paints tiles and road lines
+// per pixel, for the few surfaces that carry them (and the translucent pass).
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -27,44 +29,55 @@ layout(location = 9) in vec4 iColour;
 layout(location = 10) in vec2 iExtra;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
+out vec4 vColour;
+#ifdef PATTERNS
 out vec3 vWorld;
 out vec3 vUnit;
-out vec4 vColour;
 out vec3 vLight;
 out float vFog;
 flat out int vPattern;
+#endif
 const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
 const vec3 kFill = normalize(vec3(0.4, 0.3, 0.6));  // a weak second light, so no wall faces only darkness
+const vec3 kFog = vec3(0.62, 0.78, 0.93);
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  vWorld = world.xyz;
-  vUnit = aPos;
-  vColour = iColour;
-  vPattern = n.y > 0.5 ? int(iExtra.x + 0.5) : 0;  // patterns go on top faces
-  if (iExtra.y > 0.5) {
-    vLight = vec3(1.0);
-  } else {
+  vec3 light = vec3(1.0);
+  if (iExtra.y < 0.5) {
     float sun = max(dot(n, kSun), 0.0);
     float fill = max(dot(n, kFill), 0.0);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
-    vLight = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
+    light = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
   }
-  vFog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
+  float fog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
+#ifdef PATTERNS
+  vColour = iColour;
+  vWorld = world.xyz;
+  vUnit = aPos;
+  vLight = light;
+  vFog = fog;
+  vPattern = n.y > 0.5 ? int(iExtra.x + 0.5) : 0;  // patterns go on top faces
+#else
+  vColour = vec4(mix(iColour.rgb * light, kFog, fog), iColour.a);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
+in vec4 vColour;
+#ifdef PATTERNS
 in vec3 vWorld;
 in vec3 vUnit;
-in vec4 vColour;
 in vec3 vLight;
 in float vFog;
 flat in int vPattern;
-out vec4 outColour;
 const vec3 kFog = vec3(0.62, 0.78, 0.93);
+#endif
+out vec4 outColour;
 void main() {
+#ifdef PATTERNS
   vec3 base = vColour.rgb;
   if (vPattern == 1) {
     // Floor tiles of 1 m with grout lines and a faint checker.
@@ -79,16 +92,21 @@ void main() {
     else if (abs(z - 0.44) < 0.01) base = vec3(0.88);
   }
   outColour = vec4(mix(base * vLight, kFog, vFog), vColour.a);
+#else
+  outColour = vColour;
+#endif
 }
 )";
 
 constexpr int kFloatsPerInstance = 16 + 9 + 4 + 2;
-constexpr float kCoarseSpherePixels =
-    14.0f;  ///< screen radius below which a sphere is drawn coarse
+/// Screen radius (pixels) from which each level of detail is used; smaller than the last is not
+/// drawn.
+constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
 
-unsigned compile(GLenum type, const char* source, std::string* error) {
+unsigned compile(GLenum type, const char* source, bool patterns, std::string* error) {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", patterns ? "#define PATTERNS 1\n" : "", source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -110,40 +128,57 @@ Renderer::~Renderer() {
     const GLuint buffers[] = {m.vertexBuffer, m.indexBuffer, m.instanceBuffer};
     glDeleteBuffers(3, buffers);
   };
-  for (auto& m : meshes_) release(m);
-  release(coarseSphere_);
-  if (program_) glDeleteProgram(program_);
+  for (auto& kind : meshes_)
+    for (auto& m : kind) release(m);
+  if (plain_.id) glDeleteProgram(plain_.id);
+  if (patterned_.id) glDeleteProgram(patterned_.id);
 }
 
-bool Renderer::init(std::string* error) {
-  if (const auto* name = glGetString(GL_RENDERER)) device_ = reinterpret_cast<const char*>(name);
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+bool Renderer::buildProgram(Program& program, bool patterns, std::string* error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, patterns, error);
   if (!vs) return false;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, patterns, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glLinkProgram(program.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
     if (error) *error = std::string("shader link failed: ") + log;
     return false;
   }
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uEye_ = glGetUniformLocation(program_, "uEye");
+  program.viewProj = glGetUniformLocation(program.id, "uViewProj");
+  program.eye = glGetUniformLocation(program.id, "uEye");
+  return true;
+}
 
-  const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(12)};
-  for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i], data[i]);
-  initMesh(coarseSphere_, makeSphere(8, 5));
+void Renderer::useProgram(const Program& program, const glm::mat4& viewProj, glm::vec3 eye) {
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3f(program.eye, eye.x, eye.y, eye.z);
+}
+
+bool Renderer::init(std::string* error) {
+  if (const auto* name = glGetString(GL_RENDERER)) device_ = reinterpret_cast<const char*>(name);
+  if (!buildProgram(plain_, false, error) || !buildProgram(patterned_, true, error)) return false;
+
+  const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(14)};
+  for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i][0], data[i]);
+  const std::size_t sphere = static_cast<std::size_t>(Mesh::Sphere),
+                    cylinder = static_cast<std::size_t>(Mesh::Cylinder);
+  initMesh(meshes_[sphere][1], makeSphere(8, 6));
+  initMesh(meshes_[sphere][2], makeSphere(6, 4));
+  initMesh(meshes_[cylinder][1], makeCylinder(8));
+  initMesh(meshes_[cylinder][2], makeCylinder(6));
   glBindVertexArray(0);
   return true;
 }
@@ -231,6 +266,29 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
                           static_cast<GLsizei>(count));
 }
 
+void Renderer::drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
+                              glm::vec3 eye, Only only) {
+  for (auto& l : byDetail_) l.clear();
+  const bool box = kind == static_cast<std::size_t>(Mesh::Box);
+  for (const Instance& in : instances) {
+    if (only != Only::Any && (in.pattern != Pattern::Plain) != (only == Only::Patterned)) continue;
+    if (box) {  // one level: a box is already as simple as it gets
+      byDetail_[0].push_back(in);
+      continue;
+    }
+    const float radius =
+        0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                         glm::length(glm::vec3(in.model[2]))});
+    const float pixels = radius * focal / std::max(0.1f, glm::length(glm::vec3(in.model[3]) - eye));
+    for (std::size_t lod = 0; lod < kLods; ++lod)
+      if (pixels >= kDetailPixels[lod]) {
+        byDetail_[lod].push_back(in);
+        break;
+      }
+  }
+  for (std::size_t lod = 0; lod < kLods; ++lod) drawBatch(meshes_[kind][lod], byDetail_[lod]);
+}
+
 void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4& projection,
                     glm::vec3 eye, int width, int height) {
   glViewport(0, 0, width, height);
@@ -247,7 +305,6 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   glFrontFace(GL_CW);
   glDisable(GL_SCISSOR_TEST);
 
-  glUseProgram(program_);
   const glm::mat4 viewProj = projection * view;
   // Frustum planes from the rows of the view-projection (Gribb and Hartmann).
   const glm::mat4 t = glm::transpose(viewProj);
@@ -258,24 +315,14 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   frustum_[4] = t[3] + t[2];
   frustum_[5] = t[3] - t[2];
   for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3f(uEye_, eye.x, eye.y, eye.z);
-  const std::size_t sphere = static_cast<std::size_t>(Mesh::Sphere);
+  const float focal =
+      projection[1][1] * 0.5f * static_cast<float>(height);  // pixels per unit at distance 1
+  useProgram(plain_, viewProj, eye);
   for (std::size_t i = 0; i < kMeshCount; ++i)
-    if (i != sphere) drawBatch(meshes_[i], list.opaque[i]);
-  // Spheres by their size on screen: radius x focal length (in pixels) / distance.
-  nearSpheres_.clear();
-  farSpheres_.clear();
-  const float focal = projection[1][1] * 0.5f * static_cast<float>(height);
-  for (const Instance& in : list.opaque[sphere]) {
-    const float radius =
-        0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
-                         glm::length(glm::vec3(in.model[2]))});
-    const float distance = std::max(0.1f, glm::length(glm::vec3(in.model[3]) - eye));
-    (radius * focal / distance < kCoarseSpherePixels ? farSpheres_ : nearSpheres_).push_back(in);
-  }
-  drawBatch(meshes_[sphere], nearSpheres_);
-  drawBatch(coarseSphere_, farSpheres_);
+    drawWithDetail(i, list.opaque[i], focal, eye, Only::Plain);
+  useProgram(patterned_, viewProj, eye);
+  for (std::size_t i = 0; i < kMeshCount; ++i)
+    drawWithDetail(i, list.opaque[i], focal, eye, Only::Patterned);
 
   // Translucent things last, far to near, without writing depth.
   glEnable(GL_BLEND);
@@ -288,7 +335,7 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
       const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
       return glm::dot(da, da) > glm::dot(db, db);
     });
-    drawBatch(meshes_[i], sorted_);
+    drawWithDetail(i, sorted_, focal, eye, Only::Any);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -36,18 +36,30 @@ class Renderer {
     int indexCount = 0;
     std::size_t instanceCapacity = 0;
   };
+  static constexpr std::size_t kLods = 3;
   void drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
+  struct Program {
+    unsigned id = 0;
+    int viewProj = -1, eye = -1;
+  };
+  bool buildProgram(Program& program, bool patterns, std::string* error);
+  void useProgram(const Program& program, const glm::mat4& viewProj, glm::vec3 eye);
+  enum class Only : std::uint8_t { Plain, Patterned, Any };
+  /// Draws the `only` ones of `instances` of a mesh kind, each with the
+  /// detail its size on screen needs.
+  void drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
+                      glm::vec3 eye, Only only);
   bool inView(const glm::mat4& model) const;
 
   void initMesh(MeshBuffers& mesh, const MeshData& data);
 
-  unsigned program_ = 0;
-  int uViewProj_ = -1, uEye_ = -1;
-  MeshBuffers meshes_[kMeshCount];
-  /// Spheres small on screen (goods on far shelves) are drawn with fewer
-  /// triangles: a software renderer sets up every triangle on one thread.
-  MeshBuffers coarseSphere_;
-  std::vector<Instance> nearSpheres_, farSpheres_;
+  Program plain_;      ///< finished colour per vertex
+  Program patterned_;  ///< tiles and road lines per pixel; also the translucent pass
+  /// Per mesh kind, the mesh at three levels of detail (boxes have one).
+  /// Round things small on screen (goods on far shelves, distant people) get
+  /// fewer triangles: a software renderer sets up every triangle on one thread.
+  MeshBuffers meshes_[kMeshCount][kLods];
+  std::vector<Instance> byDetail_[kLods];
   glm::vec4 frustum_[6];  ///< planes of this frame's view (inside: dot >= 0)
   std::vector<float> staging_;
   std::vector<Instance> sorted_;

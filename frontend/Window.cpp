@@ -163,6 +163,7 @@ class Painter {
 struct Window::Impl {
   explicit Impl(platform::Engine& e) : engine(e) {}
   ~Impl() {
+    if (capturing) engine.setAudioCapture(false);  // nobody plays them any more
     if (gl) SDL_GL_MakeCurrent(window, gl);
     if (imgui) ImGui::SetCurrentContext(imgui);
     painter.reset();
@@ -193,7 +194,7 @@ struct Window::Impl {
   std::unique_ptr<Painter> painter;
   AudioPlayer audio;
   SDL_GameController* pad = nullptr;
-  bool video = false, controllers = false, sdlBackend = false;
+  bool video = false, controllers = false, sdlBackend = false, capturing = false;
   bool paused = false, popupOpen = false, quit = false, fullscreen = false;
   int swapInterval = -1;
   std::uint64_t vibrations = 0;
@@ -233,6 +234,7 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   if (o.fullscreen) setFullscreen(true);
   if (o.sound) audio.open(nullptr);  // without an audio device the game is silent, not broken
   engine.setAudioCapture(true);
+  capturing = true;
   if (const platform::Device* d = engine.services().device) vibrations = d->vibrations();
   followDevice();
   return true;

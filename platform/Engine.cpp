@@ -182,6 +182,7 @@ void Engine::runDestroys() {
     }
     if (o->parent_) o->setParent(nullptr);
     Scene& sc = *o->scene_;
+    sc.byNameDirty_ = true;
     for (GameObject* d : doomed) {
       auto& objs = sc.objects_;
       objs.erase(std::remove_if(objs.begin(), objs.end(), [d](const auto& p) { return p.get() == d; }),
@@ -265,6 +266,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
   std::vector<GameObject*> moving{root};
   for (std::size_t i = 0; i < moving.size(); ++i)
     for (GameObject* ch : moving[i]->children_) moving.push_back(ch);
+  from.byNameDirty_ = true;
+  persistent_->byNameDirty_ = true;
   for (GameObject* m : moving) {
     auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
                            [m](const auto& p) { return p.get() == m; });
@@ -277,6 +280,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 
 void Engine::destroy(GameObject& object) {
   if (object.destroyed_) return;
+  object.scene_->byNameDirty_ = true;
   if (object.activeInHierarchy_) deactivate(object);
   std::vector<GameObject*> marking{&object};
   for (std::size_t i = 0; i < marking.size(); ++i) {

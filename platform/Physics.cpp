@@ -157,6 +157,32 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
+void PhysicsWorld::cache(Collider& c) {
+  c.worldBounds(c.min_, c.max_);
+  if (c.shape != ColliderShape::Box) {
+    const Segment seg = segmentOf(c);
+    c.segA_ = seg.a;
+    c.segB_ = seg.b;
+    c.segR_ = seg.r;
+  }
+}
+
+bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
+  if (glm::any(glm::greaterThan(a.min_, b.max_)) || glm::any(glm::greaterThan(b.min_, a.max_))) return false;
+  const bool aBox = a.shape == ColliderShape::Box, bBox = b.shape == ColliderShape::Box;
+  if (aBox && bBox) return true;
+  if (aBox || bBox) {
+    const Collider& round = aBox ? b : a;
+    const Collider& box = aBox ? a : b;
+    const Segment s{round.segA_, round.segB_, round.segR_};
+    const float t = closestToBox(s, box.min_, box.max_);
+    return pointBoxDistance2(segmentPoint(s, t), box.min_, box.max_) <= s.r * s.r;
+  }
+  const Segment p{a.segA_, a.segB_, a.segR_}, q{b.segA_, b.segB_, b.segR_};
+  const float r = p.r + q.r;
+  return segmentSegmentDistance2(p, q) <= r * r;
+}
+
 void PhysicsWorld::add(Collider& c) {
   if (c.inWorld_) return;
   c.inWorld_ = true;
@@ -195,6 +221,8 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
 
 void PhysicsWorld::detect() {
   next_.clear();
+  if (bodies_.empty() && current_.empty()) return;  // no body, no contact
+  for (Collider* c : colliders_) cache(*c);
   for (Collider* a : bodies_) {
     for (Collider* b : colliders_) {
       if (a == b) continue;
@@ -203,7 +231,7 @@ void PhysicsWorld::detect() {
       if (b->body_ && b->body_ == a->body_) continue;
       // A pair of two bodies is seen from both sides; keep the ordered one.
       if (b->body_ && b < a) continue;
-      if (!overlaps(*a, *b)) continue;
+      if (!overlapsCached(*a, *b)) continue;
       Collider* lo = a < b ? a : b;
       Collider* hi = a < b ? b : a;
       next_.push_back(Pair{lo, hi, lo->epoch_, hi->epoch_});

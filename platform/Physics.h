@@ -52,6 +52,10 @@ class Collider : public Behaviour {
   Rigidbody* body_ = nullptr;
   std::uint32_t epoch_ = 0;
   bool inWorld_ = false;
+  // World-space shape, worked out once per detect pass.
+  glm::vec3 min_{0.0f}, max_{0.0f};
+  glm::vec3 segA_{0.0f}, segB_{0.0f};
+  float segR_ = 0.0f;
 };
 
 class Rigidbody : public Behaviour {
@@ -71,6 +75,10 @@ class PhysicsWorld {
   /// Pushes a dynamic body's colliders out of solid colliders (horizontal plane).
   void resolvePenetration(GameObject& body);
   static bool overlaps(const Collider& a, const Collider& b);
+  /// Works out a collider's world-space shape for the pair tests of a pass.
+  static void cache(Collider& c);
+  /// The pair test on shapes cached by cache().
+  static bool overlapsCached(const Collider& a, const Collider& b);
   std::size_t colliderCount() const { return colliders_.size(); }
 
  private:

@@ -16,6 +16,7 @@ Scene::~Scene() = default;
 GameObject& Scene::create(std::string name, GameObject* parent, bool active) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  if (!byNameDirty_) byName_.try_emplace(o.name(), &o);
   o.activeSelf_ = active;
   if (parent) o.setParent(parent);
   if (built_ && active && (!parent || parent->activeInHierarchy_)) engine_->objectActivated(o);
@@ -25,9 +26,14 @@ GameObject& Scene::create(std::string name, GameObject* parent, bool active) {
 GameObject* Scene::find(std::string_view nameOrPath) const {
   const auto slash = nameOrPath.find('/');
   if (slash == std::string_view::npos) {
-    for (const auto& o : objects_)
-      if (!o->destroyed_ && o->name() == nameOrPath) return o.get();
-    return nullptr;
+    if (byNameDirty_) {
+      byName_.clear();
+      for (const auto& o : objects_)
+        if (!o->destroyed_) byName_.try_emplace(o->name(), o.get());
+      byNameDirty_ = false;
+    }
+    auto it = byName_.find(nameOrPath);
+    return it == byName_.end() ? nullptr : it->second;
   }
   // "A/B/C": the first object named A, then its child B, then C.
   const std::string_view head = nameOrPath.substr(0, slash);

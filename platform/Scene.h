@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Binding.h"
@@ -62,6 +63,14 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   bool built_ = false;
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  /// First object of each name, in creation order; rebuilt after a destroy.
+  mutable std::unordered_map<std::string, GameObject*, NameHash, std::equal_to<>> byName_;
+  mutable bool byNameDirty_ = true;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

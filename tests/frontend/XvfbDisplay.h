@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +28,7 @@ class XvfbDisplay {
   }
 
   ~XvfbDisplay() {
+    if (holding_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
@@ -43,6 +46,9 @@ class XvfbDisplay {
     // Draw through X, never through SDL's display-less fallback, and stay silent.
     if (!display_.empty()) setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Hold one connection for the whole run, so a server started without
+    // -noreset (xvfb-run) does not reset between two windows.
+    if (!display_.empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) holding_ = true;
   }
 
   void start() {
@@ -90,6 +96,7 @@ class XvfbDisplay {
   std::string display_;
   std::string why_;
   pid_t pid_ = -1;
+  bool holding_ = false;
 };
 
 }  // namespace testing_support
