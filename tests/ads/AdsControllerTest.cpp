@@ -126,6 +126,21 @@ TEST_F(Facade, ShowBannerTopThenHideBannerTopLeavesUnitZeroShowing) {
   EXPECT_EQ(g.manager()._bannerShowing, (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(Facade, BannerOperationsBeyondTheUnitListDoNothing) {
+  auto s = testSettings();
+  s.ads.banners.resize(1);  // only the top banner: no unit 1 or 2 for the bound operations
+  start(s);
+  ads::AdsController& f = g.facade();
+  f.ShowRectangleBottomLeft();
+  f.HideRectangleBottomLeft();
+  f.HideBannerTop();
+  f.DestroyBanner_Admob(7);
+  f.ShowBanner_Admob(-1);
+  EXPECT_TRUE(sdk.banners.empty());
+  f.ShowBannerTop();
+  EXPECT_EQ(sdk.banners.size(), 1u);
+}
+
 TEST_F(Facade, AnInterstitialRequestWithNothingLoadedLoadsAndTheNextShowsIt) {
   start();
   g.facade().ShowInterstitialAd_Admob();

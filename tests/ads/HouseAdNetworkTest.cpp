@@ -154,6 +154,25 @@ TEST(HouseAdNetworkConsent, IsAskedOnceAndTheAnswerIsKeptInTheNetworksOwnStore) 
   }
 }
 
+TEST(HouseAdNetworkConsent, AStepWithNoScreenToAskWithEndsWithAnErrorInsteadOfWaiting) {
+  MemorySettingsStore networkStore;
+  HouseAdConfig c = quick();
+  c.consentRequired = true;
+  HouseAdNetwork network(c, networkStore);
+  AdsGame g(&network);
+  g.build([](Scene& s) { s.create("Consent").addComponent<ConsentController>(); });
+  std::optional<std::string> error;
+  int done = 0;
+  g.get("Consent").getComponent<ConsentController>()->gatherConsent([&](auto e) {
+    error = e;
+    ++done;
+  });
+  g.advance(0.1);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(network.consentStatus(), ConsentStatus::Required);
+}
+
 TEST(HouseAdNetworkConsent, NotRequiredEndsTheStepWithoutAScreen) {
   NetworkWorld w(quick());
   EXPECT_EQ(w.network.consentStatus(), ConsentStatus::NotRequired);
