@@ -25,7 +25,9 @@ MINIMART_METHODS(AdmobManager, {"Start_Banner", &AdmobManager::Start_Banner},
 
 namespace {
 
-bool inRange(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+bool inRange(int index, std::size_t size) {
+  return index >= 0 && static_cast<std::size_t>(index) < size;
+}
 
 std::string trimmed(const std::string& s) {
   const char* ws = " \t\n\r\f\v";
@@ -39,24 +41,39 @@ std::string trimmed(const std::string& s) {
 
 AdSize _bannerAd::_AdSize() {
   switch (adSize) {
-    case BannerAdSize::Banner: _adsize = AdSize::banner(); break;
-    case BannerAdSize::MediumRectangle: _adsize = AdSize::mediumRectangle(); break;
-    case BannerAdSize::IABBanner: _adsize = AdSize::iabBanner(); break;
-    case BannerAdSize::Leaderboard: _adsize = AdSize::leaderboard(); break;
-    case BannerAdSize::adaptiveSize: _adsize = AdSize::anchoredAdaptive(AdSize::kFullWidth); break;
+    case BannerAdSize::Banner:
+      _adsize = AdSize::banner();
+      break;
+    case BannerAdSize::MediumRectangle:
+      _adsize = AdSize::mediumRectangle();
+      break;
+    case BannerAdSize::IABBanner:
+      _adsize = AdSize::iabBanner();
+      break;
+    case BannerAdSize::Leaderboard:
+      _adsize = AdSize::leaderboard();
+      break;
+    case BannerAdSize::adaptiveSize:
+      _adsize = AdSize::anchoredAdaptive(AdSize::kFullWidth);
+      break;
   }
   return _adsize;
 }
 
-platform::AdSdk* AdmobManager::sdk() const { return engine().services().ads; }
+platform::AdSdk* AdmobManager::sdk() const {
+  return engine().services().ads;
+}
 
-std::string AdmobManager::unitId(const std::string& android, bool testMode, const std::string& testId) {
+std::string AdmobManager::unitId(const std::string& android, bool testMode,
+                                 const std::string& testId) {
   return testMode ? testId : trimmed(android);
 }
 
 void AdmobManager::PrintStatus(std::string_view /*_string*/, bool /*errorLog*/) {}
 
-void AdmobManager::OnDestroy() { life_.reset(); }
+void AdmobManager::OnDestroy() {
+  life_.reset();
+}
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -87,7 +104,8 @@ void AdmobManager::Start() {
 void AdmobManager::Start_Banner() {
   const std::size_t n = _BannerAdUnit.size();
   _BannerAdId.assign(n, {});
-  for (std::size_t i = 0; i < n; ++i) _BannerAdId[i] = unitId(_BannerAdUnit[i].ANDROID, _TestMode, testAdUnitIds.banner);
+  for (std::size_t i = 0; i < n; ++i)
+    _BannerAdId[i] = unitId(_BannerAdUnit[i].ANDROID, _TestMode, testAdUnitIds.banner);
   _bannerViews.assign(n, nullptr);
   _bannerLoaded.assign(n, false);
   _bannerShowing.assign(n, false);
@@ -98,7 +116,8 @@ void AdmobManager::Start_Interstitial() {
   const std::size_t n = _InterstitialAdUnit.size();
   InterstitialAdId.assign(n, {});
   for (std::size_t i = 0; i < n; ++i)
-    InterstitialAdId[i] = unitId(_InterstitialAdUnit[i].ANDROID, _TestMode, testAdUnitIds.interstitial);
+    InterstitialAdId[i] =
+        unitId(_InterstitialAdUnit[i].ANDROID, _TestMode, testAdUnitIds.interstitial);
   _interstitialAd.assign(n, nullptr);
 }
 
@@ -114,8 +133,8 @@ void AdmobManager::Start_RewardedInterstitial() {
   const std::size_t n = _RewardedInterstitalAdUnit.size();
   RewardedInterstitialAdId.assign(n, {});
   for (std::size_t i = 0; i < n; ++i)
-    RewardedInterstitialAdId[i] =
-        unitId(_RewardedInterstitalAdUnit[i].ANDROID, _TestMode, testAdUnitIds.rewardedInterstitial);
+    RewardedInterstitialAdId[i] = unitId(_RewardedInterstitalAdUnit[i].ANDROID, _TestMode,
+                                         testAdUnitIds.rewardedInterstitial);
   _rewardedIntertitialAd.assign(n, nullptr);
 }
 
@@ -130,9 +149,12 @@ void AdmobManager::InitializeMobileAdsConsent() {
   std::weak_ptr<bool> alive = this->alive();
   auto done = [this, alive](std::optional<std::string> error) {
     if (alive.expired()) return;
-    if (error) PrintStatus("Failed to gather consent with error: " + *error, true);
-    else PrintStatus("Google Mobile Ads consent updated: " +
-                     std::string(sdk() && sdk()->canRequestAds() ? "ads may be requested" : "no consent"));
+    if (error)
+      PrintStatus("Failed to gather consent with error: " + *error, true);
+    else
+      PrintStatus(
+          "Google Mobile Ads consent updated: " +
+          std::string(sdk() && sdk()->canRequestAds() ? "ads may be requested" : "no consent"));
     InitializeMobileAds();
   };
   if (_consentController)
@@ -200,13 +222,16 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
   platform::AdSdk* ads = sdk();
   if (!ads) return;
   _bannerAd& unit = _BannerAdUnit[i];
-  std::shared_ptr<platform::BannerView> banner = ads->createBanner(_BannerAdId[i], unit._AdSize(), unit._AdPosition);
+  std::shared_ptr<platform::BannerView> banner =
+      ads->createBanner(_BannerAdId[i], unit._AdSize(), unit._AdPosition);
   _bannerViews[i] = banner;
   std::weak_ptr<bool> alive = this->alive();
   platform::BannerView* self = banner.get();
   // Each event checks that it comes from the unit's current banner, so a
   // late event of a destroyed banner cannot touch its successor.
-  auto current = [this, alive, i, self] { return !alive.expired() && _bannerViews[i].get() == self; };
+  auto current = [this, alive, i, self] {
+    return !alive.expired() && _bannerViews[i].get() == self;
+  };
   banner->onBannerAdLoaded = [this, current, index, i] {
     if (!current()) return;
     _bannerLoaded[i] = true;
@@ -294,7 +319,8 @@ void AdmobManager::RequestAndLoadInterstitialAd(int index) {
                           ad->onAdFullScreenContentClosed = [this, alive, index] {
                             if (!alive.expired()) RequestAndLoadInterstitialAd(index);
                           };
-                          ad->onAdFullScreenContentFailed = [this, alive, index](const platform::AdError&) {
+                          ad->onAdFullScreenContentFailed = [this, alive,
+                                                             index](const platform::AdError&) {
                             if (!alive.expired()) RequestAndLoadInterstitialAd(index);
                           };
                         });
@@ -347,7 +373,8 @@ void AdmobManager::RequestAndLoadRewardedAd(int index) {
                       ad->onAdFullScreenContentClosed = [this, alive, index] {
                         if (!alive.expired()) RequestAndLoadRewardedAd(index);
                       };
-                      ad->onAdFullScreenContentFailed = [this, alive, index](const platform::AdError&) {
+                      ad->onAdFullScreenContentFailed = [this, alive,
+                                                         index](const platform::AdError&) {
                         if (!alive.expired()) RequestAndLoadRewardedAd(index);
                       };
                     });
@@ -383,8 +410,11 @@ void AdmobManager::DestroyRewardedlAd(int index) {
 // ---------------------------------------------------------------------------
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
   if (lowRam) return PrintStatus("LowRAM");
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
-  if (!inRange(index, RewardedInterstitialAdId.size()) || !inRange(index, _rewardedIntertitialAd.size())) return;
+  if (_RewardedInterstitalAdUnit.empty())
+    return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
+  if (!inRange(index, RewardedInterstitialAdId.size()) ||
+      !inRange(index, _rewardedIntertitialAd.size()))
+    return;
   const auto i = static_cast<std::size_t>(index);
   if (auto held = std::move(_rewardedIntertitialAd[i])) held->destroy();
   _rewardedIntertitialAd[i] = nullptr;
@@ -396,7 +426,9 @@ void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
       [this, alive, index, i](std::shared_ptr<platform::RewardedInterstitialAd> ad,
                               std::optional<platform::AdError> error) {
         if (alive.expired()) return;
-        if (error) return PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, true);
+        if (error)
+          return PrintStatus("RewardedInterstital ad failed to load with error: " + error->message,
+                             true);
         if (!ad) return PrintStatus("RewardedInterstital ad failed to load.", true);
         _rewardedIntertitialAd[i] = ad;
         ad->onAdPaid = [](const platform::AdValue&) {};
@@ -407,7 +439,8 @@ void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
         };
         ad->onAdFullScreenContentFailed = [this, alive, index](const platform::AdError& e) {
           if (alive.expired()) return;
-          PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " + e.message,
+          PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " +
+                          e.message,
                       true);
           RequestAndLoadRewarded_InterstitalAd(index);
         };
@@ -416,7 +449,8 @@ void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
 
 void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward) {
   if (lowRam) return PrintStatus("LowRAM");
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
+  if (_RewardedInterstitalAdUnit.empty())
+    return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
   if (!inRange(index, _rewardedIntertitialAd.size())) return;
   const auto& ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)];
   if (ad && ad->canShowAd()) {
@@ -431,7 +465,8 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward) {
 
 void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward, AdAction _failed) {
   if (lowRam) return PrintStatus("LowRAM");
-  if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
+  if (_RewardedInterstitalAdUnit.empty())
+    return PrintStatus("_RewardedInterstitalAdUnit is Null", true);
   if (inRange(index, _rewardedIntertitialAd.size())) {
     const auto& ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)];
     if (ad && ad->canShowAd()) {
@@ -449,7 +484,8 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward, AdAct
 void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
   if (lowRam) return PrintStatus("LowRAM");
   if (_RewardedInterstitalAdUnit.empty() || !inRange(index, _rewardedIntertitialAd.size())) return;
-  if (auto held = std::move(_rewardedIntertitialAd[static_cast<std::size_t>(index)])) held->destroy();
+  if (auto held = std::move(_rewardedIntertitialAd[static_cast<std::size_t>(index)]))
+    held->destroy();
   _rewardedIntertitialAd[static_cast<std::size_t>(index)] = nullptr;
 }
 

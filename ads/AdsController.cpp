@@ -22,7 +22,8 @@ MINIMART_METHODS(AdsController, {"ShowAdaptive_Top", &AdsController::ShowAdaptiv
                  {"HideBannerTop", &AdsController::HideBannerTop},
                  {"HideAllBanners", &AdsController::HideAllBanners},
                  {"ShowInterstitialAd_Admob", &AdsController::ShowInterstitialAd_Admob},
-                 {"ShowInterstitialAd_Loading_Admob", &AdsController::ShowInterstitialAd_Loading_Admob},
+                 {"ShowInterstitialAd_Loading_Admob",
+                  &AdsController::ShowInterstitialAd_Loading_Admob},
                  {"Test_ShowReward", &AdsController::Test_ShowReward},
                  {"Test_ShowRewardLoading", &AdsController::Test_ShowRewardLoading},
                  {"Test_ShowRewardInter", &AdsController::Test_ShowRewardInter},
@@ -30,19 +31,23 @@ MINIMART_METHODS(AdsController, {"ShowAdaptive_Top", &AdsController::ShowAdaptiv
 
 namespace {
 
-constexpr int kTopBanner = 0;        ///< adaptive banner at the top
-constexpr int kRectangleBanner = 1;  ///< medium rectangle at the bottom left
-constexpr int kHideTopBanner = 2;    ///< the unit HideBannerTop hides
+constexpr int kTopBanner = 0;                  ///< adaptive banner at the top
+constexpr int kRectangleBanner = 1;            ///< medium rectangle at the bottom left
+constexpr int kHideTopBanner = 2;              ///< the unit HideBannerTop hides
 constexpr float kCountdownStepSeconds = 1.0f;  ///< real time per displayed second
 
-bool inRange(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+bool inRange(int index, std::size_t size) {
+  return index >= 0 && static_cast<std::size_t>(index) < size;
+}
 
 template <class T>
 T* at(const std::vector<std::shared_ptr<T>>& v, int index) {
   return inRange(index, v.size()) ? v[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-const char* boolText(bool b) { return b ? "True" : "False"; }
+const char* boolText(bool b) {
+  return b ? "True" : "False";
+}
 
 void setShown(platform::GameObject* o, bool shown) {
   if (o) o->setActive(shown);
@@ -102,17 +107,30 @@ platform::RewardedInterstitialAd* AdsController::rewardedInterstitialAt(int inde
 // ---------------------------------------------------------------------------
 // Banners
 // ---------------------------------------------------------------------------
-void AdsController::ShowAdaptive_Top() { ShowBanner_Admob(kTopBanner); }
-void AdsController::HideAdaptive_Top() { HideBanner_Admob(kTopBanner); }
-void AdsController::ShowRectangleBottomLeft() { ShowBanner_Admob(kRectangleBanner); }
-void AdsController::HideRectangleBottomLeft() { HideBanner_Admob(kRectangleBanner); }
-void AdsController::ShowBannerTop() { ShowBanner_Admob(kTopBanner); }
+void AdsController::ShowAdaptive_Top() {
+  ShowBanner_Admob(kTopBanner);
+}
+void AdsController::HideAdaptive_Top() {
+  HideBanner_Admob(kTopBanner);
+}
+void AdsController::ShowRectangleBottomLeft() {
+  ShowBanner_Admob(kRectangleBanner);
+}
+void AdsController::HideRectangleBottomLeft() {
+  HideBanner_Admob(kRectangleBanner);
+}
+void AdsController::ShowBannerTop() {
+  ShowBanner_Admob(kTopBanner);
+}
 // Hides unit 2, not the unit ShowBannerTop shows.
-void AdsController::HideBannerTop() { HideBanner_Admob(kHideTopBanner); }
+void AdsController::HideBannerTop() {
+  HideBanner_Admob(kHideTopBanner);
+}
 
 void AdsController::HideAllBanners() {
   if (!_admobManager) return;
-  for (std::size_t i = 0; i < _admobManager->_BannerAdUnit.size(); ++i) HideBanner_Admob(static_cast<int>(i));
+  for (std::size_t i = 0; i < _admobManager->_BannerAdUnit.size(); ++i)
+    HideBanner_Admob(static_cast<int>(i));
 }
 
 void AdsController::ShowBanner_Admob(int index) {
@@ -126,7 +144,8 @@ void AdsController::ShowBanner_Admob(int index) {
   const auto i = static_cast<std::size_t>(index);
   PrintStatus("(_admobManager._BannerAdUnit[index] = " + std::string(boolText(unitSet)));
   PrintStatus("(_admobManager._bannerLoaded[index] = " + std::string(boolText(m._bannerLoaded[i])));
-  PrintStatus("(_admobManager._bannerShowing[index] = " + std::string(boolText(m._bannerShowing[i])));
+  PrintStatus("(_admobManager._bannerShowing[index] = " +
+              std::string(boolText(m._bannerShowing[i])));
   if (m._bannerLoaded[i] && !m._bannerShowing[i]) {
     m.Show_BannerAd(index);
     return;
@@ -158,13 +177,18 @@ void AdsController::DestroyBanner_Admob(int index) {
 // ---------------------------------------------------------------------------
 // Interstitials
 // ---------------------------------------------------------------------------
-void AdsController::ShowInterstitialAd_Admob() { ShowInterstitial(0); }
+void AdsController::ShowInterstitialAd_Admob() {
+  ShowInterstitial(0);
+}
 
-void AdsController::ShowInterstitialAd_Loading_Admob() { ShowInterstitial_Loading(0, false, true, true); }
+void AdsController::ShowInterstitialAd_Loading_Admob() {
+  ShowInterstitial_Loading(0, false, true, true);
+}
 
 void AdsController::ShowInterstitial(int index) {
   if (!_admobManager) return;
-  if (_admobManager->_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", true);
+  if (_admobManager->_InterstitialAdUnit.empty())
+    return PrintStatus("_InterstitialAdUnit is Null", true);
   if (_adsRemoved) return;
   platform::InterstitialAd* ad = interstitialAt(index);
   if (ad && ad->canShowAd())
@@ -176,7 +200,8 @@ void AdsController::ShowInterstitial(int index) {
 void AdsController::ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround,
                                              bool pauseTimeScale) {
   if (!_admobManager) return;
-  if (_admobManager->_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", true);
+  if (_admobManager->_InterstitialAdUnit.empty())
+    return PrintStatus("_InterstitialAdUnit is Null", true);
   if (_adsRemoved) return;
   startRoutine(Countdown(index, showWhenLoaded, showbackGround, pauseTimeScale));
 }
@@ -217,7 +242,9 @@ platform::Routine AdsController::Countdown(int index, bool showWhenLoaded, bool 
 // ---------------------------------------------------------------------------
 // Rewarded
 // ---------------------------------------------------------------------------
-void AdsController::ShowRewardedAd_Admob(AdAction _reward) { ShowRewardedAd(0, std::move(_reward), {}); }
+void AdsController::ShowRewardedAd_Admob(AdAction _reward) {
+  ShowRewardedAd(0, std::move(_reward), {});
+}
 
 void AdsController::ShowRewardedAd_Admob(AdAction _reward, AdAction _failed) {
   ShowRewardedAd(0, std::move(_reward), std::move(_failed));
@@ -239,13 +266,18 @@ void AdsController::ShowRewardedInterstitialAd_Admob(AdAction _reward, AdAction 
   ShowRewardedInterstitialAd(0, std::move(_reward), std::move(_failed));
 }
 
-void AdsController::Test_ShowReward() { ShowRewardedAd(0, [this] { Test_Reward(); }, {}); }
-
-void AdsController::Test_ShowRewardLoading() {
-  ShowRewarded_Loading(0, [this] { Test_Reward(); }, {}, false, true, true);
+void AdsController::Test_ShowReward() {
+  ShowRewardedAd(0, [this] { Test_Reward(); }, {});
 }
 
-void AdsController::Test_ShowRewardInter() { ShowRewardedInterstitialAd(0, [this] { Test_Reward(); }, {}); }
+void AdsController::Test_ShowRewardLoading() {
+  ShowRewarded_Loading(
+      0, [this] { Test_Reward(); }, {}, false, true, true);
+}
+
+void AdsController::Test_ShowRewardInter() {
+  ShowRewardedInterstitialAd(0, [this] { Test_Reward(); }, {});
+}
 
 // Rewarded ads are offered whether or not ads are removed.
 void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _failed) {
@@ -258,7 +290,8 @@ void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _fa
     return;
   }
   if (!m._RewardedInterstitalAdUnit.empty()) {
-    if (platform::RewardedInterstitialAd* ad = rewardedInterstitialAt(unit); ad && ad->canShowAd()) {
+    if (platform::RewardedInterstitialAd* ad = rewardedInterstitialAt(unit);
+        ad && ad->canShowAd()) {
       m.RequestAndLoadRewardedAd(unit);  // a rewarded ad on its way for next time
       m.ShowRewarded_InterstitalAd(unit, std::move(_reward), std::move(_failed));
       return;
@@ -268,16 +301,18 @@ void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _fa
   m.RequestAndLoadRewarded_InterstitalAd(unit);
 }
 
-void AdsController::ShowRewarded_Loading(int index, AdAction _reward, AdAction _failed, bool showWhenLoaded,
-                                         bool showbackGround, bool pauseTimeScale) {
+void AdsController::ShowRewarded_Loading(int index, AdAction _reward, AdAction _failed,
+                                         bool showWhenLoaded, bool showbackGround,
+                                         bool pauseTimeScale) {
   if (!_admobManager) return;
   if (_admobManager->_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", true);
-  startRoutine(Countdown(index, std::move(_reward), std::move(_failed), showWhenLoaded, showbackGround,
-                         pauseTimeScale));
+  startRoutine(Countdown(index, std::move(_reward), std::move(_failed), showWhenLoaded,
+                         showbackGround, pauseTimeScale));
 }
 
-platform::Routine AdsController::Countdown(int index, AdAction _reward, AdAction _failed, bool showWhenLoaded,
-                                           bool showbackGround, bool pauseTimeScale) {
+platform::Routine AdsController::Countdown(int index, AdAction _reward, AdAction _failed,
+                                           bool showWhenLoaded, bool showbackGround,
+                                           bool pauseTimeScale) {
   showCountdownOverlay(showbackGround, pauseTimeScale);
   if (_admobManager) {
     if (!rewardedAt(index))
@@ -301,7 +336,8 @@ void AdsController::ShowRewardedInterstitialAd(int /*index*/, AdAction _reward, 
   constexpr int unit = 0;
   if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
-  if (m._RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitialAdUnit is Null", true);
+  if (m._RewardedInterstitalAdUnit.empty())
+    return PrintStatus("_RewardedInterstitialAdUnit is Null", true);
   if (platform::RewardedInterstitialAd* ad = rewardedInterstitialAt(unit); ad && ad->canShowAd()) {
     m.ShowRewarded_InterstitalAd(unit, std::move(_reward), std::move(_failed));
     return;

@@ -65,13 +65,15 @@ class AdsController : public platform::Behaviour {
   // --- Beneath the wrappers ------------------------------------------------------
   void ShowBanner_Admob(int index);
   void ShowInterstitial(int index);
-  void ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround, bool pauseTimeScale);
+  void ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround,
+                                bool pauseTimeScale);
   void ShowRewardedAd(int index, AdAction _reward, AdAction _failed);
   void ShowRewarded_Loading(int index, AdAction _reward, AdAction _failed, bool showWhenLoaded,
                             bool showbackGround, bool pauseTimeScale);
   void ShowRewardedInterstitialAd(int index, AdAction _reward, AdAction _failed);
   /// The interstitial countdown, then the interstitial if one can be shown.
-  platform::Routine Countdown(int index, bool showWhenLoaded, bool showbackGround, bool pauseTimeScale);
+  platform::Routine Countdown(int index, bool showWhenLoaded, bool showbackGround,
+                              bool pauseTimeScale);
   /// The rewarded countdown, then the rewarded show.
   platform::Routine Countdown(int index, AdAction _reward, AdAction _failed, bool showWhenLoaded,
                               bool showbackGround, bool pauseTimeScale);

@@ -11,6 +11,8 @@ void AdsShow::OnEnable() {
   if (AdsController::Instance) AdsController::Instance->ShowInterstitialAd_Admob();
 }
 
-void AdsShow::Loadingoff() { gameObject().setActive(false); }
+void AdsShow::Loadingoff() {
+  gameObject().setActive(false);
+}
 
 }  // namespace ads

@@ -13,8 +13,12 @@ void InappScripts::RemoveAdsBtn() {
   prefs().setInt(progress::keys::kCheckoutAdsOff, progress::keys::kCheckoutAdsOffValue);
 }
 
-void InappScripts::Onethouns() { progress::addToKey(prefs(), progress::keys::kMoney, kSmallPack); }
+void InappScripts::Onethouns() {
+  progress::addToKey(prefs(), progress::keys::kMoney, kSmallPack);
+}
 
-void InappScripts::TwoHounsds() { progress::addToKey(prefs(), progress::keys::kMoney, kLargePack); }
+void InappScripts::TwoHounsds() {
+  progress::addToKey(prefs(), progress::keys::kMoney, kLargePack);
+}
 
 }  // namespace ads

@@ -11,7 +11,9 @@ constexpr float kDelaySeconds = 2.0f;  ///< game time after the show
 }
 
 // Every show schedules its own request: two shows within 2 s give two.
-void MenuAds::OnEnable() { invoke("ShowAds", kDelaySeconds); }
+void MenuAds::OnEnable() {
+  invoke("ShowAds", kDelaySeconds);
+}
 
 void MenuAds::ShowAds() {
   if (AdsController::Instance) AdsController::Instance->ShowInterstitialAd_Admob();

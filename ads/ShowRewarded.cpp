@@ -6,7 +6,8 @@
 
 namespace ads {
 
-MINIMART_METHODS(ShowRewarded, {"ShowAds", &ShowRewarded::ShowAds}, {"InterReward", &ShowRewarded::InterReward},
+MINIMART_METHODS(ShowRewarded, {"ShowAds", &ShowRewarded::ShowAds},
+                 {"InterReward", &ShowRewarded::InterReward},
                  {"GiveReward", &ShowRewarded::GiveReward}, {"NoAds", &ShowRewarded::NoAds},
                  {"NoadsOff", &ShowRewarded::NoadsOff})
 
@@ -17,7 +18,9 @@ AdAction ShowRewarded::callback(void (ShowRewarded::*method)()) {
   };
 }
 
-void ShowRewarded::OnDestroy() { life_.reset(); }
+void ShowRewarded::OnDestroy() {
+  life_.reset();
+}
 
 void ShowRewarded::OnEnable() {
   if (Noadsav) Noadsav->setActive(false);
@@ -35,7 +38,9 @@ void ShowRewarded::InterReward() {
                                                               callback(&ShowRewarded::NoAds));
 }
 
-void ShowRewarded::GiveReward() { progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins); }
+void ShowRewarded::GiveReward() {
+  progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins);
+}
 
 void ShowRewarded::NoAds() {
   if (Noadsav) Noadsav->setActive(true);

@@ -125,6 +125,7 @@ void Bot::tick(Engine& e) {
       tasksThisShift_ = 0;
       servedThisTask_ = 0;
       orderStage_ = 0;
+      shoppersSinceOrder_ = 99;  // a store just opened: check the shelves
       typing_.clear();
     }
   }
@@ -291,7 +292,11 @@ bool Bot::order(Engine& e) {
     }
     return true;
   }
-  if (shoppersSinceOrder_ < 2 || !shown(e, ui::kStore)) return false;
+  // Look at the shelves after a couple of shoppers, or after a quiet minute
+  // (empty shelves bring no shopper to the counter).
+  const bool quiet = e.time().realtime() - lastOrderLook_ > 60.0;
+  if ((shoppersSinceOrder_ < 2 && !quiet) || !shown(e, ui::kStore)) return false;
+  lastOrderLook_ = e.time().realtime();
   int money = number(e, ui::kMoney);
   toAdd_.clear();
   for (const auto& k : progress::kCatalogue) {

@@ -86,6 +86,7 @@ class Bot {
   double adStartedAt_ = 0;
   int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
+  double lastOrderLook_ = 0;  ///< real seconds
 };
 
 }  // namespace app

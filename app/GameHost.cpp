@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "ads/AdmobManager.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -14,6 +15,10 @@ GameHost::GameHost(const HostOptions& options)
       random_(options.seed),
       analytics_(dataDir_ + "/analytics.log"),
       adsStore_(dataDir_ + "/ads.db") {
+  // A new run of the game: the ad SDK is initialised once per run, and the
+  // manager's flag for it is static, so a second host in one process (tests)
+  // must not find it set by the first.
+  ads::AdmobManager::_isInitialized.reset();
   platform::HouseAdConfig network = settings_.ads.network;
   network.seed = options.seed;  // runs with the same seed fill the same ads
   ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);

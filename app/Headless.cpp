@@ -70,8 +70,11 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto& s = bot.stats();
   const std::int32_t moneyEnd = host.prefs().getInt(progress::keys::kMoney);
+  // The summary depends only on the seed; how fast this machine ran it goes to stderr.
+  err << "minimart: " << clock(e.time().realtime()) << " of game time in " << wall << " s ("
+      << static_cast<long>(e.time().realtime() / std::max(wall, 1e-9)) << " times real time)\n";
   out << "minimart headless: " << s.shifts << " shift(s), " << s.tasks << " task(s) in " << clock(e.time().realtime())
-      << " of game time (" << wall << " s on this machine)\n";
+      << " of game time\n";
   out << "  shoppers served  " << s.shoppersServed << " (" << s.paidWithOk << " with OK, " << s.paidByTyping
       << " typed on the calculator)\n";
   out << "  units sold      ";

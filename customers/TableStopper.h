@@ -1,6 +1,8 @@
 // The counter gate: lets shoppers (tagged "Finish") through one at a time.
 #pragma once
 
+#include <vector>
+
 #include "platform/Behaviour.h"
 
 namespace customers {
@@ -17,6 +19,9 @@ class TableStopper : public platform::Behaviour {
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
   void NewFun();
+
+ private:
+  std::vector<platform::GameObject*> held_;  ///< walkers this gate stopped, still inside
 };
 
 }  // namespace customers

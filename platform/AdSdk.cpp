@@ -36,7 +36,9 @@ void AdEventQueue::deliver(Micros now) {
   }
 }
 
-AdError noFillError() { return AdError{3, "No fill."}; }
+AdError noFillError() {
+  return AdError{3, "No fill."};
+}
 
 // ---------------------------------------------------------------------------
 // NoFillAdSdk
@@ -88,14 +90,16 @@ std::shared_ptr<BannerView> NoFillAdSdk::createBanner(const std::string&, AdSize
   });
 }
 
-void NoFillAdSdk::loadInterstitial(const std::string&, const AdRequest&, LoadCallback<InterstitialAd> done) {
+void NoFillAdSdk::loadInterstitial(const std::string&, const AdRequest&,
+                                   LoadCallback<InterstitialAd> done) {
   ++loads_;
   postNow([done = std::move(done)] {
     if (done) done(nullptr, noFillError());
   });
 }
 
-void NoFillAdSdk::loadRewarded(const std::string&, const AdRequest&, LoadCallback<RewardedAd> done) {
+void NoFillAdSdk::loadRewarded(const std::string&, const AdRequest&,
+                               LoadCallback<RewardedAd> done) {
   ++loads_;
   postNow([done = std::move(done)] {
     if (done) done(nullptr, noFillError());

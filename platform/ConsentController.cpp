@@ -8,13 +8,17 @@ namespace platform {
 MINIMART_METHODS(ConsentController, {"accept", &ConsentController::accept},
                  {"decline", &ConsentController::decline})
 
-AdSdk* ConsentController::sdk() const { return engine().services().ads; }
+AdSdk* ConsentController::sdk() const {
+  return engine().services().ads;
+}
 
 void ConsentController::Awake() {
   if (form && !asking()) form->setActive(false);
 }
 
-void ConsentController::OnDestroy() { life_.reset(); }
+void ConsentController::OnDestroy() {
+  life_.reset();
+}
 
 void ConsentController::gatherConsent(ConsentCallback done) {
   AdSdk* ads = sdk();
@@ -23,28 +27,33 @@ void ConsentController::gatherConsent(ConsentCallback done) {
     return;
   }
   std::weak_ptr<bool> alive = life_;
-  ads->requestConsentInfoUpdate([this, alive, ads, done = std::move(done)](std::optional<std::string> error) {
-    if (alive.expired()) {
-      // The screen is gone with its scene: end the step without an answer.
-      if (done) done(std::string("consent screen closed"));
-      return;
-    }
-    if (error || ads->consentStatus() != ConsentStatus::Required) {
-      if (done) done(std::move(error));
-      return;
-    }
-    if (!form) {
-      // Nothing to ask with: end the step so that the ads set-up goes on.
-      if (done) done(std::string("no consent screen"));
-      return;
-    }
-    waiting_.push_back(done);
-    form->setActive(true);
-  });
+  ads->requestConsentInfoUpdate(
+      [this, alive, ads, done = std::move(done)](std::optional<std::string> error) {
+        if (alive.expired()) {
+          // The screen is gone with its scene: end the step without an answer.
+          if (done) done(std::string("consent screen closed"));
+          return;
+        }
+        if (error || ads->consentStatus() != ConsentStatus::Required) {
+          if (done) done(std::move(error));
+          return;
+        }
+        if (!form) {
+          // Nothing to ask with: end the step so that the ads set-up goes on.
+          if (done) done(std::string("no consent screen"));
+          return;
+        }
+        waiting_.push_back(done);
+        form->setActive(true);
+      });
 }
 
-void ConsentController::accept() { answer(true); }
-void ConsentController::decline() { answer(false); }
+void ConsentController::accept() {
+  answer(true);
+}
+void ConsentController::decline() {
+  answer(false);
+}
 
 void ConsentController::answer(bool personalised) {
   if (!asking()) return;

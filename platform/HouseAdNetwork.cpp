@@ -22,13 +22,17 @@ struct Creative {
 
 // The game's own offers, one drawn per filled load.
 constexpr std::array<Creative, 5> kCreatives{{
-    {"Fresh fruit, every morning", "Bananas, apples and oranges straight to your shelves",
+    {"Fresh fruit, every morning",
+     "Bananas, apples and oranges straight to your shelves",
      {0.18f, 0.45f, 0.20f, 0.97f}},
     {"Minimart Deluxe", "Bigger shelves, faster vans - coming soon", {0.40f, 0.20f, 0.45f, 0.97f}},
     {"Hire a sweeper robot", "A spotless store sells more", {0.15f, 0.30f, 0.50f, 0.97f}},
-    {"Set your own prices", "Open the price board and find what your shoppers will pay",
+    {"Set your own prices",
+     "Open the price board and find what your shoppers will pay",
      {0.55f, 0.35f, 0.10f, 0.97f}},
-    {"Ice cream season", "Cakes, donuts and ice cream fly off the shelves", {0.60f, 0.20f, 0.30f, 0.97f}},
+    {"Ice cream season",
+     "Cakes, donuts and ice cream fly off the shelves",
+     {0.60f, 0.20f, 0.30f, 0.97f}},
 }};
 
 constexpr int kNoFillCode = 3;
@@ -38,25 +42,36 @@ constexpr int kAnotherAdShowingCode = 5;
 constexpr int kAdaptiveMinHeight = 50;  ///< reference pixels
 constexpr int kAdaptiveMaxHeight = 90;
 
-bool isTestUnit(std::string_view id) { return id.rfind("house-test/", 0) == 0; }
+bool isTestUnit(std::string_view id) {
+  return id.rfind("house-test/", 0) == 0;
+}
 
 AdSize resolve(AdSize size) {
   if (!size.adaptive) return size;
-  if (size.width == AdSize::kFullWidth || size.width <= 0) size.width = static_cast<int>(kReferenceWidth);
+  if (size.width == AdSize::kFullWidth || size.width <= 0)
+    size.width = static_cast<int>(kReferenceWidth);
   // Like an anchored adaptive banner: a 320-wide one is 50 high, wider ones grow up to 90.
-  size.height = std::clamp(size.width * kAdaptiveMinHeight / 320, kAdaptiveMinHeight, kAdaptiveMaxHeight);
+  size.height =
+      std::clamp(size.width * kAdaptiveMinHeight / 320, kAdaptiveMinHeight, kAdaptiveMaxHeight);
   return size;
 }
 
 glm::vec2 anchorOf(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return {0.5f, 0.0f};
-    case AdPosition::Bottom: return {0.5f, 1.0f};
-    case AdPosition::TopLeft: return {0.0f, 0.0f};
-    case AdPosition::TopRight: return {1.0f, 0.0f};
-    case AdPosition::BottomLeft: return {0.0f, 1.0f};
-    case AdPosition::BottomRight: return {1.0f, 1.0f};
-    case AdPosition::Center: break;
+    case AdPosition::Top:
+      return {0.5f, 0.0f};
+    case AdPosition::Bottom:
+      return {0.5f, 1.0f};
+    case AdPosition::TopLeft:
+      return {0.0f, 0.0f};
+    case AdPosition::TopRight:
+      return {1.0f, 0.0f};
+    case AdPosition::BottomLeft:
+      return {0.0f, 1.0f};
+    case AdPosition::BottomRight:
+      return {1.0f, 1.0f};
+    case AdPosition::Center:
+      break;
   }
   return {0.5f, 0.5f};
 }
@@ -72,15 +87,16 @@ GameObject& uiRect(Scene& s, std::string name, GameObject* parent, glm::vec2 anc
   return o;
 }
 
-Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-             float fontSize) {
+Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
+             glm::vec2 size, float fontSize) {
   Text& t = uiRect(s, std::move(name), parent, anchor, pos, size).addComponent<Text>();
   t.fontSize = fontSize;
   return t;
 }
 
-GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                     glm::vec2 size, std::string caption, GameObject& target, std::string method, bool active) {
+GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
+                     glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
+                     std::string method, bool active) {
   GameObject& o = uiRect(s, std::move(name), parent, anchor, pos, size, active);
   o.addComponent<Image>().colour = {0.95f, 0.95f, 0.95f, 1.0f};
   Button& b = o.addComponent<Button>();
@@ -134,16 +150,21 @@ class HouseAdNetwork::Interstitial final : public FullScreen<InterstitialAd> {
 class HouseAdNetwork::Rewarded final : public FullScreen<RewardedAd> {
  public:
   using FullScreen::FullScreen;
-  void show(RewardCallback onUserEarnedReward) override { present(true, std::move(onUserEarnedReward)); }
+  void show(RewardCallback onUserEarnedReward) override {
+    present(true, std::move(onUserEarnedReward));
+  }
 };
 
 class HouseAdNetwork::RewardedInterstitial final : public FullScreen<RewardedInterstitialAd> {
  public:
   using FullScreen::FullScreen;
-  void show(RewardCallback onUserEarnedReward) override { present(true, std::move(onUserEarnedReward)); }
+  void show(RewardCallback onUserEarnedReward) override {
+    present(true, std::move(onUserEarnedReward));
+  }
 };
 
-class HouseAdNetwork::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
+class HouseAdNetwork::Banner final : public BannerView,
+                                     public std::enable_shared_from_this<Banner> {
  public:
   Banner(HouseAdNetwork& network, std::string unitId, AdSize size, AdPosition position)
       : network_(network), unitId(std::move(unitId)), size(size), position(position) {}
@@ -220,7 +241,8 @@ HouseAdNetwork::LoadDraw HouseAdNetwork::drawLoad(const std::string& adUnitId) {
   const float latency = rng_.range(config_.minLoadSeconds, config_.maxLoadSeconds);
   const int creative = rng_.range(0, static_cast<int>(kCreatives.size()));
   const bool filled =
-      !adUnitId.empty() && (config_.fillRate >= 1.0f || (config_.fillRate > 0.0f && fillDraw < config_.fillRate));
+      !adUnitId.empty() &&
+      (config_.fillRate >= 1.0f || (config_.fillRate > 0.0f && fillDraw < config_.fillRate));
   if (filled) ++loadsFilled_;
   return LoadDraw{filled, now_ + toMicros(latency), creative};
 }
@@ -247,7 +269,8 @@ void HouseAdNetwork::loadInterstitial(const std::string& adUnitId, const AdReque
   loadFullScreen<InterstitialAd, Interstitial>(adUnitId, std::move(done));
 }
 
-void HouseAdNetwork::loadRewarded(const std::string& adUnitId, const AdRequest&, LoadCallback<RewardedAd> done) {
+void HouseAdNetwork::loadRewarded(const std::string& adUnitId, const AdRequest&,
+                                  LoadCallback<RewardedAd> done) {
   loadFullScreen<RewardedAd, Rewarded>(adUnitId, std::move(done));
 }
 
@@ -290,7 +313,8 @@ std::vector<HouseAdNetwork::BannerState> HouseAdNetwork::banners() const {
   for (const auto& slot : banners_) {
     auto b = slot.banner.lock();
     if (!b || b->destroyed) continue;
-    out.push_back(BannerState{b->unitId, b->size, b->position, b->loaded, b->visible, slot.element});
+    out.push_back(
+        BannerState{b->unitId, b->size, b->position, b->loaded, b->visible, slot.element});
   }
   return out;
 }
@@ -303,8 +327,9 @@ void HouseAdNetwork::present(std::shared_ptr<FullScreenAd> ad, AdCore& core, boo
   if (core.destroyed) return;
   std::weak_ptr<FullScreenAd> weak = ad;
   if (core.shown || presenting_) {
-    const AdError error = core.shown ? AdError{kAlreadyShownCode, "The ad has already been shown."}
-                                     : AdError{kAnotherAdShowingCode, "Another ad is already on screen."};
+    const AdError error = core.shown
+                              ? AdError{kAlreadyShownCode, "The ad has already been shown."}
+                              : AdError{kAnotherAdShowingCode, "Another ad is already on screen."};
     AdCore* c = &core;
     post([weak, c, error] {
       auto a = weak.lock();
@@ -399,14 +424,16 @@ void HouseAdNetwork::buildView() {
 
 void HouseAdNetwork::buildScreen() {
   Scene& s = engine_->persistentScene();
-  screen_ = &uiRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
+  screen_ =
+      &uiRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
   screen_->addComponent<Image>();
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
   timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
-  closeBtn_ = &uiButton(s, "HouseAdCloseBtn", screen_, {1, 0}, {-24, 24}, {140, 56}, "Close", *root_, "close", true);
-  claimBtn_ = &uiButton(s, "HouseAdClaimBtn", screen_, {0.5f, 1}, {0, -80}, {320, 80}, "Claim reward", *root_,
-                        "claim", false);
+  closeBtn_ = &uiButton(s, "HouseAdCloseBtn", screen_, {1, 0}, {-24, 24}, {140, 56}, "Close",
+                        *root_, "close", true);
+  claimBtn_ = &uiButton(s, "HouseAdClaimBtn", screen_, {0.5f, 1}, {0, -80}, {320, 80},
+                        "Claim reward", *root_, "claim", false);
 }
 
 void HouseAdNetwork::syncScreens() {
@@ -432,7 +459,8 @@ void HouseAdNetwork::syncScreens() {
   if (screenDirty_) {
     screenDirty_ = false;
     secondsShown_ = -1;
-    const Creative& cr = kCreatives[static_cast<std::size_t>(presenting_->core->creative) % kCreatives.size()];
+    const Creative& cr =
+        kCreatives[static_cast<std::size_t>(presenting_->core->creative) % kCreatives.size()];
     screen_->getComponent<Image>()->colour = cr.colour;
     std::string title(cr.title);
     if (isTestUnit(presenting_->core->unitId)) title = "Test ad - " + title;
@@ -443,9 +471,10 @@ void HouseAdNetwork::syncScreens() {
   }
   if (presenting_->rewarded) {
     const bool claimable = now_ >= presenting_->rewardAt;
-    const int left = claimable ? 0
-                               : static_cast<int>(std::ceil(static_cast<double>(presenting_->rewardAt - now_) /
-                                                            static_cast<double>(kMicrosPerSecond)));
+    const int left =
+        claimable ? 0
+                  : static_cast<int>(std::ceil(static_cast<double>(presenting_->rewardAt - now_) /
+                                               static_cast<double>(kMicrosPerSecond)));
     if (left != secondsShown_) {
       secondsShown_ = left;
       timer_->setText(claimable ? "Reward earned" : "Reward in " + std::to_string(left) + " s");

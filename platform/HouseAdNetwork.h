@@ -39,8 +39,8 @@ class HouseAdView;
 
 struct HouseAdConfig {
   std::uint64_t seed = 1;
-  float fillRate = 1.0f;         ///< chance in [0, 1] that a load fills
-  float minLoadSeconds = 0.3f;   ///< load latency, real seconds, drawn in [min, max]
+  float fillRate = 1.0f;        ///< chance in [0, 1] that a load fills
+  float minLoadSeconds = 0.3f;  ///< load latency, real seconds, drawn in [min, max]
   float maxLoadSeconds = 1.2f;
   float initSeconds = 0.1f;      ///< real seconds until initialisation completes
   bool consentRequired = true;   ///< the player answers the consent screen once
@@ -53,7 +53,8 @@ class HouseAdNetwork final : public AdSdk {
   static constexpr std::string_view kTestBannerId = "house-test/banner";
   static constexpr std::string_view kTestInterstitialId = "house-test/interstitial";
   static constexpr std::string_view kTestRewardedId = "house-test/rewarded";
-  static constexpr std::string_view kTestRewardedInterstitialId = "house-test/rewarded-interstitial";
+  static constexpr std::string_view kTestRewardedInterstitialId =
+      "house-test/rewarded-interstitial";
   /// Key of the player's consent answer in the network's own store.
   static constexpr std::string_view kConsentKey = "consent";
   static constexpr int kConsentPersonalised = 1;
@@ -144,7 +145,8 @@ class HouseAdNetwork final : public AdSdk {
   template <class Ad, class Impl>
   void loadFullScreen(const std::string& adUnitId, LoadCallback<Ad> done);
   void loadBanner(Banner& banner);
-  void present(std::shared_ptr<FullScreenAd> ad, AdCore& core, bool rewarded, RewardCallback reward);
+  void present(std::shared_ptr<FullScreenAd> ad, AdCore& core, bool rewarded,
+               RewardCallback reward);
   void dismissSilently(const FullScreenAd* ad);
   void finish(bool withReward);
   void post(std::function<void()> event) { queue_.post(now_, std::move(event)); }

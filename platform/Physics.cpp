@@ -230,10 +230,10 @@ void PhysicsWorld::detect() {
       if (&a->gameObject() == &b->gameObject()) continue;
       if (b->body_ && b->body_ == a->body_) continue;
       // A pair of two bodies is seen from both sides; keep the ordered one.
-      if (b->body_ && b < a) continue;
+      if (b->body_ && b->serial_ < a->serial_) continue;
       if (!overlapsCached(*a, *b)) continue;
-      Collider* lo = a < b ? a : b;
-      Collider* hi = a < b ? b : a;
+      Collider* lo = a->serial_ < b->serial_ ? a : b;
+      Collider* hi = a->serial_ < b->serial_ ? b : a;
       next_.push_back(Pair{lo, hi, lo->epoch_, hi->epoch_});
     }
   }

@@ -50,6 +50,11 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   Rigidbody* body_ = nullptr;
+  std::uint64_t serial_ = nextSerial();  ///< creation order, for a repeatable event order
+  static std::uint64_t nextSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+  }
   std::uint32_t epoch_ = 0;
   bool inWorld_ = false;
   // World-space shape, worked out once per detect pass.
@@ -87,7 +92,11 @@ class PhysicsWorld {
     Collider* b;
     std::uint32_t epochA;
     std::uint32_t epochB;
-    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    // Ordered by creation, never by address, so events come in the same
+    // order in every run with the same seed.
+    bool operator<(const Pair& o) const {
+      return a->serial_ != o.a->serial_ ? a->serial_ < o.a->serial_ : b->serial_ < o.b->serial_;
+    }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   bool alive(const Pair& p) const {

@@ -10,8 +10,9 @@
 
 namespace progress {
 
-MINIMART_METHODS(MarketeMenu, {"PlayMenuBtn", &MarketeMenu::PlayMenuBtn}, {"Rateus", &MarketeMenu::Rateus},
-                 {"MoreAp", &MarketeMenu::MoreAp}, {"Privacy", &MarketeMenu::Privacy})
+MINIMART_METHODS(MarketeMenu, {"PlayMenuBtn", &MarketeMenu::PlayMenuBtn},
+                 {"Rateus", &MarketeMenu::Rateus}, {"MoreAp", &MarketeMenu::MoreAp},
+                 {"Privacy", &MarketeMenu::Privacy})
 
 void MarketeMenu::Start() {
   if (MenuPnl) MenuPnl->setActive(true);
@@ -33,8 +34,14 @@ platform::Routine MarketeMenu::LoadScren(int scene, float dely) {
 }
 
 // The device opens only http(s) addresses, and never through a shell.
-void MarketeMenu::Rateus() { device().openUrl(rateUsUrl); }
-void MarketeMenu::MoreAp() { device().openUrl(moreAppsUrl); }
-void MarketeMenu::Privacy() { device().openUrl(privacyUrl); }
+void MarketeMenu::Rateus() {
+  device().openUrl(rateUsUrl);
+}
+void MarketeMenu::MoreAp() {
+  device().openUrl(moreAppsUrl);
+}
+void MarketeMenu::Privacy() {
+  device().openUrl(privacyUrl);
+}
 
 }  // namespace progress

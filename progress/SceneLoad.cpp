@@ -6,6 +6,8 @@ namespace progress {
 
 MINIMART_METHODS(SceneLoad)
 
-void SceneLoad::Start() { engine().loadScene(kMenuScene); }
+void SceneLoad::Start() {
+  engine().loadScene(kMenuScene);
+}
 
 }  // namespace progress

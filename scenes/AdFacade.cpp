@@ -34,11 +34,13 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
 
   // The consent step and the screen it asks with (shown only while it asks).
   auto& consent = managerObject.addComponent<ConsentController>();
-  GameObject& form = kit::panel(s, "ConsentScreen", &root, {0, 0}, {0, 0}, kFull, kConsentBackdrop, false);
+  GameObject& form =
+      kit::panel(s, "ConsentScreen", &root, {0, 0}, {0, 0}, kFull, kConsentBackdrop, false);
   kit::label(s, "ConsentTitle", &form, {0.5f, 0}, {0, 170}, {800, 60}, "Your privacy", 40.0f);
   kit::label(s, "ConsentText", &form, {0.5f, 0}, {0, 260}, {900, 100},
              "Minimart shows its own house ads. May it use how you play to choose them?", 26.0f);
-  kit::button(s, "ConsentAcceptBtn", &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept").bind(managerObject, "accept");
+  kit::button(s, "ConsentAcceptBtn", &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept")
+      .bind(managerObject, "accept");
   kit::button(s, "ConsentDeclineBtn", &form, {0.5f, 0}, {170, 420}, {300, 80}, "Decline")
       .bind(managerObject, "decline");
   consent.form = &form;
@@ -48,12 +50,14 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
   // panel at the end of a countdown leaves nothing covering the game.
   GameObject& canvas = kit::rect(s, "Canvas_Ads", &root, {0, 0}, {0, 0}, kFull);
   GameObject& timerPanel = kit::rect(s, "_Timer_Panel", &canvas, {0, 0}, {0, 0}, kFull);
-  GameObject& backGround = kit::panel(s, "_BackGround", &timerPanel, {0, 0}, {0, 0}, kFull, kCountdownBackdrop);
+  GameObject& backGround =
+      kit::panel(s, "_BackGround", &timerPanel, {0, 0}, {0, 0}, kFull, kCountdownBackdrop);
   GameObject& box = kit::panel(s, "TimerBox", &timerPanel, {0.5f, 0.5f}, {0, 0}, {360, 220});
   kit::label(s, "TimerCaption", &box, {0.5f, 0}, {0, 20}, {320, 40}, "Ad starts in", 26.0f);
   Text& display = kit::label(s, "_CountdownDisplay", &box, {0.5f, 1}, {0, -30}, {200, 100},
                              std::to_string(a.countdownSeconds), 72.0f);
-  facade._LoadingAdStuff = ads::_loadingAdStuff{&canvas, &timerPanel, &backGround, a.countdownSeconds, &display};
+  facade._LoadingAdStuff =
+      ads::_loadingAdStuff{&canvas, &timerPanel, &backGround, a.countdownSeconds, &display};
   return root;
 }
 

@@ -16,8 +16,8 @@ struct AdSettings {
   /// Use the network's published test units instead of the production ones.
   bool testMode = false;
   bool stopShowingAdsOnLowEndDevices = true;
-  int minRamSizeGB = 1;     ///< devices with less memory get no ads
-  int countdownSeconds = 5; ///< the facade's countdown overlay, whole seconds
+  int minRamSizeGB = 1;      ///< devices with less memory get no ads
+  int countdownSeconds = 5;  ///< the facade's countdown overlay, whole seconds
 
   ads::TestAdUnitIds testIds{
       std::string(platform::HouseAdNetwork::kTestBannerId),
@@ -30,12 +30,17 @@ struct AdSettings {
   // and a unit 2 for HideBannerTop.
   std::vector<ads::_bannerAd> banners{
       {"house/top-banner", "", platform::AdPosition::Top, ads::BannerAdSize::adaptiveSize, {}},
-      {"house/store-rectangle", "", platform::AdPosition::BottomLeft, ads::BannerAdSize::MediumRectangle, {}},
+      {"house/store-rectangle",
+       "",
+       platform::AdPosition::BottomLeft,
+       ads::BannerAdSize::MediumRectangle,
+       {}},
       {"house/bottom-banner", "", platform::AdPosition::Bottom, ads::BannerAdSize::Banner, {}},
   };
   std::vector<ads::_InterstitialAd> interstitials{{"house/interstitial", ""}};
   std::vector<ads::_RewardedAd> rewarded{{"house/rewarded-coins", ""}};
-  std::vector<ads::_RewardedInterstitalAd> rewardedInterstitials{{"house/rewarded-interstitial-coins", ""}};
+  std::vector<ads::_RewardedInterstitalAd> rewardedInterstitials{
+      {"house/rewarded-interstitial-coins", ""}};
 
   /// The house-ad network the app runs (fill, latency, consent, seed).
   platform::HouseAdConfig network;

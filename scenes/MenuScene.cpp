@@ -32,7 +32,8 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   kit::panel(s, "MenuBackground", &canvas, {0, 0}, {0, 0}, kFull, {0.12f, 0.30f, 0.20f, 1.0f});
 
   // Hidden until the menu's first frame shows it.
-  GameObject& panel = kit::panel(s, "MenuPnl", &canvas, {0.5f, 0}, {0, 100}, {560, 600}, kit::kPanel, false);
+  GameObject& panel =
+      kit::panel(s, "MenuPnl", &canvas, {0.5f, 0}, {0, 100}, {560, 600}, kit::kPanel, false);
   kit::label(s, "MenuTitle", &panel, {0.5f, 0}, {0, 20}, {500, 70}, "Minimart", 52.0f);
   kit::label(s, "CashCaption", &panel, {0.5f, 0}, {-90, 100}, {160, 44}, "Coins", 28.0f);
   menu.CashText = &kit::label(s, "CashText", &panel, {0.5f, 0}, {90, 100}, {200, 44}, "0", 32.0f);
@@ -47,12 +48,14 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
                            {"PrivacyBtn", "Privacy", "Privacy"}};
   float y = kFirstButtonY - 100;  // relative to the panel's top
   for (const Entry& b : buttons) {
-    kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption).bind(menuObject, b.method);
+    kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption)
+        .bind(menuObject, b.method);
     y += kButtonGap;
   }
   menu.MenuPnl = &panel;
 
-  GameObject& loading = kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
+  GameObject& loading =
+      kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
   kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
   menu.loading = &loading;
 

@@ -15,11 +15,13 @@ void buildSplashScene(Scene& s, const GameSettings& settings) {
   // before anything that asks it for ads.
   buildAdFacade(s, settings);
 
-  GameObject& canvas = kit::rect(s, "SplashCanvas", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
+  GameObject& canvas =
+      kit::rect(s, "SplashCanvas", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
   kit::panel(s, "SplashBackground", &canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
              {0.12f, 0.30f, 0.20f, 1.0f});
   kit::label(s, "SplashTitle", &canvas, {0.5f, 0.5f}, {0, -40}, {800, 100}, "Minimart", 72.0f);
-  kit::label(s, "SplashText", &canvas, {0.5f, 0.5f}, {0, 60}, {600, 50}, "Opening the store...", 28.0f);
+  kit::label(s, "SplashText", &canvas, {0.5f, 0.5f}, {0, 60}, {600, 50}, "Opening the store...",
+             28.0f);
 
   kit::node(s, "Splash").addComponent<progress::SplashScript>();
 }

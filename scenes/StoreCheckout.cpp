@@ -387,17 +387,17 @@ void buildHero(Scene& s, GameObject* canvas) {
 void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
               checkout::ManagerScript& cashier, GameObject& counterObject) {
   // Top bar.
-  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, 12}, {90, 40}, "Coins", 24.0f);
+  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY}, {90, 40}, "Coins", 24.0f);
   counter.TotalCoins =
-      &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, 12}, {160, 40}, "0", 28.0f);
+      &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY}, {160, 40}, "0", 28.0f);
   counter.CashReciv =
       &kit::label(s, "CashReciv", canvas, {0, 0}, {110, 56}, {160, 32}, "0", 24.0f, false);
-  kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, 12}, {120, 48}, "Home")
+  kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
       .bind(counterObject, "HomeBtn");
-  kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, 12}, {120, 48}, "Restart")
+  kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
   counter.Timering =
-      &kit::label(s, "Timering", canvas, {1, 0}, {-280, 12}, {120, 48}, "Open", 24.0f).gameObject();
+      &kit::label(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY}, {120, 48}, "Open", 24.0f).gameObject();
 
   // Hints, stamp and bonus notice at the top centre.
   for (int i = 0; i < 3; ++i) {
@@ -405,7 +405,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
                                              "Go to the till behind the counter",
                                              "Serve the shoppers at the counter"};
     cashier.AllText.push_back(&kit::label(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
-                                          {0, 70}, {640, 40}, kHints[i], 26.0f, false)
+                                          {0, L::kTopBarY + 56}, {640, 40}, kHints[i], 26.0f, false)
                                    .gameObject());
   }
   GameObject& stamp =

@@ -134,7 +134,11 @@ inline constexpr glm::vec3 kCarEnd{-40.0f, 0.0f, -8.5f};
 inline constexpr glm::vec3 kSweeperDrop{2.5f, 0.0f, -7.0f};
 
 // --- Screen regions (1280x720 reference, y down) ---------------------------------
-// Top bar: money and bill at the left, home / restart at the right.
+// Top bar (y 96..144, under the 90 px top banner the menu leaves showing):
+// money at the left, home / restart at the right, the hint text below it.
+inline constexpr float kTopBarY = 96.0f;
+// Left column from y 156: store (order), price board, rewarded ad.
+inline constexpr float kLeftColumnY = 156.0f;
 // Left column (x < 220): store (order), price board, in-app store, rewarded ad.
 // Bottom centre: the checkout buttons (scan, take cash, OK, checkout).
 // Right column (x > 960): the calculator.

@@ -266,12 +266,12 @@ void buildStockPieces(StoreContext& ctx) {
   }
 
   // --- HUD buttons (left column) ---------------------------------------------------
-  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, 110}, {180, 50}, "Order stock")
+  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, {180, 50}, "Order stock")
       .bind(btnObject, "AddProBtn");
   GameObject& board =
       kit::panel(s, "PriceBoard", &canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
   board.addComponent<ShowHide>();
-  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, 170}, {180, 50}, "Prices").bind(board, "show");
+  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + 60}, {180, 50}, "Prices").bind(board, "show");
 
   // --- Order panel -------------------------------------------------------------------
   GameObject& racks =

@@ -59,14 +59,19 @@ class XvfbDisplay {
     }
     std::string fd = std::to_string(fds[1]);
     char program[] = "Xvfb";
+    // -terminate: the server goes when its last client does, so it cannot
+    // outlive a test process that dies without running its destructors.
     std::string a1 = "-displayfd", a3 = "-screen", a4 = "0", a5 = "1280x720x24", a6 = "-nolisten",
-                a7 = "tcp";
+                a7 = "tcp", a8 = "-terminate";
     char* argv[] = {program,   a1.data(), fd.data(), a3.data(), a4.data(),
-                    a5.data(), a6.data(), a7.data(), nullptr};
+                    a5.data(), a6.data(), a7.data(), a8.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its chatter
+    // Its chatter goes nowhere; and holding no pipe of ours, a server left
+    // behind cannot keep a test runner waiting for our output to end.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const int rc = posix_spawnp(&pid_, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

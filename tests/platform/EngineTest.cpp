@@ -176,8 +176,8 @@ TEST(Lifecycle, AnObjectMadePersistentInAwakeDoesNotHideTheObjectsBuiltAfterIt) 
     sc.create("Next").addComponent<Recorder>("next");
     sc.create("Last").addComponent<Recorder>("last");
   });
-  EXPECT_EQ(s.log, (std::vector<std::string>{"child.Awake", "child.OnEnable", "next.Awake", "next.OnEnable",
-                                             "last.Awake", "last.OnEnable"}));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"child.Awake", "child.OnEnable", "next.Awake",
+                                             "next.OnEnable", "last.Awake", "last.OnEnable"}));
   EXPECT_TRUE(g.get("Next").activeInHierarchy());
   EXPECT_EQ(&g.get("Keep").scene(), &g.engine.persistentScene());
 }

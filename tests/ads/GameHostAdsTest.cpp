@@ -1,0 +1,60 @@
+// The app's ad set-up: the house network with its own store beside the
+// progress file, and a fresh start-up for every run of the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ads/AdsController.h"
+#include "app/GameHost.h"
+#include "platform/Ui.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+std::string freshDir(const std::string& name) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("minimart-ads-" + name);
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+/// Starts the game at the splash, answers the consent question and plays 5 s.
+void playFirstSeconds(app::GameHost& host) {
+  platform::Engine& e = host.engine();
+  e.loadSceneNow(scenes::kSplash);
+  e.run(0.5);
+  ASSERT_TRUE(e.find("ConsentAcceptBtn")->getComponent<platform::Button>()->click());
+  e.run(4.5);
+}
+
+TEST(GameHostAds, EveryRunInitialisesTheNetworkAndPreloadsItsAds) {
+  const std::string dirs[] = {freshDir("run1"), freshDir("run2")};
+  for (const std::string& dir : dirs) {
+    SCOPED_TRACE(dir);
+    app::GameHost host({dir, 1});
+    playFirstSeconds(host);
+    ASSERT_NE(ads::AdsController::Instance, nullptr);
+    const ads::AdmobManager& m = *ads::AdsController::Instance->_admobManager;
+    EXPECT_EQ(ads::AdmobManager::_isInitialized, std::optional<bool>(true));
+    EXPECT_NE(m._interstitialAd[0], nullptr);
+    EXPECT_NE(m._rewardedAd[0], nullptr);
+  }
+}
+
+TEST(GameHostAds, TheConsentAnswerIsKeptApartFromTheProgressAndSurvivesTheFirstRunReset) {
+  const std::string dir = freshDir("consent");
+  {
+    app::GameHost host({dir, 1});
+    playFirstSeconds(host);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/ads.db"));
+    EXPECT_FALSE(host.prefs().hasKey("consent"));
+  }
+  app::GameHost host({dir, 1});
+  EXPECT_EQ(host.ads().consentStatus(), platform::ConsentStatus::Obtained);
+  host.prefs().setInt("checkpref", 0);  // the next start resets the progress again
+  host.engine().loadSceneNow(scenes::kSplash);
+  host.engine().run(1.0);
+  EXPECT_FALSE(host.engine().find("ConsentScreen")->activeInHierarchy());
+  EXPECT_EQ(host.ads().consentStatus(), platform::ConsentStatus::Obtained);
+}
+
+}  // namespace

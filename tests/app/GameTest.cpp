@@ -1,0 +1,160 @@
+// The whole game, played by the bot through the joystick and shown buttons,
+// with the real engine, scenes and progress file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "app/Bot.h"
+#include "app/Cli.h"
+#include "app/GameHost.h"
+#include "app/Headless.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "progress/Catalogue.h"
+#include "progress/Keys.h"
+#include "scenes/Scenes.h"
+#include "stock/ProductsManager.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Played {
+  std::string dir;
+  explicit Played(const std::string& name) {
+    dir = (fs::temp_directory_path() / ("minimart-game-" + std::to_string(::getpid()) + "-" + name)).string();
+    fs::remove_all(dir);
+  }
+  ~Played() { fs::remove_all(dir); }
+};
+
+/// Runs the bot until it is done; `watch` sees every frame. Fails after `limit` game seconds.
+void play(app::GameHost& host, app::Bot& bot, double limit, const std::function<void(Engine&)>& watch = {}) {
+  Engine& e = host.engine();
+  e.loadSceneNow(scenes::kSplash);
+  while (!bot.done()) {
+    bot.tick(e);
+    e.step(kFrame);
+    if (watch) watch(e);
+    ASSERT_LT(e.time().realtime(), limit) << "stuck: " << bot.lastAction();
+  }
+}
+
+bool anyShown(Engine& e, const char* prefix, int count) {
+  for (int i = 1; i <= count; ++i)
+    if (GameObject* o = e.find(prefix + std::to_string(i)); o && o->activeInHierarchy()) {
+      return true;
+    }
+  return false;
+}
+
+/// What must hold whenever a shift ends: every shelf shows exactly its stored
+/// count, within capacity, and no order is left open without a delivery.
+void expectStoredInvariants(Engine& e, SettingsStore& prefs) {
+  auto* pm = stock::ProductsManager::Instance;
+  ASSERT_NE(pm, nullptr);
+  bool delivering = false;
+  for (const auto& k : progress::kCatalogue) {
+    const auto i = progress::index(k.kind);
+    const int stored = prefs.getInt(k.shelfKey);
+    int shownUnits = 0;
+    for (GameObject* unit : pm->in[i]) shownUnits += unit->activeSelf() ? 1 : 0;
+    EXPECT_EQ(stored, static_cast<int>(pm->in[i].size())) << k.kindName;
+    EXPECT_EQ(shownUnits, stored) << k.kindName;
+    EXPECT_GE(stored, 0) << k.kindName;
+    EXPECT_LE(stored, k.capacity) << k.kindName;
+    for (GameObject* unit : pm->out[i]) EXPECT_FALSE(unit->activeSelf()) << k.kindName;
+    if (pm->delivery[i] && pm->delivery[i]->activeSelf()) delivering = true;
+  }
+  if (!delivering && !e.find("RacksCheck")->activeInHierarchy()) {
+    EXPECT_EQ(prefs.getInt(progress::keys::kOrderOpen), 0) << "an order is open with no delivery under way";
+  }
+}
+
+}  // namespace
+
+TEST(Game, AFreshInstallPlayedForThreeTasksAddsUp) {
+  Played p("three-tasks");
+  app::GameHost host({p.dir, 11});
+  app::Bot bot(11, 1, 3);
+  bool deliveryWhileShopping = false;
+  play(host, bot, 3 * 3600.0, [&](Engine& e) {
+    if (!e.scene() || e.scene()->number() != scenes::kStore || deliveryWhileShopping) return;
+    bool van = false;
+    for (const auto& k : progress::kCatalogue)
+      if (GameObject* o = e.find(k.deliveryObject); o && o->activeInHierarchy()) van = true;
+    deliveryWhileShopping = van && anyShown(e, "Shopper", 6);
+  });
+  const auto& s = bot.stats();
+  EXPECT_GE(s.tasks, 3);
+  EXPECT_GE(s.shoppersServed, 5 + 6 + 7);
+  EXPECT_GT(s.ordersPlaced, 0);
+  EXPECT_GT(s.paidWithOk, 0);
+  EXPECT_GT(s.paidByTyping, 0);
+  EXPECT_TRUE(deliveryWhileShopping) << "an order was delivered while shoppers kept coming";
+  // Every coin is accounted for by what the bot saw on screen.
+  const std::int64_t expected = 200 + s.earnings + 50LL * s.bonuses + 100LL * s.rewards - s.stockBought - s.tax;
+  EXPECT_EQ(host.prefs().getInt(progress::keys::kMoney), expected)
+      << "earnings " << s.earnings << " bonuses " << s.bonuses << " rewards " << s.rewards << " stock "
+      << s.stockBought << " tax " << s.tax;
+  EXPECT_EQ(host.prefs().getInt(progress::keys::kFirstRun), 2);
+}
+
+TEST(Game, SoakTwentyShiftsKeepTheStoredInvariants) {
+  Played p("soak");
+  app::GameHost host({p.dir, 5});
+  app::Bot bot(5, 20, 1);
+  int checked = 0;
+  int shiftsSeen = 0;
+  play(host, bot, 20 * 3600.0, [&](Engine& e) {
+    // The bot counts a shift when it presses home: check the store then,
+    // before the menu replaces it.
+    if (bot.stats().shifts != shiftsSeen) {
+      shiftsSeen = bot.stats().shifts;
+      if (e.scene() && e.scene()->number() == scenes::kStore) {
+        expectStoredInvariants(e, host.prefs());
+        ++checked;
+      }
+    }
+  });
+  EXPECT_EQ(bot.stats().shifts, 20);
+  EXPECT_EQ(checked, 20);
+}
+
+TEST(Game, HeadlessRunsRepeatForTheSameSeed) {
+  auto run = [](std::uint64_t seed) {
+    Played p("headless-" + std::to_string(seed));
+    app::HeadlessOptions o;
+    o.dataDir = p.dir;
+    o.seed = seed;
+    o.shifts = 2;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHeadless(o, out, err), 0) << err.str();
+    return out.str();
+  };
+  const std::string a = run(21), b = run(21), c = run(22);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NE(a.find("shoppers served"), std::string::npos) << a;
+  EXPECT_NE(a.find("2 shift(s)"), std::string::npos) << a;
+}
+
+class Scenarios : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Scenarios, Pass) {
+  Played p("scenario-" + GetParam());
+  const std::string file = std::string(MINIMART_SCENARIOS) + "/" + GetParam() + ".mm";
+  std::ostringstream out, err;
+  const int code = app::runCli({"script", file, "--data-dir", p.dir, "--seed", "3"}, out, err);
+  EXPECT_EQ(code, 0) << out.str() << err.str();
+  EXPECT_EQ(out.str(), "ok\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
+                         ::testing::Values("fresh_install_to_store", "price_board", "end_shift_mid_task"));
