@@ -4,6 +4,9 @@
 // Runs on the display in DISPLAY, or starts a private Xvfb.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,12 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 enum class Content { Showroom, BusyStore, GameStore };
 
@@ -38,7 +47,8 @@ struct Setup {
       scenes::registerGameScenes(game.engine, settings);
       game.engine.loadSceneNow(scenes::kStore);
       bot = std::make_unique<app::Bot>(1, 1000);
-      for (int i = 0; i < 90 * 60; ++i) {  // 90 s in: at the till, shoppers under way
+      for (int i = 0; i < 150 * 60;
+           ++i) {  // 150 s in: at the till, shoppers and passers-by under way
         bot->tick(game.engine);
         game.engine.step(kFrame);
       }
@@ -66,9 +76,14 @@ void BM_WindowFrame(benchmark::State& state) {
   std::function<void(double)> drive;
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
+  const double cpuStart = processCpuSeconds();
   for (auto _ : state) window.frame(kFrame, drive);
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double frames =
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  // The work of a frame on all threads (the software renderer's too): a figure
+  // that a busy machine distorts less than the frame rate.
+  state.counters["cpu_ms_all_threads"] = 1e3 * (processCpuSeconds() - cpuStart) / frames;
   state.SetLabel(window.deviceName());
 }
 BENCHMARK(BM_WindowFrame)

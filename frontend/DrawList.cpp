@@ -16,10 +16,9 @@ void DrawList::clear() {
   hasBounds = false;
 }
 
-void DrawList::add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, Pattern pattern,
-                   bool unlit) {
+void DrawList::add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, bool unlit) {
   auto& list = colour.a < 0.999f ? blended : opaque;
-  list[static_cast<std::size_t>(mesh)].push_back(Instance{model, colour, pattern, unlit});
+  list[static_cast<std::size_t>(mesh)].push_back(Instance{model, colour, unlit});
 }
 
 void DrawList::addCapsule(const glm::mat4& model, glm::vec3 size, glm::vec4 colour, Ends ends) {
@@ -38,7 +37,7 @@ void DrawList::addShadow(const glm::mat4& model, glm::vec2 size) {
   // A few centimetres up, so it stays above a floor slab laid at ground level.
   const glm::mat4 m = glm::scale(glm::translate(model, glm::vec3(0.0f, 0.04f, 0.0f)),
                                  glm::vec3(size.x, 0.005f, size.y));
-  add(Mesh::Cylinder, m, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), Pattern::Plain, true);
+  add(Mesh::Cylinder, m, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), true);
 }
 
 std::size_t DrawList::instanceCount() const {

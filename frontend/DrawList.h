@@ -20,13 +20,9 @@ namespace frontend {
 enum class Mesh : std::uint8_t { Box, Sphere, Cylinder };
 constexpr std::size_t kMeshCount = 3;
 
-/// Surface patterns the fragment shader paints over an instance's colour.
-enum class Pattern : std::uint8_t { Plain = 0, Tiles = 1, Road = 2 };
-
 struct Instance {
   glm::mat4 model{1.0f};  ///< unit mesh -> world
   glm::vec4 colour{1.0f};
-  Pattern pattern = Pattern::Plain;
   bool unlit = false;
 };
 
@@ -49,8 +45,7 @@ struct DrawList {
   bool hasBounds = false;
 
   void clear();
-  void add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, Pattern pattern = Pattern::Plain,
-           bool unlit = false);
+  void add(Mesh mesh, const glm::mat4& model, glm::vec4 colour, bool unlit = false);
   /// Which round ends of a capsule to draw (a limb's end hidden in the body needs none).
   enum Ends : std::uint8_t { kNoEnds = 0, kBottomEnd = 1, kTopEnd = 2, kBothEnds = 3 };
   /// A capsule standing along the local y axis of `model`: `size` x and z are

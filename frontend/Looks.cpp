@@ -167,8 +167,43 @@ void sparkles(DrawList& out, const glm::mat4& world, const platform::Visual& v, 
     c.a *= 0.4f + 0.6f * twinkle;
     out.add(Mesh::Sphere,
             glm::scale(glm::translate(world, at), glm::vec3((0.12f + 0.12f * twinkle) * s.x)), c,
-            Pattern::Plain, true);
+            true);
   }
+}
+
+// Markings are thin boxes laid on the top face: drawn as geometry they cost
+// a software renderer only their own few pixels, not a pattern over the
+// whole surface.
+constexpr float kMarkingLift = 0.004f;  ///< m above the surface, clear of it in the depth buffer
+constexpr int kMostLines = 150;
+
+void floorTiles(DrawList& out, const glm::mat4& world, const platform::Visual& v) {
+  const glm::vec3 s = v.size;
+  box(out, world, {}, s, v.colour);
+  const glm::vec4 grout = shade(v.colour, 0.82f);
+  const float y = 0.5f * s.y + kMarkingLift;
+  // Grout every metre, across x and across z, from the middle out.
+  const int nx = std::min(kMostLines, static_cast<int>(s.x)),
+            nz = std::min(kMostLines, static_cast<int>(s.z));
+  for (int i = -nx / 2; i <= nx / 2; ++i)
+    if (std::abs(static_cast<float>(i)) < 0.5f * s.x)
+      box(out, world, {static_cast<float>(i), y, 0}, {0.03f, 0.004f, s.z}, grout);
+  for (int i = -nz / 2; i <= nz / 2; ++i)
+    if (std::abs(static_cast<float>(i)) < 0.5f * s.z)
+      box(out, world, {0, y, static_cast<float>(i)}, {s.x, 0.004f, 0.03f}, grout);
+}
+
+void road(DrawList& out, const glm::mat4& world, const platform::Visual& v) {
+  const glm::vec3 s = v.size;
+  box(out, world, {}, s, v.colour);
+  const float y = 0.5f * s.y + kMarkingLift;
+  // Dashed yellow centre line along x, white lines near both edges.
+  const int dashes = std::min(kMostLines, static_cast<int>(s.x / 3.0f));
+  for (int i = 0; i < dashes; ++i)
+    box(out, world, {-0.5f * s.x + 3.0f * (static_cast<float>(i) + 0.5f), y, 0},
+        {1.6f, 0.004f, 0.12f}, glm::vec4(0.95f, 0.84f, 0.30f, 1.0f));
+  for (float z : {-0.44f, 0.44f})
+    box(out, world, {0, y, z * s.z}, {s.x, 0.004f, 0.1f}, glm::vec4(0.88f, 0.88f, 0.88f, 1.0f));
 }
 
 void shelf(DrawList& out, const glm::mat4& world, const platform::Visual& v) {
@@ -197,18 +232,17 @@ void addShape(DrawList& out, const glm::mat4& world, const platform::Visual& v, 
   if (look == "basket") return basket(out, world, v);
   if (look == "bag") return bag(out, world, v);
   if (look == "sparkles") return sparkles(out, world, v, time);
-  const Pattern pattern = look == "floor"  ? Pattern::Tiles
-                          : look == "road" ? Pattern::Road
-                                           : Pattern::Plain;
+  if (look == "floor") return floorTiles(out, world, v);
+  if (look == "road") return road(out, world, v);
   switch (v.shape) {
     case Shape::Box:
-      out.add(Mesh::Box, glm::scale(world, v.size), v.colour, pattern);
+      out.add(Mesh::Box, glm::scale(world, v.size), v.colour);
       break;
     case Shape::Sphere:
-      out.add(Mesh::Sphere, glm::scale(world, v.size), v.colour, pattern);
+      out.add(Mesh::Sphere, glm::scale(world, v.size), v.colour);
       break;
     case Shape::Cylinder:
-      out.add(Mesh::Cylinder, glm::scale(world, v.size), v.colour, pattern);
+      out.add(Mesh::Cylinder, glm::scale(world, v.size), v.colour);
       break;
     case Shape::Capsule:
       out.addCapsule(world, v.size, v.colour);

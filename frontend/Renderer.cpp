@@ -12,10 +12,8 @@ namespace {
 
 // Lighting is worked out per vertex: faces are flat or low-poly, so this
 // looks the same as per pixel, and a software renderer spends its time per
-// pixel. Two programs share this source: the plain one hands the finished
-// colour to the pixels; the one with PATTERNS paints tiles and road lines
-// per pixel, for the few surfaces that carry them (and the translucent pass).
-const char* kVertexShader = R"(
+// pixel, so the pixels only take the finished colour.
+const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -26,17 +24,10 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColour;
-layout(location = 10) in vec2 iExtra;
+layout(location = 10) in float iUnlit;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 out vec4 vColour;
-#ifdef PATTERNS
-out vec3 vWorld;
-out vec3 vUnit;
-out vec3 vLight;
-out float vFog;
-flat out int vPattern;
-#endif
 const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
 const vec3 kFill = normalize(vec3(0.4, 0.3, 0.6));  // a weak second light, so no wall faces only darkness
 const vec3 kFog = vec3(0.62, 0.78, 0.93);
@@ -44,69 +35,32 @@ void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vec3 light = vec3(1.0);
-  if (iExtra.y < 0.5) {
+  if (iUnlit < 0.5) {
     float sun = max(dot(n, kSun), 0.0);
     float fill = max(dot(n, kFill), 0.0);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
     light = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
   }
   float fog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
-#ifdef PATTERNS
-  vColour = iColour;
-  vWorld = world.xyz;
-  vUnit = aPos;
-  vLight = light;
-  vFog = fog;
-  vPattern = n.y > 0.5 ? int(iExtra.x + 0.5) : 0;  // patterns go on top faces
-#else
   vColour = vec4(mix(iColour.rgb * light, kFog, fog), iColour.a);
-#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kFragmentShader = R"(#version 330 core
 in vec4 vColour;
-#ifdef PATTERNS
-in vec3 vWorld;
-in vec3 vUnit;
-in vec3 vLight;
-in float vFog;
-flat in int vPattern;
-const vec3 kFog = vec3(0.62, 0.78, 0.93);
-#endif
 out vec4 outColour;
-void main() {
-#ifdef PATTERNS
-  vec3 base = vColour.rgb;
-  if (vPattern == 1) {
-    // Floor tiles of 1 m with grout lines and a faint checker.
-    vec2 g = fract(vWorld.xz);
-    vec2 cell = floor(vWorld.xz);
-    float grout = step(min(min(g.x, 1.0 - g.x), min(g.y, 1.0 - g.y)), 0.015);
-    base *= mix(1.0, 0.94, mod(cell.x + cell.y, 2.0)) * mix(1.0, 0.8, grout);
-  } else if (vPattern == 2) {
-    // Road: dashed centre line along x, solid lines near both edges.
-    float z = abs(vUnit.z);
-    if (z < 0.012 && fract(vWorld.x / 3.0) < 0.55) base = vec3(0.95, 0.84, 0.30);
-    else if (abs(z - 0.44) < 0.01) base = vec3(0.88);
-  }
-  outColour = vec4(mix(base * vLight, kFog, vFog), vColour.a);
-#else
-  outColour = vColour;
-#endif
-}
+void main() { outColour = vColour; }
 )";
 
-constexpr int kFloatsPerInstance = 16 + 9 + 4 + 2;
+constexpr int kFloatsPerInstance = 16 + 9 + 4 + 1;
 /// Screen radius (pixels) from which each level of detail is used; smaller than the last is not
 /// drawn.
 constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
 
-unsigned compile(GLenum type, const char* source, bool patterns, std::string* error) {
+unsigned compile(GLenum type, const char* source, std::string* error) {
   const GLuint s = glCreateShader(type);
-  const char* parts[] = {"#version 330 core\n", patterns ? "#define PATTERNS 1\n" : "", source};
-  glShaderSource(s, 3, parts, nullptr);
+  glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -130,14 +84,13 @@ Renderer::~Renderer() {
   };
   for (auto& kind : meshes_)
     for (auto& m : kind) release(m);
-  if (plain_.id) glDeleteProgram(plain_.id);
-  if (patterned_.id) glDeleteProgram(patterned_.id);
+  if (program_.id) glDeleteProgram(program_.id);
 }
 
-bool Renderer::buildProgram(Program& program, bool patterns, std::string* error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, patterns, error);
+bool Renderer::buildProgram(Program& program, std::string* error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
   if (!vs) return false;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, patterns, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -169,7 +122,7 @@ void Renderer::useProgram(const Program& program, const glm::mat4& viewProj, glm
 
 bool Renderer::init(std::string* error) {
   if (const auto* name = glGetString(GL_RENDERER)) device_ = reinterpret_cast<const char*>(name);
-  if (!buildProgram(plain_, false, error) || !buildProgram(patterned_, true, error)) return false;
+  if (!buildProgram(program_, error)) return false;
 
   const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(14)};
   for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i][0], data[i]);
@@ -211,7 +164,7 @@ void Renderer::initMesh(MeshBuffers& m, const MeshData& data) {
     int offset;  // in floats
   };
   const Attribute attributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
-                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 2, 29}};
+                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 1, 29}};
   for (const Attribute& a : attributes) {
     glEnableVertexAttribArray(a.location);
     glVertexAttribPointer(
@@ -246,8 +199,7 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
     std::memcpy(out + 16, &n[0][0], 9 * sizeof(float));
     std::memcpy(out + 25, &in.colour[0], 4 * sizeof(float));
-    out[29] = static_cast<float>(in.pattern);
-    out[30] = in.unlit ? 1.0f : 0.0f;
+    out[29] = in.unlit ? 1.0f : 0.0f;
     out += kFloatsPerInstance;
   }
   if (count == 0) return;
@@ -267,11 +219,10 @@ void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instanc
 }
 
 void Renderer::drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
-                              glm::vec3 eye, Only only) {
+                              glm::vec3 eye) {
   for (auto& l : byDetail_) l.clear();
   const bool box = kind == static_cast<std::size_t>(Mesh::Box);
   for (const Instance& in : instances) {
-    if (only != Only::Any && (in.pattern != Pattern::Plain) != (only == Only::Patterned)) continue;
     if (box) {  // one level: a box is already as simple as it gets
       byDetail_[0].push_back(in);
       continue;
@@ -317,12 +268,8 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
   const float focal =
       projection[1][1] * 0.5f * static_cast<float>(height);  // pixels per unit at distance 1
-  useProgram(plain_, viewProj, eye);
-  for (std::size_t i = 0; i < kMeshCount; ++i)
-    drawWithDetail(i, list.opaque[i], focal, eye, Only::Plain);
-  useProgram(patterned_, viewProj, eye);
-  for (std::size_t i = 0; i < kMeshCount; ++i)
-    drawWithDetail(i, list.opaque[i], focal, eye, Only::Patterned);
+  useProgram(program_, viewProj, eye);
+  for (std::size_t i = 0; i < kMeshCount; ++i) drawWithDetail(i, list.opaque[i], focal, eye);
 
   // Translucent things last, far to near, without writing depth.
   glEnable(GL_BLEND);
@@ -335,7 +282,7 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
       const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
       return glm::dot(da, da) > glm::dot(db, db);
     });
-    drawWithDetail(i, sorted_, focal, eye, Only::Any);
+    drawWithDetail(i, sorted_, focal, eye);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

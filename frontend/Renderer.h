@@ -42,19 +42,16 @@ class Renderer {
     unsigned id = 0;
     int viewProj = -1, eye = -1;
   };
-  bool buildProgram(Program& program, bool patterns, std::string* error);
+  bool buildProgram(Program& program, std::string* error);
   void useProgram(const Program& program, const glm::mat4& viewProj, glm::vec3 eye);
-  enum class Only : std::uint8_t { Plain, Patterned, Any };
-  /// Draws the `only` ones of `instances` of a mesh kind, each with the
-  /// detail its size on screen needs.
+  /// Draws `instances` of a mesh kind, each with the detail its size on screen needs.
   void drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
-                      glm::vec3 eye, Only only);
+                      glm::vec3 eye);
   bool inView(const glm::mat4& model) const;
 
   void initMesh(MeshBuffers& mesh, const MeshData& data);
 
-  Program plain_;      ///< finished colour per vertex
-  Program patterned_;  ///< tiles and road lines per pixel; also the translucent pass
+  Program program_;
   /// Per mesh kind, the mesh at three levels of detail (boxes have one).
   /// Round things small on screen (goods on far shelves, distant people) get
   /// fewer triangles: a software renderer sets up every triangle on one thread.
