@@ -147,7 +147,7 @@ void AdmobManager::Start_UserConsent() {
 void AdmobManager::InitializeMobileAdsConsent() {
   PrintStatus("Google Mobile Ads gathering consent.");
   std::weak_ptr<bool> alive = this->alive();
-  auto done = [this, alive](std::optional<std::string> error) {
+  auto done = [this, alive](const std::optional<std::string>& error) {
     if (alive.expired()) return;
     if (error)
       PrintStatus("Failed to gather consent with error: " + *error, true);
@@ -160,8 +160,10 @@ void AdmobManager::InitializeMobileAdsConsent() {
   if (_consentController)
     _consentController->gatherConsent(std::move(done));
   else
-    done(std::nullopt);  // no consent step in this scene: go on as if it had ended
+    done(kNoConsentError);  // no consent step in this scene: go on as if it had ended
 }
+
+const std::optional<std::string> AdmobManager::kNoConsentError{};
 
 void AdmobManager::InitializeMobileAds() {
   if (_isInitialized.has_value()) return;
