@@ -1,0 +1,184 @@
+// The real game drawn at the moments a player sees most: the menu, a shopper
+// at the counter, the order panel open and a delivery under way. Each frame
+// is checked against what the scene holds and kept under build/artifacts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Bot.h"
+#include "app/GameHost.h"
+#include "frontend/SceneView.h"
+#include "frontend/Window.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "platform/Visual.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "tests/frontend/XvfbDisplay.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class GameScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (testing_support::XvfbDisplay::ensure(&why).empty()) GTEST_SKIP() << "no display: " << why;
+    dir = (fs::temp_directory_path() / ("minimart-screens-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
+    host = std::make_unique<app::GameHost>(app::HostOptions{dir, 4});
+    host->engine().loadSceneNow(scenes::kSplash);
+  }
+  void TearDown() override {
+    host.reset();
+    fs::remove_all(dir);
+  }
+  Engine& e() { return host->engine(); }
+  /// Lets the bot play until `done` holds (at most `seconds` of game time).
+  void playUntil(const std::function<bool()>& done, double seconds) {
+    const double end = e().time().realtime() + seconds;
+    while (!done()) {
+      ASSERT_LT(e().time().realtime(), end) << "last: " << bot.lastAction();
+      bot.tick(e());
+      e().step(kFrame);
+    }
+  }
+  bool shown(const char* name) {
+    GameObject* o = e().find(name);
+    return o && o->activeInHierarchy();
+  }
+  glm::vec3 at(glm::ivec2 p) const {
+    const auto& px = shot.pixels();
+    const std::size_t i = (static_cast<std::size_t>(p.y) * 1280 + static_cast<std::size_t>(p.x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  glm::ivec2 project(glm::vec3 p) const {
+    const glm::vec4 c = shot.viewProjection() * glm::vec4(p, 1.0f);
+    return {static_cast<int>((c.x / c.w + 1.0f) * 640.0f), static_cast<int>((1.0f - c.y / c.w) * 360.0f)};
+  }
+  /// The screen rect of a shown element.
+  bool rectOf(const char* name, glm::vec2& topLeft, glm::vec2& size) {
+    std::vector<frontend::UiElement> ui;
+    frontend::collectUi(*e().scene(), ui);
+    for (const auto& el : ui)
+      if (el.object->name() == name) {
+        topLeft = el.topLeft;
+        size = el.size;
+        return true;
+      }
+    return false;
+  }
+  /// The share of pixels in a rect within `tolerance` of a colour.
+  double shareOf(glm::vec2 topLeft, glm::vec2 size, glm::vec4 colour, float tolerance = 12) {
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(topLeft.y + size.y); y += 2)
+      for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(topLeft.x + size.x); x += 2) {
+        ++all;
+        if (glm::length(at({x, y}) - glm::vec3(colour) * 255.0f) < tolerance) ++hit;
+      }
+    return all ? static_cast<double>(hit) / all : 0.0;
+  }
+  /// How many pixels near where a world point lands have the hue of `colour`
+  /// (lit, so the hue is compared, not the brightness).
+  int hueNear(glm::vec3 world, glm::vec4 colour, int radius = 14) {
+    const glm::ivec2 c = project(world);
+    int n = 0;
+    for (int y = c.y - radius; y <= c.y + radius; ++y)
+      for (int x = c.x - radius; x <= c.x + radius; ++x) {
+        if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+        const glm::vec3 seen = at({x, y});
+        if (glm::length(seen) > 20 && glm::dot(glm::normalize(seen), glm::normalize(glm::vec3(colour))) > 0.98f) ++n;
+      }
+    return n;
+  }
+  void keep(const std::string& name) {
+    fs::create_directories(MINIMART_ARTIFACT_DIR);
+    std::string error;
+    EXPECT_TRUE(shot.savePng(std::string(MINIMART_ARTIFACT_DIR) + "/" + name, &error)) << error;
+  }
+  static const Visual* visualOf(GameObject& o) {
+    if (auto* v = o.getComponent<Visual>()) return v;
+    for (GameObject* c : o.children())
+      if (const Visual* v = visualOf(*c)) return v;
+    return nullptr;
+  }
+
+  std::string dir;
+  frontend::Snapshot shot;
+  std::unique_ptr<app::GameHost> host;
+  app::Bot bot{4, 1, 2};
+};
+
+}  // namespace
+
+TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
+  // The menu, with its play button where the scene puts it.
+  playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("PlayBtn"); }, 20);
+  shot.render(e());
+  keep("screen_menu.png");
+  glm::vec2 tl, sz;
+  ASSERT_TRUE(rectOf("PlayBtn", tl, sz));
+  EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kButton, 20), 0.5);
+
+  // A shopper at the counter: the basket on the desk in its own colour.
+  playUntil([&] { return shown("BillTokri") && e().scene()->number() == scenes::kStore; }, 600);
+  for (int i = 0; i < 30; ++i) e().step(kFrame);  // the basket slides to the scanner
+  shot.render(e());
+  keep("screen_counter.png");
+  GameObject& basket = *e().find("BillTokri");
+  const Visual* bv = visualOf(basket);
+  ASSERT_NE(bv, nullptr);
+  EXPECT_GT(hueNear(basket.position() + glm::vec3(0, 0.1f, 0), bv->colour), 20) << "the counter basket";
+  EXPECT_NE(e().find("BtnController"), nullptr);
+
+  // The order panel open: its panel fills its rect.
+  playUntil([&] { return !shown("BillTokri") && !shown("CashReceiveb") && !shown("ScannerBtn"); }, 120);
+  while (e().find("StoreNotifications")->activeInHierarchy() || host->prefs().getInt("storebtn") != 0) {
+    // Wait for any delivery of the bot's to end before opening a fresh order.
+    bot.tick(e());
+    e().step(kFrame);
+    ASSERT_LT(e().time().realtime(), 3600.0);
+  }
+  host->prefs().setInt("paisa", 500);
+  ASSERT_TRUE(e().find("StoreBtn")->getComponent<Button>()->click());
+  e().step(kFrame);
+  shot.render(e());
+  keep("screen_order_panel.png");
+  ASSERT_TRUE(shown("RacksCheck"));
+  GameObject* panel = nullptr;
+  for (GameObject* c : e().find("RacksCheck")->children())
+    if (c->getComponent<Image>()) panel = c;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(rectOf(panel->name().c_str(), tl, sz));
+  const glm::vec4 panelColour = panel->getComponent<Image>()->colour;
+  // A translucent panel over the store: compare with its colour blended over anything.
+  EXPECT_GT(shareOf(tl + glm::vec2(8, 70), glm::vec2(60, 60), panelColour, 70), 0.5);
+
+  // A delivery under way: placing shows the loading panel with an advert,
+  // which the player closes; then the van stops and its notice shows.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(e().find("AddBanana")->getComponent<Button>()->click());
+  ASSERT_TRUE(e().find("PlaceOrderBtn")->getComponent<Button>()->click());
+  const double end = e().time().realtime() + 60;
+  while (!shown("TruckNotificationBanana")) {
+    ASSERT_LT(e().time().realtime(), end);
+    for (const char* close : {"HouseAdCloseBtn", "LoadingCloseBtn"})
+      if (shown(close)) e().find(close)->getComponent<Button>()->click();
+    e().step(kFrame);
+  }
+  e().step(kFrame);
+  shot.render(e());
+  keep("screen_delivery.png");
+  ASSERT_TRUE(rectOf("TruckNotificationBanana", tl, sz));
+  const auto* notice = e().find("TruckNotificationBanana")->getComponent<Image>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_GT(shareOf(tl + glm::vec2(4, 4), glm::vec2(30, sz.y - 8), notice->colour, 40), 0.5)
+      << "the delivery notice";
+  EXPECT_TRUE(shown("BananaRobot")) << "the banana van at its stop";
+}
