@@ -32,6 +32,7 @@ void setWalking(GameObject& walker, float speed, bool walk) {
 void TableStopper::Awake() {
   inst = this;
   check = false;
+  passing_ = nullptr;
 }
 
 void TableStopper::OnDestroy() {
@@ -45,16 +46,23 @@ void TableStopper::OnTriggerEnter(GameObject& other) {
   } else {
     setWalking(other, kPassSpeed, true);
     check = true;
+    passing_ = &other;
   }
 }
 
 void TableStopper::OnTriggerStay(GameObject& other) {
-  if (isWalker(other)) check = true;
+  if (!isWalker(other)) return;
+  check = true;
+  // A shopper held here also stands in the queue volume of the one let
+  // through; leaving that volume would set it walking again, past the gate
+  // and onto the counter while the one in front is still being served.
+  if (passing_ && &other != passing_) setWalking(other, 0.0f, false);
 }
 
 void TableStopper::OnTriggerExit(GameObject& other) {
   if (!isWalker(other)) return;
   check = false;
+  passing_ = nullptr;
   // Switching the volume off and on again reports a fresh enter for whoever
   // waits inside, which lets the next shopper through.
   if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(false);

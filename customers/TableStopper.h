@@ -3,6 +3,10 @@
 
 #include "platform/Behaviour.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace customers {
 
 class TableStopper : public platform::Behaviour {
@@ -17,6 +21,11 @@ class TableStopper : public platform::Behaviour {
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
   void NewFun();
+
+ private:
+  /// The shopper the gate let through last; while the gate is occupied every
+  /// other shopper standing in it is held.
+  platform::GameObject* passing_ = nullptr;
 };
 
 }  // namespace customers
