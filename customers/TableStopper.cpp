@@ -1,5 +1,7 @@
 #include "customers/TableStopper.h"
 
+#include <algorithm>
+
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
@@ -33,6 +35,7 @@ void TableStopper::Awake() {
   inst = this;
   check = false;
   passing_ = nullptr;
+  held_.clear();
 }
 
 void TableStopper::OnDestroy() {
@@ -42,12 +45,23 @@ void TableStopper::OnDestroy() {
 void TableStopper::OnTriggerEnter(GameObject& other) {
   if (!isWalker(other)) return;
   if (check) {
-    setWalking(other, 0.0f, false);
-  } else {
-    setWalking(other, kPassSpeed, true);
-    check = true;
-    passing_ = &other;
+    hold(other);
+    return;
   }
+  // Let through. A shopper that walked in while the gate was shut and now
+  // stands for a reason of its own (handing over its basket, taking a unit)
+  // is not sent on: only one that walks or that this gate held.
+  const auto held = std::find(held_.begin(), held_.end(), &other);
+  const auto* path = other.getComponent<platform::PathFollower>();
+  if (held != held_.end() || (path && path->speed > 0.0f)) setWalking(other, kPassSpeed, true);
+  if (held != held_.end()) held_.erase(held);
+  check = true;
+  passing_ = &other;
+}
+
+void TableStopper::hold(GameObject& walker) {
+  setWalking(walker, 0.0f, false);
+  if (std::find(held_.begin(), held_.end(), &walker) == held_.end()) held_.push_back(&walker);
 }
 
 void TableStopper::OnTriggerStay(GameObject& other) {
@@ -56,7 +70,7 @@ void TableStopper::OnTriggerStay(GameObject& other) {
   // A shopper held here also stands in the queue volume of the one let
   // through; leaving that volume would set it walking again, past the gate
   // and onto the counter while the one in front is still being served.
-  if (passing_ && &other != passing_) setWalking(other, 0.0f, false);
+  if (passing_ && &other != passing_) hold(other);
 }
 
 void TableStopper::OnTriggerExit(GameObject& other) {

@@ -1,6 +1,8 @@
 // The counter gate: lets shoppers (tagged "Finish") through one at a time.
 #pragma once
 
+#include <vector>
+
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -23,9 +25,12 @@ class TableStopper : public platform::Behaviour {
   void NewFun();
 
  private:
+  void hold(platform::GameObject& walker);
+
   /// The shopper the gate let through last; while the gate is occupied every
   /// other shopper standing in it is held.
   platform::GameObject* passing_ = nullptr;
+  std::vector<platform::GameObject*> held_;  ///< shoppers this gate stopped, not yet let through
 };
 
 }  // namespace customers

@@ -123,6 +123,39 @@ TEST_F(GateTest, AShopperHeldAtTheGateStaysHeldWhenAQueueLetsItGo) {
   EXPECT_EQ(back.speed(), kQueueLeft);
 }
 
+TEST_F(GateTest, ItDoesNotSendOnAShopperThatStandsInItForAReasonOfItsOwn) {
+  // B walks in while the gate is shut after A left it, and stops inside to
+  // take a unit. The gate's fresh look 1 s after A left finds B standing:
+  // B stays until its unit is taken, then walks on at 3.1.
+  customers::TableStopper* stopper = nullptr;
+  Collider* volume = nullptr;
+  Shopper front, back;
+  g.build([&](Scene& s) {
+    addStore(s);
+    GameObject& o = volumeAt(s, "CounterGate", "Untagged", 5, {9.4f, 2, 3}, 0.5f);
+    stopper = &o.addComponent<customers::TableStopper>();
+    volume = o.getComponent<Collider>();
+    volumeAt(s, "BananaVolume", "banana", 2, {0.6f, 2, 0.8f}, 1.2f, customers_tests::kAhead);
+    stock(s, ProductKind::Banana, 1);
+    front = addShopper(s, "A", line(-4, 400, 0.0f));
+    back = addShopper(s, "B", line(-1, 400, 1.2f));
+  });
+  front.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return !volume->enabled(); }, 10));  // A has left the gate
+  back.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.flag("pick"); }, 1));
+  const double stopped = g.engine.time().time();
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.speed() > 0.0f; }, 3));
+  EXPECT_NEAR(g.engine.time().time() - stopped, 1.9, 0.02) << "sent on before its pick";
+  EXPECT_EQ(back.speed(), customers_tests::kWalkOn);
+  EXPECT_TRUE(back.logic->Banana->activeSelf());
+  EXPECT_TRUE(volume->enabled());
+  EXPECT_TRUE(stopper->check);  // B holds the gate
+}
+
 class GateRestartTest : public GateTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GateRestartTest, TheRestartButtonFreesAGateLeftOccupied) {
