@@ -67,9 +67,9 @@ void TableStopper::hold(GameObject& walker) {
 void TableStopper::OnTriggerStay(GameObject& other) {
   if (!isWalker(other)) return;
   check = true;
-  // A shopper held here also stands in the queue volume of the one let
-  // through; leaving that volume would set it walking again, past the gate
-  // and onto the counter while the one in front is still being served.
+  // A shopper held here may also stand in another shopper's queue volume;
+  // leaving that volume sets it walking again, which would take it past the
+  // gate onto the counter while the one in front is still being served.
   if (passing_ && &other != passing_) hold(other);
 }
 
