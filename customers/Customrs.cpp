@@ -73,6 +73,7 @@ void Customrs::OnEnable() {
   if (postions) gameObject().setPosition(postions->position());
   pdc = false;
   buyprod = false;
+  basketOnCounter_ = false;
   hide(Tokri);
   setFlag("walk", true);
   hide(shopngBg);
@@ -199,6 +200,7 @@ void Customrs::handOver(GameObject& volume) {
 }
 
 void Customrs::TokriChk() {
+  basketOnCounter_ = true;
   setFlag("tokri", false);
   setSpeed(kWalkOnSpeed);
   checkout::BtnController* counter = checkout::BtnController::Instance;
@@ -229,8 +231,8 @@ bool Customrs::paidBeforeArriving() const {
   // cash was taken while the shopper was still on its way: it would wait for
   // a checkout that is over, and hold the counter gate for ever.
   const checkout::BtnController* counter = checkout::BtnController::Instance;
-  return counter && counter->CurrentCustmr == &gameObject() && counter->BillTokri &&
-         !counter->BillTokri->activeSelf();
+  return basketOnCounter_ && counter && counter->CurrentCustmr == &gameObject() &&
+         counter->BillTokri && !counter->BillTokri->activeSelf();
 }
 
 void Customrs::setSpeed(float speed) {

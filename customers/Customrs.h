@@ -88,6 +88,7 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
 
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
+  bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
 };
 
 }  // namespace customers

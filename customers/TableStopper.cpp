@@ -34,6 +34,8 @@ void setWalking(GameObject& walker, float speed, bool walk) {
 void TableStopper::Awake() {
   inst = this;
   check = false;
+  passing_ = nullptr;
+  held_.clear();
 }
 
 void TableStopper::OnDestroy() {
@@ -42,39 +44,39 @@ void TableStopper::OnDestroy() {
 
 void TableStopper::OnTriggerEnter(GameObject& other) {
   if (!isWalker(other)) return;
-  const bool heldHere = std::find(held_.begin(), held_.end(), &other) != held_.end();
   if (check) {
-    setWalking(other, 0.0f, false);
-    if (!heldHere) held_.push_back(&other);
+    hold(other);
     return;
   }
-  // The fresh enter after the closed second also reaches a shopper that
-  // walked in while the gate was shut and has since stopped at the counter
-  // to hand over its basket: starting it again would send it past the
-  // payment point unpaid. Only a shopper this gate held, or one still
-  // walking, is sent on.
+  // Let through. A shopper that walked in while the gate was shut and now
+  // stands for a reason of its own (handing over its basket, taking a unit)
+  // is not sent on: only one that walks or that this gate held.
+  const auto held = std::find(held_.begin(), held_.end(), &other);
   const auto* path = other.getComponent<platform::PathFollower>();
-  if (heldHere || !path || path->speed > 0.0f) setWalking(other, kPassSpeed, true);
-  if (heldHere) held_.erase(std::find(held_.begin(), held_.end(), &other));
+  if (held != held_.end() || (path && path->speed > 0.0f)) setWalking(other, kPassSpeed, true);
+  if (held != held_.end()) held_.erase(held);
   check = true;
+  passing_ = &other;
+}
+
+void TableStopper::hold(GameObject& walker) {
+  setWalking(walker, 0.0f, false);
+  if (std::find(held_.begin(), held_.end(), &walker) == held_.end()) held_.push_back(&walker);
 }
 
 void TableStopper::OnTriggerStay(GameObject& other) {
   if (!isWalker(other)) return;
   check = true;
-  // A shopper held here can be set walking by something else, such as the
-  // end of its queue stop when the shopper in front moves on; it would reach
-  // the counter with the gate still occupied, and the two baskets would be
-  // mixed up. It stays held until the gate lets it through.
-  if (std::find(held_.begin(), held_.end(), &other) == held_.end()) return;
-  if (auto* path = other.getComponent<platform::PathFollower>(); path && path->speed > 0.0f)
-    setWalking(other, 0.0f, false);
+  // A shopper held here may also stand in another shopper's queue volume;
+  // leaving that volume sets it walking again, which would take it past the
+  // gate onto the counter while the one in front is still being served.
+  if (passing_ && &other != passing_) hold(other);
 }
 
 void TableStopper::OnTriggerExit(GameObject& other) {
   if (!isWalker(other)) return;
-  held_.erase(std::remove(held_.begin(), held_.end(), &other), held_.end());
   check = false;
+  passing_ = nullptr;
   // Switching the volume off and on again reports a fresh enter for whoever
   // waits inside, which lets the next shopper through.
   if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(false);

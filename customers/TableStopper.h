@@ -5,6 +5,10 @@
 
 #include "platform/Behaviour.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace customers {
 
 class TableStopper : public platform::Behaviour {
@@ -21,7 +25,12 @@ class TableStopper : public platform::Behaviour {
   void NewFun();
 
  private:
-  std::vector<platform::GameObject*> held_;  ///< walkers this gate stopped, still inside
+  void hold(platform::GameObject& walker);
+
+  /// The shopper the gate let through last; while the gate is occupied every
+  /// other shopper standing in it is held.
+  platform::GameObject* passing_ = nullptr;
+  std::vector<platform::GameObject*> held_;  ///< shoppers this gate stopped, not yet let through
 };
 
 }  // namespace customers

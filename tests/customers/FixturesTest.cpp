@@ -79,6 +79,83 @@ TEST_F(GateTest, TwoShoppersAtTheGateGoThroughOneAtATime) {
   EXPECT_TRUE(gateVolume->enabled());
 }
 
+TEST_F(GateTest, AShopperHeldAtTheGateStaysHeldWhenAQueueLetsItGo) {
+  // B is held at the gate's entrance while A is inside. C crosses right in
+  // front of B, so that B stands in C's queue volume for a moment; C walking
+  // on (which sets a queued shopper walking at 2) must not take B through the
+  // gate while A is still in it.
+  customers::TableStopper* stopper = nullptr;
+  Collider* volume = nullptr;
+  Shopper front, back, crossing;
+  g.build([&](Scene& s) {
+    addStore(s);
+    GameObject& o = volumeAt(s, "CounterGate", "Untagged", 5, {9.4f, 2, 1.4f});  // x 0.3 .. 9.7
+    stopper = &o.addComponent<customers::TableStopper>();
+    volume = o.getComponent<Collider>();
+    volumeAt(s, "BananaVolume", "banana", 6, {0.6f, 2, 1.2f}, 0, customers_tests::kAhead);
+    stock(s, ProductKind::Banana, 1);
+    front = addShopper(s, "A", line(-4, 400));
+    back = addShopper(s, "B", line(-7, 400));
+    crossing = addShopper(s, "C", {{-0.1f, 0, 6}, {-0.1f, 0, -40}});
+  });
+  front.object->setActive(true);
+  back.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.speed() == 0.0f; }, 5));
+  EXPECT_TRUE(stopper->check);
+  EXPECT_NEAR(back.pos().x, 0.0f, 0.07f);  // held at the entrance
+  crossing.object->setActive(true);
+  bool queued = false;  // C's leaving set B walking, for a step at most
+  float furthest = -100.0f;
+  ASSERT_TRUE(runUntil(
+      g, [&] { return !volume->enabled(); }, 20,
+      [&] {
+        furthest = std::max(furthest, back.pos().x);
+        queued = queued || back.flag("walk");
+      }));
+  EXPECT_TRUE(front.logic->Banana->activeSelf());
+  EXPECT_TRUE(queued) << "C's queue volume never let B go";
+  EXPECT_LT(crossing.pos().z, -5.0f);  // C went its way
+  EXPECT_LT(furthest, 0.1f) << "B walked past the gate's entrance";
+  EXPECT_FALSE(stopper->check);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.speed() > 0.0f; }, 1.1));
+  EXPECT_EQ(back.speed(), kQueueLeft);
+}
+
+TEST_F(GateTest, ItDoesNotSendOnAShopperThatStandsInItForAReasonOfItsOwn) {
+  // B walks in while the gate is shut after A left it, and stops inside to
+  // take a unit. The gate's fresh look 1 s after A left finds B standing:
+  // B stays until its unit is taken, then walks on at 3.1.
+  customers::TableStopper* stopper = nullptr;
+  Collider* volume = nullptr;
+  Shopper front, back;
+  g.build([&](Scene& s) {
+    addStore(s);
+    GameObject& o = volumeAt(s, "CounterGate", "Untagged", 5, {9.4f, 2, 3}, 0.5f);
+    stopper = &o.addComponent<customers::TableStopper>();
+    volume = o.getComponent<Collider>();
+    volumeAt(s, "BananaVolume", "banana", 2, {0.6f, 2, 0.8f}, 1.2f, customers_tests::kAhead);
+    stock(s, ProductKind::Banana, 1);
+    front = addShopper(s, "A", line(-4, 400, 0.0f));
+    back = addShopper(s, "B", line(-1, 400, 1.2f));
+  });
+  front.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return !volume->enabled(); }, 10));  // A has left the gate
+  back.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.flag("pick"); }, 1));
+  const double stopped = g.engine.time().time();
+  ASSERT_TRUE(runUntil(
+      g, [&] { return back.speed() > 0.0f; }, 3));
+  EXPECT_NEAR(g.engine.time().time() - stopped, 1.9, 0.02) << "sent on before its pick";
+  EXPECT_EQ(back.speed(), customers_tests::kWalkOn);
+  EXPECT_TRUE(back.logic->Banana->activeSelf());
+  EXPECT_TRUE(volume->enabled());
+  EXPECT_TRUE(stopper->check);  // B holds the gate
+}
+
 class GateRestartTest : public GateTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GateRestartTest, TheRestartButtonFreesAGateLeftOccupied) {

@@ -75,9 +75,9 @@ void PrintTo(const GateCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class GateTest : public ShopperTest, public ::testing::WithParamInterface<GateCase> {};
+class ShopperGateTest : public ShopperTest, public ::testing::WithParamInterface<GateCase> {};
 
-TEST_P(GateTest, AcceptsEachVolumeOnlyWithTheGateValueItNeeds) {
+TEST_P(ShopperGateTest, AcceptsEachVolumeOnlyWithTheGateValueItNeeds) {
   const GateCase& c = GetParam();
   build(c.tags, c.stocked);
   a.object->setActive(true);
@@ -101,7 +101,7 @@ TEST_P(GateTest, AcceptsEachVolumeOnlyWithTheGateValueItNeeds) {
 
 using K = ProductKind;
 INSTANTIATE_TEST_SUITE_P(
-    Table, GateTest,
+    Table, ShopperGateTest,
     ::testing::Values(
         // The red apple needs the gate true: met right after show it changes
         // nothing, not even the gate, so the banana after it is still taken.
