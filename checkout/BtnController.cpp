@@ -85,7 +85,13 @@ BuyerProduct* BtnController::basketAtCounter() const {
 
 void BtnController::ScannerBtns_() {
   BuyerProduct* basket = basketAtCounter();
-  if (!basket) return;
+  if (!basket) {
+    // A basket that reached the scanner after its last scan shows the scan
+    // button again; once that basket has been packed the button has nothing
+    // to scan, so the press only puts it away.
+    hide(ScannerBtn);
+    return;
+  }
   const auto& list = basket->Dummy;
   if (po >= 0 && static_cast<std::size_t>(po) < list.size()) {
     GameObject* product = list[static_cast<std::size_t>(po)];

@@ -158,3 +158,18 @@ TEST_P(Scenarios, Pass) {
 
 INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
                          ::testing::Values("fresh_install_to_store", "price_board", "end_shift_mid_task"));
+
+// Seeds that once left the bot stuck: a scan button shown again after the
+// basket had gone, and a store whose empty shelves brought no shopper in.
+class HeadlessSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeadlessSeeds, FourShiftsFinish) {
+  Played p("seed-" + std::to_string(GetParam()));
+  app::GameHost host({p.dir, static_cast<std::uint64_t>(GetParam())});
+  app::Bot bot(static_cast<std::uint64_t>(GetParam()), 4, 2);
+  play(host, bot, 4 * 3600.0);
+  EXPECT_EQ(bot.stats().shifts, 4);
+  EXPECT_GT(bot.stats().shoppersServed, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, HeadlessSeeds, ::testing::Values(2, 3, 10));
