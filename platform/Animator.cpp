@@ -79,22 +79,7 @@ void Animator::OnEnable() {
 
 GameObject* Animator::keyTarget() {
   if (clip_.target.empty()) return &gameObject();
-  if (keyTarget_) return keyTarget_;
-  GameObject* cur = &gameObject();
-  std::string_view rest = clip_.target;
-  while (cur && !rest.empty()) {
-    const auto slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    GameObject* next = nullptr;
-    for (GameObject* ch : cur->children())
-      if (ch->name() == part) {
-        next = ch;
-        break;
-      }
-    cur = next;
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  keyTarget_ = cur;
+  if (!keyTarget_) keyTarget_ = gameObject().findChild(clip_.target);
   return keyTarget_;
 }
 

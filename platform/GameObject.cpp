@@ -33,6 +33,23 @@ void GameObject::setActive(bool active) {
     engine().objectDeactivated(*this);
 }
 
+GameObject* GameObject::findChild(std::string_view path) const {
+  const GameObject* cur = this;
+  while (cur && !path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const GameObject* ch : cur->children_)
+      if (ch->name_ == part && !ch->destroyed_) {
+        next = ch;
+        break;
+      }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(cur);
+}
+
 void GameObject::setParent(GameObject* parent) {
   if (parent_ == parent) return;
   if (parent_) {

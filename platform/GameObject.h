@@ -47,6 +47,8 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  /// The descendant at a relative path ("Leaf" or "Frame/Leaf"), or null.
+  GameObject* findChild(std::string_view path) const;
   /// Re-parents, keeping the local transform.
   void setParent(GameObject* parent);
   /// The nearest object up the parent chain (this one included) carrying a T.

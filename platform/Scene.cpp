@@ -35,25 +35,12 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
     auto it = byName_.find(nameOrPath);
     return it == byName_.end() ? nullptr : it->second;
   }
-  // "A/B/C": the first object named A, then its child B, then C.
+  // "A/B/C": the first object named A that has a child B with a child C.
   const std::string_view head = nameOrPath.substr(0, slash);
+  const std::string_view rest = nameOrPath.substr(slash + 1);
   for (const auto& o : objects_) {
     if (o->destroyed_ || o->name() != head) continue;
-    GameObject* cur = o.get();
-    std::string_view rest = nameOrPath.substr(slash + 1);
-    while (cur && !rest.empty()) {
-      const auto s = rest.find('/');
-      const std::string_view part = rest.substr(0, s);
-      GameObject* next = nullptr;
-      for (GameObject* ch : cur->children())
-        if (ch->name() == part) {
-          next = ch;
-          break;
-        }
-      cur = next;
-      rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
-    }
-    if (cur) return cur;
+    if (GameObject* found = o->findChild(rest)) return found;
   }
   return nullptr;
 }

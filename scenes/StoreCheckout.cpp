@@ -34,6 +34,7 @@
 #include "platform/Joystick.h"
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
+#include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
@@ -50,19 +51,6 @@ constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
 constexpr glm::vec4 kStampColour{0.1f, 0.55f, 0.2f, 0.95f};
 
-/// A colour per product kind, in catalogue order, for the basket's products.
-constexpr std::array<glm::vec4, progress::kKindCount> kProductColours{{
-    {0.98f, 0.86f, 0.20f, 1.0f},  // Banana
-    {0.85f, 0.10f, 0.12f, 1.0f},  // RedApple
-    {0.90f, 0.70f, 0.15f, 1.0f},  // Ananas
-    {0.20f, 0.60f, 0.20f, 1.0f},  // WaterLemon
-    {0.95f, 0.90f, 0.85f, 1.0f},  // IceCream
-    {0.80f, 0.55f, 0.65f, 1.0f},  // Cake
-    {0.70f, 0.45f, 0.20f, 1.0f},  // Burger
-    {0.85f, 0.50f, 0.60f, 1.0f},  // Donut
-    {0.45f, 0.85f, 0.25f, 1.0f},  // GreenApple
-    {1.00f, 0.55f, 0.05f, 1.0f},  // Orange
-}};
 
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -177,8 +165,9 @@ GameObject& buildBasket(Scene& s) {
     const auto& kind = progress::kCatalogue[i];
     // Two rows of five inside the basket.
     const glm::vec3 rest{-0.2f + 0.1f * static_cast<float>(i % 5), 0.12f, i < 5 ? -0.09f : 0.09f};
-    GameObject& p = kit::shape(s, std::string(kind.productName), Shape::Sphere, rest,
-                               {0.08f, 0.08f, 0.08f}, kProductColours[i], &basket, false);
+    const ProductLook look = productLook(i, 0.5f);
+    GameObject& p = kit::shape(s, std::string(kind.productName), look.shape, rest, look.size,
+                               look.colour, &basket, false);
     p.setTag("prct");
     Collider::box(p, {0.08f, 0.08f, 0.08f}, true);
     p.addComponent<checkout::Price>();

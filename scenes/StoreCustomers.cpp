@@ -42,6 +42,7 @@
 #include "customers/TokriAnimation.h"
 #include "platform/PathFollower.h"
 #include "progress/Catalogue.h"
+#include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
@@ -84,19 +85,6 @@ constexpr glm::vec4 kBasketColour{0.75f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBagColour{0.85f, 0.75f, 0.55f, 1.0f};
 constexpr glm::vec4 kStandColour{0.4f, 0.4f, 0.45f, 1.0f};
 
-/// A colour per product kind, in catalogue order, for carried and packed items.
-constexpr std::array<glm::vec4, progress::kKindCount> kItemColours{{
-    {0.98f, 0.86f, 0.20f, 1.0f},  // Banana
-    {0.85f, 0.10f, 0.12f, 1.0f},  // RedApple
-    {0.90f, 0.70f, 0.15f, 1.0f},  // Ananas
-    {0.20f, 0.60f, 0.20f, 1.0f},  // WaterLemon
-    {0.95f, 0.90f, 0.85f, 1.0f},  // IceCream
-    {0.90f, 0.55f, 0.70f, 1.0f},  // Cake
-    {0.65f, 0.40f, 0.20f, 1.0f},  // Burger
-    {0.80f, 0.50f, 0.30f, 1.0f},  // Donut
-    {0.50f, 0.85f, 0.25f, 1.0f},  // GreenApple
-    {1.00f, 0.55f, 0.10f, 1.0f},  // Orange
-}};
 
 glm::vec3 flat(glm::vec3 v) {
   return {v.x, 0.0f, v.z};
@@ -184,8 +172,9 @@ customers::Customrs& buildShopper(Scene& s, int n, const std::vector<glm::vec3>&
     const std::size_t i = progress::index(k.kind);
     const float x = 0.1f + 0.04f * static_cast<float>(i % 5);
     const float y = 0.95f + 0.08f * static_cast<float>(i / 5);
-    GameObject& item = kit::shape(s, std::string(k.carriedItem) + "_" + id, Shape::Sphere,
-                                  {x, y, 0.35f}, glm::vec3(0.12f), kItemColours[i], &o, false);
+    const ProductLook look = productLook(i, 0.7f);
+    GameObject& item = kit::shape(s, std::string(k.carriedItem) + "_" + id, look.shape,
+                                  {x, y, 0.35f}, look.size, look.colour, &o, false);
     shopper.carried[i] = &item;
     shopper.AllBuypr.push_back(&item);
   }
@@ -253,8 +242,9 @@ GameObject& buildPackingDisplay(Scene& s) {
     const std::size_t i = progress::index(k.kind);
     const glm::vec3 at{-0.36f + 0.18f * static_cast<float>(i % 5), 0.1f,
                        -0.1f + 0.2f * static_cast<float>(i / 5)};
-    GameObject& product = kit::shape(s, "Packed" + std::string(k.kindName), Shape::Sphere, at,
-                                     glm::vec3(0.14f), kItemColours[i], &display, false);
+    const ProductLook look = productLook(i, 0.9f);
+    GameObject& product = kit::shape(s, "Packed" + std::string(k.kindName), look.shape, at,
+                                     look.size, look.colour, &display, false);
     product.addComponent<Animator>().setClip(hop(at, 0.4f));
     shappar.Products.push_back(&product);
   }

@@ -12,6 +12,7 @@
 #include "checkout/BtnController.h"
 #include "platform/PathFollower.h"
 #include "progress/Catalogue.h"
+#include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
@@ -36,25 +37,6 @@ namespace L = layout;
 namespace {
 
 // --- How things look ---------------------------------------------------------
-struct UnitLook {
-  Shape shape;
-  glm::vec3 size;
-  glm::vec4 colour;
-};
-
-/// Per ProductKind: the small shape a unit on the shelf is drawn as.
-constexpr std::array<UnitLook, progress::kKindCount> kUnitLooks{{
-    {Shape::Capsule, {0.12f, 0.22f, 0.12f}, {0.98f, 0.86f, 0.20f, 1.0f}},   // banana
-    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.80f, 0.08f, 0.10f, 1.0f}},    // red apple
-    {Shape::Cylinder, {0.16f, 0.28f, 0.16f}, {0.85f, 0.60f, 0.15f, 1.0f}},  // pineapple
-    {Shape::Sphere, {0.32f, 0.28f, 0.32f}, {0.15f, 0.50f, 0.15f, 1.0f}},    // watermelon
-    {Shape::Cylinder, {0.12f, 0.24f, 0.12f}, {0.98f, 0.75f, 0.85f, 1.0f}},  // ice cream
-    {Shape::Box, {0.22f, 0.14f, 0.22f}, {0.95f, 0.90f, 0.80f, 1.0f}},       // cake
-    {Shape::Cylinder, {0.20f, 0.12f, 0.20f}, {0.60f, 0.35f, 0.15f, 1.0f}},  // burger
-    {Shape::Cylinder, {0.18f, 0.06f, 0.18f}, {0.95f, 0.50f, 0.70f, 1.0f}},  // donut
-    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.45f, 0.80f, 0.20f, 1.0f}},    // green apple
-    {Shape::Sphere, {0.16f, 0.16f, 0.16f}, {1.00f, 0.55f, 0.05f, 1.0f}},    // orange
-}};
 
 constexpr glm::vec4 kShelfColour{0.62f, 0.47f, 0.32f, 1.0f};
 constexpr glm::vec4 kVanColour{0.92f, 0.92f, 0.95f, 1.0f};
@@ -222,7 +204,7 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
   out.object = &shelf;
 
   // Slot objects in rows along the shelf's width, all hidden in the reserve.
-  const UnitLook& look = kUnitLooks[i];
+  const ProductLook& look = kProductLooks[i];
   const int cols = (k.capacity + kUnitRows - 1) / kUnitRows;
   const float width = L::kShelfSize.z - 0.4f;
   for (int n = 0; n < k.capacity; ++n) {
@@ -375,9 +357,9 @@ void buildStockPieces(StoreContext& ctx) {
     GameObject& load = kit::shape(s, "TakeBox" + kindName(k), Shape::Box, {0, 0, 0},
                                   {0.5f, 0.3f, 0.3f}, kShelfColour, &take);
     for (int n = 0; n < 3; ++n)
-      kit::shape(s, "TakeItem" + kindName(k) + std::to_string(n), kUnitLooks[i].shape,
-                 {-0.15f + 0.15f * static_cast<float>(n), 0.22f, 0}, kUnitLooks[i].size,
-                 kUnitLooks[i].colour, &load);
+      kit::shape(s, "TakeItem" + kindName(k) + std::to_string(n), kProductLooks[i].shape,
+                 {-0.15f + 0.15f * static_cast<float>(n), 0.22f, 0}, kProductLooks[i].size,
+                 kProductLooks[i].colour, &load);
     robotScript.Take = &take;
     robotScript.Van = &van;
     robotScript.RobotPositions =
