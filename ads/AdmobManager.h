@@ -144,7 +144,8 @@ class AdmobManager : public platform::Behaviour {
   static std::string unitId(const std::string& android, bool testMode, const std::string& testId);
 
  private:
-  static const std::optional<std::string> kNoConsentError;  ///< the end of a consent step with no error
+  static const std::optional<std::string>
+      kNoConsentError;  ///< the end of a consent step with no error
   platform::AdSdk* sdk() const;
   /// Callbacks hold this so that they do nothing once the manager is gone.
   std::weak_ptr<bool> alive() const { return life_; }

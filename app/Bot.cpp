@@ -43,9 +43,10 @@ constexpr const char* kPriceClose = "PriceCloseBtn";
 constexpr const char* kReward = "RewardBtn";
 constexpr const char* kMoney = "TotalCoins";
 // Notices and overlays a player closes when they appear.
-constexpr const char* kDismiss[] = {"ConsentAcceptBtn", "LowCashClose", "FullRackClose",
-                                    "StoreNotificationsClose", "WelcomeOk", "InappClose",
-                                    "NoadsavCloseBtn", "LoadingCloseBtn", "HouseAdCloseBtn"};
+constexpr const char* kDismiss[] = {
+    "ConsentAcceptBtn",        "LowCashClose",    "FullRackClose",
+    "StoreNotificationsClose", "WelcomeOk",       "InappClose",
+    "NoadsavCloseBtn",         "LoadingCloseBtn", "HouseAdCloseBtn"};
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
@@ -90,7 +91,9 @@ std::string Bot::text(Engine& e, const char* name) const {
   return t ? t->text : std::string{};
 }
 
-int Bot::number(Engine& e, const char* name) const { return parseNumber(text(e, name)); }
+int Bot::number(Engine& e, const char* name) const {
+  return parseNumber(text(e, name));
+}
 
 bool Bot::clickLabel(Engine& e, const char* panel, const std::string& label) {
   GameObject* root = e.find(panel);
@@ -191,12 +194,14 @@ void Bot::store(Engine& e) {
     }
     return;
   }
-  if (paying_ != Paying::None || !typing_.empty() || shown(e, ui::kTakeCash) || shown(e, ui::kCalculator)) {
+  if (paying_ != Paying::None || !typing_.empty() || shown(e, ui::kTakeCash) ||
+      shown(e, ui::kCalculator)) {
     if (pay(e)) return;
   }
   if (shown(e, ui::kScan)) {
     if (click(e, ui::kScan)) {
-      if (auto k = progress::kindByProductName(text(e, ui::kScanned))) ++stats_.unitsSold[progress::index(*k)];
+      if (auto k = progress::kindByProductName(text(e, ui::kScanned)))
+        ++stats_.unitsSold[progress::index(*k)];
       billCounted_ = false;
     }
     return;

@@ -80,7 +80,7 @@ class Bot {
   int tasksThisShift_ = 0;
   bool payByTyping_ = false;
   enum class Paying { None, Ok, Typed } paying_ = Paying::None;  ///< a payment waiting to show
-  std::string typing_;   ///< digits still to type on the calculator
+  std::string typing_;  ///< digits still to type on the calculator
   bool billCounted_ = false;
   bool watchingAd_ = false;
   double adStartedAt_ = 0;

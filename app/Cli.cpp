@@ -1,8 +1,8 @@
 #include "app/Cli.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -68,7 +68,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
       o.headless = true;
     } else if (a == "--shifts") {
       std::uint64_t n;
-      if (!value(v) || !parseU64(v, n) || n < 1 || n > 100000) return "--shifts needs a whole number from 1";
+      if (!value(v) || !parseU64(v, n) || n < 1 || n > 100000)
+        return "--shifts needs a whole number from 1";
       o.shifts = static_cast<int>(n);
     } else if (a == "--speed") {
       if (!value(v) || (v != "max" && v != "real")) return "--speed takes max or real";
@@ -80,12 +81,13 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
       if (!value(v)) return "--after needs seconds";
       char* end = nullptr;
       o.after = std::strtod(v.c_str(), &end);
-      if (end != v.c_str() + v.size() || !(o.after >= 0) || o.after > 86400) return "--after needs seconds from 0";
+      if (end != v.c_str() + v.size() || !(o.after >= 0) || o.after > 86400)
+        return "--after needs seconds from 0";
     } else if (a == "--size") {
       unsigned w = 0, h = 0;
       char x = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%u%c%u", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
-          w > 7680 || h > 4320)
+      if (!value(v) || std::sscanf(v.c_str(), "%u%c%u", &w, &x, &h) != 3 || x != 'x' || w < 64 ||
+          h < 64 || w > 7680 || h > 4320)
         return "--size takes WxH, for example 1280x720";
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
@@ -101,7 +103,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
 bool parseValue(const std::string& s, std::int32_t& v) {
   std::int64_t w;
   auto r = std::from_chars(s.data(), s.data() + s.size(), w);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || w < INT32_MIN || w > INT32_MAX) return false;
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || w < INT32_MIN || w > INT32_MAX)
+    return false;
   v = static_cast<std::int32_t>(w);
   return true;
 }
@@ -137,7 +140,9 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
     if (!isValidKey(args[1]))
       return err << "bad key '" << args[1] << "': 1 to 64 printable characters without spaces\n", 2;
     if (!parseValue(args[2], value))
-      return err << "bad value '" << args[2] << "': a whole number from -2147483648 to 2147483647\n", 2;
+      return err << "bad value '" << args[2]
+                 << "': a whole number from -2147483648 to 2147483647\n",
+             2;
   } else {
     err << "unknown prefs command '" << cmd << "'\n" << kUsage;
     return 2;
@@ -147,7 +152,8 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
     for (const auto& [k, v] : store.entries()) out << k << " " << v << "\n";
   } else if (cmd == "get") {
     out << store.getInt(args[1]) << "\n";
-    if (!store.hasKey(args[1])) err << "note: '" << args[1] << "' has never been written; it reads as 0\n";
+    if (!store.hasKey(args[1]))
+      err << "note: '" << args[1] << "' has never been written; it reads as 0\n";
   } else {
     store.setInt(args[1], value);
   }

@@ -20,9 +20,9 @@
 namespace app {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;          ///< seconds of real game time per frame
-constexpr double kProgressEvery = 600.0;       ///< game seconds between progress lines
-constexpr double kGiveUpPerShift = 4 * 3600.0; ///< a shift that takes longer is stuck
+constexpr double kFrame = 1.0 / 60.0;           ///< seconds of real game time per frame
+constexpr double kProgressEvery = 600.0;        ///< game seconds between progress lines
+constexpr double kGiveUpPerShift = 4 * 3600.0;  ///< a shift that takes longer is stuck
 
 std::string clock(double s) {
   char buf[32];
@@ -53,12 +53,13 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     if (now >= nextProgress) {
       nextProgress += kProgressEvery;
       const auto& s = bot.stats();
-      out << "[" << clock(now) << "] shift " << s.shifts + 1 << "/" << o.shifts << ", tasks " << s.tasks
-          << ", shoppers " << s.shoppersServed << ", money " << host.prefs().getInt(progress::keys::kMoney)
-          << " - " << bot.lastAction() << std::endl;
+      out << "[" << clock(now) << "] shift " << s.shifts + 1 << "/" << o.shifts << ", tasks "
+          << s.tasks << ", shoppers " << s.shoppersServed << ", money "
+          << host.prefs().getInt(progress::keys::kMoney) << " - " << bot.lastAction() << std::endl;
     }
     if (now > kGiveUpPerShift * o.shifts) {
-      err << "minimart: the game got stuck at " << clock(now) << " (last: " << bot.lastAction() << ")\n";
+      err << "minimart: the game got stuck at " << clock(now) << " (last: " << bot.lastAction()
+          << ")\n";
       return 1;
     }
     if (o.realSpeed) {
@@ -67,18 +68,20 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
     }
   }
 
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto& s = bot.stats();
   const std::int32_t moneyEnd = host.prefs().getInt(progress::keys::kMoney);
   // The summary depends only on the seed; how fast this machine ran it goes to stderr.
   err << "minimart: " << clock(e.time().realtime()) << " of game time in " << wall << " s ("
       << static_cast<long>(e.time().realtime() / std::max(wall, 1e-9)) << " times real time)\n";
-  out << "minimart headless: " << s.shifts << " shift(s), " << s.tasks << " task(s) in " << clock(e.time().realtime())
-      << " of game time\n";
-  out << "  shoppers served  " << s.shoppersServed << " (" << s.paidWithOk << " with OK, " << s.paidByTyping
-      << " typed on the calculator)\n";
+  out << "minimart headless: " << s.shifts << " shift(s), " << s.tasks << " task(s) in "
+      << clock(e.time().realtime()) << " of game time\n";
+  out << "  shoppers served  " << s.shoppersServed << " (" << s.paidWithOk << " with OK, "
+      << s.paidByTyping << " typed on the calculator)\n";
   out << "  units sold      ";
-  for (const auto& k : progress::kCatalogue) out << " " << k.kindName << " " << s.unitsSold[progress::index(k.kind)];
+  for (const auto& k : progress::kCatalogue)
+    out << " " << k.kindName << " " << s.unitsSold[progress::index(k.kind)];
   out << "\n";
   out << "  earnings         " << s.earnings << "\n";
   out << "  tax              " << s.tax << "\n";
@@ -134,11 +137,13 @@ int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& e
 }
 
 void installWalkTo(ScenarioRunner& runner, double frameSeconds) {
-  const std::vector<glm::vec3> walkway(scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end());
-  runner.setWalkTo([walkway, frameSeconds](platform::Engine& e, const std::string& target, std::string& why) {
-    Walker w(walkway);
-    return w.walkTo(e, target, frameSeconds, why);
-  });
+  const std::vector<glm::vec3> walkway(scenes::layout::kCashierWalk.begin(),
+                                       scenes::layout::kCashierWalk.end());
+  runner.setWalkTo(
+      [walkway, frameSeconds](platform::Engine& e, const std::string& target, std::string& why) {
+        Walker w(walkway);
+        return w.walkTo(e, target, frameSeconds, why);
+      });
 }
 
 }  // namespace app

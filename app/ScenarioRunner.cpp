@@ -55,10 +55,18 @@ std::string jsonEscape(const std::string& s) {
   std::string o;
   for (char c : s) {
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\t': o += "\\t"; break;
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -145,7 +153,8 @@ bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, Scenario
       // text NAME REST-OF-LINE (the expected text may hold spaces, or be empty)
       if (words.size() >= 2) {
         const auto namePos = line.find(words[1], 4);
-        std::string rest = namePos + words[1].size() < line.size() ? line.substr(namePos + words[1].size()) : "";
+        std::string rest =
+            namePos + words[1].size() < line.size() ? line.substr(namePos + words[1].size()) : "";
         c.args = {words[1], trim(rest)};
       }
     } else {
@@ -160,8 +169,8 @@ bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, Scenario
   return true;
 }
 
-ScenarioRunner::ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs, double frameSeconds,
-                               std::ostream& out)
+ScenarioRunner::ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs,
+                               double frameSeconds, std::ostream& out)
     : engine_(engine), prefs_(prefs), dt_(frameSeconds), out_(out) {}
 
 ScenarioResult ScenarioRunner::run(std::istream& script) {
@@ -224,7 +233,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
     const std::int32_t want = std::stoi(a[1]);
     const std::int32_t got = prefs_.getInt(a[0]);
     if (got == want) return true;
-    why = "'" + a[0] + "' is " + std::to_string(got) + (prefs_.hasKey(a[0]) ? "" : " (never written)");
+    why = "'" + a[0] + "' is " + std::to_string(got) +
+          (prefs_.hasKey(a[0]) ? "" : " (never written)");
     return false;
   }
   if (v == "click") {
@@ -269,7 +279,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
     return false;
   }
   if (v == "stick") {
-    engine_.input().stick = {static_cast<float>(std::stod(a[0])), static_cast<float>(std::stod(a[1]))};
+    engine_.input().stick = {static_cast<float>(std::stod(a[0])),
+                             static_cast<float>(std::stod(a[1]))};
     return true;
   }
   if (v == "shown" || v == "hidden") {
@@ -314,7 +325,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
           },
           secs);
       if (ok) return true;
-      why = missing ? "no object named '" + name + "'" : "'" + name + "' still " + (want ? "hidden" : "shown");
+      why = missing ? "no object named '" + name + "'"
+                    : "'" + name + "' still " + (want ? "hidden" : "shown");
       return false;
     }
     const std::int32_t want = std::stoi(a[1]);
@@ -342,8 +354,9 @@ std::string ScenarioRunner::dump() const {
   o.setf(std::ios::fixed);
   o.precision(3);
   const platform::Scene* sc = engine_.scene();
-  o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\"" << (sc ? jsonEscape(sc->name()) : "")
-    << "\",\"gameTime\":" << engine_.time().time() << ",\"realTime\":" << engine_.time().realtime()
+  o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\""
+    << (sc ? jsonEscape(sc->name()) : "") << "\",\"gameTime\":" << engine_.time().time()
+    << ",\"realTime\":" << engine_.time().realtime()
     << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
   bool first = true;
   for (const auto& [k, val] : prefs_.entries()) {
@@ -352,14 +365,16 @@ std::string ScenarioRunner::dump() const {
   }
   o << "},\"objects\":[";
   first = true;
-  for (const platform::Scene* s : {sc, static_cast<const platform::Scene*>(&engine_.persistentScene())}) {
+  for (const platform::Scene* s :
+       {sc, static_cast<const platform::Scene*>(&engine_.persistentScene())}) {
     if (!s) continue;
     for (const auto& obj : s->objects()) {
       const glm::vec3 p = obj->position();
       o << (first ? "" : ",") << "{\"path\":\"" << jsonEscape(obj->path())
-        << "\",\"shown\":" << (obj->activeInHierarchy() ? "true" : "false") << ",\"position\":[" << p.x << ","
-        << p.y << "," << p.z << "]";
-      if (auto* t = obj->getComponent<platform::Text>()) o << ",\"text\":\"" << jsonEscape(t->text) << "\"";
+        << "\",\"shown\":" << (obj->activeInHierarchy() ? "true" : "false") << ",\"position\":["
+        << p.x << "," << p.y << "," << p.z << "]";
+      if (auto* t = obj->getComponent<platform::Text>())
+        o << ",\"text\":\"" << jsonEscape(t->text) << "\"";
       o << "}";
       first = false;
     }

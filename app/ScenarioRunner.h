@@ -34,9 +34,10 @@ namespace app {
 
 struct ScenarioCommand {
   int line = 0;
-  std::string text;               ///< the line as written
-  std::string verb;               ///< first word
-  std::vector<std::string> args;  ///< the rest, split on spaces (text: one arg, the rest of the line)
+  std::string text;  ///< the line as written
+  std::string verb;  ///< first word
+  std::vector<std::string>
+      args;  ///< the rest, split on spaces (text: one arg, the rest of the line)
 };
 
 struct ScenarioResult {

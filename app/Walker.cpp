@@ -14,7 +14,9 @@ namespace {
 constexpr float kArrive = 0.12f;       ///< metres: close enough to a walkway point
 constexpr double kGiveUpSeconds = 60;  ///< game seconds before a walk fails
 
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+glm::vec2 flat(glm::vec3 v) {
+  return {v.x, v.z};
+}
 
 std::size_t nearest(const std::vector<glm::vec3>& pts, glm::vec3 p) {
   std::size_t best = 0;
@@ -33,8 +35,9 @@ std::size_t nearest(const std::vector<glm::vec3>& pts, glm::vec3 p) {
 Walker::Walker(std::vector<glm::vec3> walkway) : walkway_(std::move(walkway)) {}
 
 GameObject* Walker::player(platform::Engine& engine) {
-  for (const platform::Scene* s : {static_cast<const platform::Scene*>(engine.scene()),
-                                   static_cast<const platform::Scene*>(&engine.persistentScene())}) {
+  for (const platform::Scene* s :
+       {static_cast<const platform::Scene*>(engine.scene()),
+        static_cast<const platform::Scene*>(&engine.persistentScene())}) {
     if (!s) continue;
     for (const auto& o : s->objects())
       if (o->activeInHierarchy() && o->tag() == "Player") return o.get();
@@ -100,7 +103,8 @@ void Walker::cancel(platform::Engine& engine) {
   engine.input().stick = {0, 0};
 }
 
-bool Walker::walkTo(platform::Engine& engine, const std::string& target, double dt, std::string& why) {
+bool Walker::walkTo(platform::Engine& engine, const std::string& target, double dt,
+                    std::string& why) {
   if (!begin(engine, target, why)) return false;
   const double gameStart = engine.time().time();
   const double realStart = engine.time().realtime();

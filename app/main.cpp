@@ -1,2 +1,4 @@
 #include "app/Cli.h"
-int main(int argc, char** argv) { return app::runCli(argc, argv); }
+int main(int argc, char** argv) {
+  return app::runCli(argc, argv);
+}

@@ -34,11 +34,21 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -106,12 +116,18 @@ void BM_StoreBusiestFrame(benchmark::State& state) {
       static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
   busy("end");
 }
-BENCHMARK(BM_StoreBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreBusiestFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_HeadlessGame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dir = (fs::temp_directory_path() / ("minimart-bench-game-" + std::to_string(::getpid()))).string();
+    const std::string dir =
+        (fs::temp_directory_path() / ("minimart-bench-game-" + std::to_string(::getpid())))
+            .string();
     fs::remove_all(dir);
     state.ResumeTiming();
     std::clock_t cpu0 = std::clock();

@@ -20,8 +20,12 @@ const Animator::Param* Animator::param(std::string_view name) const {
   return nullptr;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
-bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
+void Animator::SetBool(std::string_view name, bool value) {
+  SetFloat(name, value ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(std::string_view name) const {
+  return GetFloat(name) != 0.0f;
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
   if (Param* p = param(name))

@@ -7,6 +7,8 @@ namespace platform {
 
 MINIMART_METHODS(AudioSource)
 
-void AudioSource::Play() { engine().raiseAudio(gameObject(), clip); }
+void AudioSource::Play() {
+  engine().raiseAudio(gameObject(), clip);
+}
 
 }  // namespace platform

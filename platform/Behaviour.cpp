@@ -17,11 +17,21 @@ T& service(T* p, const char* what) {
 }
 }  // namespace
 
-Time& Behaviour::time() const { return engine_->time(); }
-SettingsStore& Behaviour::prefs() const { return service(engine_->services().prefs, "settings store"); }
-Random& Behaviour::random() const { return service(engine_->services().random, "random"); }
-Device& Behaviour::device() const { return service(engine_->services().device, "device"); }
-Analytics& Behaviour::analytics() const { return service(engine_->services().analytics, "analytics"); }
+Time& Behaviour::time() const {
+  return engine_->time();
+}
+SettingsStore& Behaviour::prefs() const {
+  return service(engine_->services().prefs, "settings store");
+}
+Random& Behaviour::random() const {
+  return service(engine_->services().random, "random");
+}
+Device& Behaviour::device() const {
+  return service(engine_->services().device, "device");
+}
+Analytics& Behaviour::analytics() const {
+  return service(engine_->services().analytics, "analytics");
+}
 
 void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -45,6 +55,8 @@ void Behaviour::callMethod(std::string_view name, const std::string& arg) {
   lookup(*this, name).call(*this, arg);
 }
 
-void Behaviour::startRoutine(Routine routine) { engine_->startRoutine(*this, std::move(routine)); }
+void Behaviour::startRoutine(Routine routine) {
+  engine_->startRoutine(*this, std::move(routine));
+}
 
 }  // namespace platform

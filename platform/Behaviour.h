@@ -98,18 +98,22 @@ class Behaviour {
 
 /// Declares typeName() and methods() for a component class. Use in the class
 /// body; define the table in the .cpp with MINIMART_METHODS_BEGIN/END.
-#define MINIMART_COMPONENT(Class)                                       \
- public:                                                                \
-  std::string_view typeName() const override { return #Class; }         \
-  const ::platform::MethodTable& methods() const override;              \
+#define MINIMART_COMPONENT(Class)                          \
+ public:                                                   \
+  std::string_view typeName() const override {             \
+    return #Class;                                         \
+  }                                                        \
+  const ::platform::MethodTable& methods() const override; \
   static const ::platform::MethodTable& methodTable();
 
-#define MINIMART_METHODS(Class, ...)                                                  \
-  const ::platform::MethodTable& Class::methods() const { return methodTable(); }    \
-  const ::platform::MethodTable& Class::methodTable() {                              \
-    static const ::platform::MethodTable table =                                     \
-        ::platform::MethodTable::of<Class>({__VA_ARGS__});                           \
-    return table;                                                                    \
+#define MINIMART_METHODS(Class, ...)                       \
+  const ::platform::MethodTable& Class::methods() const {  \
+    return methodTable();                                  \
+  }                                                        \
+  const ::platform::MethodTable& Class::methodTable() {    \
+    static const ::platform::MethodTable table =           \
+        ::platform::MethodTable::of<Class>({__VA_ARGS__}); \
+    return table;                                          \
   }
 
 }  // namespace platform

@@ -42,7 +42,8 @@ void Engine::stepMicros(Micros realDelta) {
   time_.frame_++;
   time_.realDelta_ = realDelta;
   time_.realNow_ += realDelta;
-  time_.gameDelta_ = static_cast<Micros>(std::llround(static_cast<double>(realDelta) * time_.timeScale_));
+  time_.gameDelta_ =
+      static_cast<Micros>(std::llround(static_cast<double>(realDelta) * time_.timeScale_));
   time_.gameNow_ += time_.gameDelta_;
 
   // 2b. Ad SDK events (loads finished, ads closed, rewards earned) queued
@@ -71,7 +72,9 @@ void Engine::stepMicros(Micros realDelta) {
   runDestroys();
 }
 
-void Engine::step(double realSeconds) { stepMicros(toMicros(realSeconds)); }
+void Engine::step(double realSeconds) {
+  stepMicros(toMicros(realSeconds));
+}
 
 void Engine::run(double seconds, double frameSeconds) {
   const Micros end = time_.realNow_ + toMicros(seconds);
@@ -185,8 +188,9 @@ void Engine::runDestroys() {
     sc.byNameDirty_ = true;
     for (GameObject* d : doomed) {
       auto& objs = sc.objects_;
-      objs.erase(std::remove_if(objs.begin(), objs.end(), [d](const auto& p) { return p.get() == d; }),
-                 objs.end());
+      objs.erase(
+          std::remove_if(objs.begin(), objs.end(), [d](const auto& p) { return p.get() == d; }),
+          objs.end());
     }
   }
 }
@@ -198,7 +202,9 @@ void Engine::registerScene(int number, std::string name, SceneBuilder builder) {
   builders_[number] = SceneEntry{std::move(name), std::move(builder)};
 }
 
-void Engine::loadScene(int number) { pendingLoad_ = number; }
+void Engine::loadScene(int number) {
+  pendingLoad_ = number;
+}
 
 void Engine::doPendingLoad() {
   if (pendingLoad_ < 0) return;
@@ -244,16 +250,19 @@ void Engine::unloadScene(std::unique_ptr<Scene> sc) {
       components_[c->index_] = nullptr;
       std::replace(movers_.begin(), movers_.end(), c.get(), static_cast<Behaviour*>(nullptr));
     }
-  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                      [&](Behaviour* c) { return &c->gameObject().scene() == sc.get(); }),
-                       pendingStarts_.end());
+  pendingStarts_.erase(
+      std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                     [&](Behaviour* c) { return &c->gameObject().scene() == sc.get(); }),
+      pendingStarts_.end());
   pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                         [&](GameObject* o) { return o->scene_ == sc.get(); }),
                          pendingDestroys_.end());
   sc.reset();
   // Compact the component lists so they do not grow with every load.
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = static_cast<std::uint32_t>(i);
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    components_[i]->index_ = static_cast<std::uint32_t>(i);
   movers_.erase(std::remove(movers_.begin(), movers_.end(), nullptr), movers_.end());
   audio_.clear();
 }
@@ -312,8 +321,12 @@ void Engine::registerComponent(Behaviour& c) {
   }
 }
 
-void Engine::objectActivated(GameObject& root) { activate(root); }
-void Engine::objectDeactivated(GameObject& root) { deactivate(root); }
+void Engine::objectActivated(GameObject& root) {
+  activate(root);
+}
+void Engine::objectDeactivated(GameObject& root) {
+  deactivate(root);
+}
 
 void Engine::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
@@ -330,7 +343,8 @@ void Engine::activate(GameObject& o) {
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
     GameObject& ch = *o.children_[i];
-    if (ch.activeSelf_ && !ch.activeInHierarchy_ && !ch.destroyed_ && o.activeInHierarchy_) activate(ch);
+    if (ch.activeSelf_ && !ch.activeInHierarchy_ && !ch.destroyed_ && o.activeInHierarchy_)
+      activate(ch);
   }
 }
 
@@ -457,7 +471,8 @@ void Engine::dropTimersOf(const Scene& scene) {
       if (t.target && &t.target->gameObject().scene() == &scene) t.target = nullptr;
   for (std::uint32_t i = 0; i < routines_.size(); ++i) {
     RoutineSlot& s = routines_[i];
-    if (s.handle && s.owner && &s.owner->gameObject().scene() == &scene && !s.running) finishRoutine(i);
+    if (s.handle && s.owner && &s.owner->gameObject().scene() == &scene && !s.running)
+      finishRoutine(i);
   }
 }
 
@@ -475,7 +490,9 @@ std::size_t Engine::pendingInvokes() const {
   return n;
 }
 
-std::size_t Engine::liveRoutines() const { return liveRoutines_; }
+std::size_t Engine::liveRoutines() const {
+  return liveRoutines_;
+}
 
 // ---------------------------------------------------------------------------
 // Audio and quit

@@ -117,9 +117,9 @@ class Engine {
   struct Timer {
     Micros due;
     std::uint64_t seq;
-    Behaviour* target;       ///< delayed call target, or routine owner
-    const Method* method;    ///< null for a routine resumption
-    std::uint32_t slot;      ///< routine slot
+    Behaviour* target;     ///< delayed call target, or routine owner
+    const Method* method;  ///< null for a routine resumption
+    std::uint32_t slot;    ///< routine slot
     std::uint32_t generation;
   };
   struct TimerOrder {
@@ -166,8 +166,9 @@ class Engine {
   std::map<int, SceneEntry> builders_;
   int pendingLoad_ = -1;
 
-  std::vector<Behaviour*> components_;  ///< every component, in creation order (null when destroyed)
-  std::vector<Behaviour*> movers_;      ///< components that move bodies, in creation order
+  std::vector<Behaviour*>
+      components_;                  ///< every component, in creation order (null when destroyed)
+  std::vector<Behaviour*> movers_;  ///< components that move bodies, in creation order
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> scratch_;
   std::vector<GameObject*> pendingDestroys_;

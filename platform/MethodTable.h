@@ -37,7 +37,8 @@ class MethodTable {
 
   /// Builds the table of class C; `base` (if any) is searched after C's own entries.
   template <class C>
-  static MethodTable of(std::initializer_list<Entry<C>> entries, const MethodTable* base = nullptr) {
+  static MethodTable of(std::initializer_list<Entry<C>> entries,
+                        const MethodTable* base = nullptr) {
     MethodTable t;
     t.base_ = base;
     for (const auto& e : entries) {

@@ -29,7 +29,8 @@ Collider& Collider::sphere(GameObject& o, float radius, bool trigger, glm::vec3 
   return c;
 }
 
-Collider& Collider::capsule(GameObject& o, float radius, float height, bool trigger, glm::vec3 center) {
+Collider& Collider::capsule(GameObject& o, float radius, float height, bool trigger,
+                            glm::vec3 center) {
   Collider& c = o.addComponent<Collider>();
   c.shape = ColliderShape::Capsule;
   c.radius = radius;
@@ -39,8 +40,12 @@ Collider& Collider::capsule(GameObject& o, float radius, float height, bool trig
   return c;
 }
 
-void Collider::OnEnable() { engine().physics().add(*this); }
-void Collider::OnDisable() { engine().physics().remove(*this); }
+void Collider::OnEnable() {
+  engine().physics().add(*this);
+}
+void Collider::OnDisable() {
+  engine().physics().remove(*this);
+}
 
 namespace {
 
@@ -74,7 +79,9 @@ float pointBoxDistance2(glm::vec3 p, glm::vec3 mn, glm::vec3 mx) {
   return glm::dot(d, d);
 }
 
-glm::vec3 segmentPoint(const Segment& s, float t) { return s.a + (s.b - s.a) * t; }
+glm::vec3 segmentPoint(const Segment& s, float t) {
+  return s.a + (s.b - s.a) * t;
+}
 
 /// Closest parameter on the segment to the box (the distance is convex in t).
 float closestToBox(const Segment& s, glm::vec3 mn, glm::vec3 mx) {
@@ -82,7 +89,8 @@ float closestToBox(const Segment& s, glm::vec3 mn, glm::vec3 mx) {
   float lo = 0.0f, hi = 1.0f;
   for (int i = 0; i < 40; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
-    if (pointBoxDistance2(segmentPoint(s, m1), mn, mx) < pointBoxDistance2(segmentPoint(s, m2), mn, mx))
+    if (pointBoxDistance2(segmentPoint(s, m1), mn, mx) <
+        pointBoxDistance2(segmentPoint(s, m2), mn, mx))
       hi = m2;
     else
       lo = m1;
@@ -168,7 +176,8 @@ void PhysicsWorld::cache(Collider& c) {
 }
 
 bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
-  if (glm::any(glm::greaterThan(a.min_, b.max_)) || glm::any(glm::greaterThan(b.min_, a.max_))) return false;
+  if (glm::any(glm::greaterThan(a.min_, b.max_)) || glm::any(glm::greaterThan(b.min_, a.max_)))
+    return false;
   const bool aBox = a.shape == ColliderShape::Box, bBox = b.shape == ColliderShape::Box;
   if (aBox && bBox) return true;
   if (aBox || bBox) {
@@ -270,8 +279,9 @@ void PhysicsWorld::detect() {
     }
   }
   // Drop pairs whose colliders went away during the events.
-  current_.erase(std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
-                 current_.end());
+  current_.erase(
+      std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
+      current_.end());
   std::sort(current_.begin(), current_.end());
 }
 
@@ -280,7 +290,8 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
     auto* self = dynamic_cast<Collider*>(comp.get());
     if (!self || !self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
     for (Collider* solid : colliders_) {
-      if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box) continue;
+      if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box)
+        continue;
       if (solid->body_ && solid->body_ == self->body_) continue;
       glm::vec3 mn, mx;
       solid->worldBounds(mn, mx);
@@ -299,10 +310,14 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
         // Centre inside the box: leave by the nearest horizontal face.
         const float left = p.x - mn.x, right = mx.x - p.x, back = p.z - mn.z, front = mx.z - p.z;
         const float m = std::min({left, right, back, front});
-        if (m == left) push = {-(left + s.r), 0, 0};
-        else if (m == right) push = {right + s.r, 0, 0};
-        else if (m == back) push = {0, 0, -(back + s.r)};
-        else push = {0, 0, front + s.r};
+        if (m == left)
+          push = {-(left + s.r), 0, 0};
+        else if (m == right)
+          push = {right + s.r, 0, 0};
+        else if (m == back)
+          push = {0, 0, -(back + s.r)};
+        else
+          push = {0, 0, front + s.r};
       }
       body.setPosition(body.position() + push);
     }

@@ -72,7 +72,9 @@ void scheduleResume(Routine::promise_type& p, Clock clock, double seconds);
 struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::scheduleResume(h.promise(), Clock::Game, seconds); }
+  void await_suspend(Routine::Handle h) const {
+    detail::scheduleResume(h.promise(), Clock::Game, seconds);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -80,14 +82,18 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::scheduleResume(h.promise(), Clock::Real, seconds); }
+  void await_suspend(Routine::Handle h) const {
+    detail::scheduleResume(h.promise(), Clock::Real, seconds);
+  }
   void await_resume() const noexcept {}
 };
 
 /// Resumes in the next frame, whatever the game speed.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::scheduleResume(h.promise(), Clock::Real, 0.0); }
+  void await_suspend(Routine::Handle h) const {
+    detail::scheduleResume(h.promise(), Clock::Real, 0.0);
+  }
   void await_resume() const noexcept {}
 };
 

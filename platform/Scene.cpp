@@ -52,7 +52,8 @@ GameObject& Scene::get(std::string_view nameOrPath) const {
 
 void Scene::resolve(Binding& b, const GameObject& owner) {
   if (!b.target)
-    throw SceneBuildError(owner.path() + ": binding of method '" + b.method + "' has no target object");
+    throw SceneBuildError(owner.path() + ": binding of method '" + b.method +
+                          "' has no target object");
   for (const auto& c : b.target->components()) {
     if (const Method* m = c->methods().find(b.method)) {
       b.component = c.get();

@@ -18,14 +18,16 @@ constexpr int kApplicationId = 0x4D4D5254;
 constexpr int kSchemaVersion = 1;
 
 std::string afresh(const std::string& path) {
-  return "Move or delete '" + path + "' to start afresh (all progress is lost), or start with "
+  return "Move or delete '" + path +
+         "' to start afresh (all progress is lost), or start with "
          "--data-dir DIR to use another folder.";
 }
 }  // namespace
 
 std::string defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/minimart";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/minimart";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/minimart";
   return "./minimart-data";
 }
 
@@ -57,16 +59,18 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     const std::string tmp = path_ + ".new";
     fs::remove(tmp, ec);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
       std::string e = db ? sqlite3_errmsg(db) : "out of memory";
       sqlite3_close(db);
       throw StoreError("settings store '" + path_ + "': cannot create (" + e + ")");
     }
     char* err = nullptr;
-    const std::string init = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                             "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                             "WITHOUT ROWID;";
+    const std::string init =
+        "PRAGMA application_id=" + std::to_string(kApplicationId) +
+        "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+        "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+        "WITHOUT ROWID;";
     const int rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     sqlite3_close(db);
@@ -75,7 +79,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
       throw StoreError("settings store '" + path_ + "': cannot create");
     }
     fs::rename(tmp, p, ec);
-    if (ec) throw StoreError("settings store '" + path_ + "': cannot create (" + ec.message() + ")");
+    if (ec)
+      throw StoreError("settings store '" + path_ + "': cannot create (" + ec.message() + ")");
   }
 
   // An existing file is opened read-write but never created or truncated.
@@ -97,8 +102,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
       !pragmaInt("PRAGMA user_version", version) || version != kSchemaVersion) {
     sqlite3_close(db_);
     db_ = nullptr;
-    throw StoreError("settings store '" + path_ + "' is not a minimart progress file or is damaged. " +
-                     afresh(path_));
+    throw StoreError("settings store '" + path_ +
+                     "' is not a minimart progress file or is damaged. " + afresh(path_));
   }
 
   sqlite3_stmt* st = nullptr;
@@ -106,7 +111,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_close(db_);
     db_ = nullptr;
-    throw StoreError("settings store '" + path_ + "' is damaged (no progress table). " + afresh(path_));
+    throw StoreError("settings store '" + path_ + "' is damaged (no progress table). " +
+                     afresh(path_));
   }
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -116,8 +122,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
       sqlite3_finalize(st);
       sqlite3_close(db_);
       db_ = nullptr;
-      throw StoreError("settings store '" + path_ + "' holds a value that is not a 32-bit integer. " +
-                       afresh(path_));
+      throw StoreError("settings store '" + path_ +
+                       "' holds a value that is not a 32-bit integer. " + afresh(path_));
     }
     values_[k] = static_cast<std::int32_t>(v);
   }
@@ -150,7 +156,9 @@ std::int32_t SqliteSettingsStore::getInt(std::string_view key, std::int32_t fall
   return it == values_.end() ? fallback : it->second;
 }
 
-bool SqliteSettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SqliteSettingsStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);

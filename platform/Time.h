@@ -18,7 +18,9 @@ constexpr int kMaxFixedStepsPerFrame = 10;   ///< catch-up cap after a long fram
 constexpr Micros toMicros(double seconds) {
   return static_cast<Micros>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-constexpr float toSeconds(Micros us) { return static_cast<float>(us) / 1e6f; }
+constexpr float toSeconds(Micros us) {
+  return static_cast<float>(us) / 1e6f;
+}
 
 class Time {
  public:

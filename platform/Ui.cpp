@@ -14,8 +14,12 @@ MINIMART_METHODS(Slider)
 MINIMART_METHODS(Image)
 MINIMART_METHODS(ShowHide, {"show", &ShowHide::show}, {"hide", &ShowHide::hide})
 
-void ShowHide::show() { gameObject().setActive(true); }
-void ShowHide::hide() { gameObject().setActive(false); }
+void ShowHide::show() {
+  gameObject().setActive(true);
+}
+void ShowHide::hide() {
+  gameObject().setActive(false);
+}
 
 void RectTransform::screenRect(glm::vec2& topLeft, glm::vec2& extent) const {
   glm::vec2 parentTL(0.0f), parentSize(kReferenceWidth, kReferenceHeight);

@@ -40,17 +40,17 @@ struct KindInfo {
   int capacity;                  ///< largest value ordering lets the unit counter reach
 
   // Settings keys.
-  std::string_view shelfKey;      ///< units on the shelf now
-  std::string_view saleKey;       ///< selling price
-  int defaultPrice;               ///< written at every store start
-  std::string_view orderCostKey;  ///< money spent on the kind in the open order
-  std::string_view orderUnitsKey; ///< units of the kind in the open order
-  std::string_view deliveryKey;   ///< 1 while ordered and not yet dispatched
+  std::string_view shelfKey;       ///< units on the shelf now
+  std::string_view saleKey;        ///< selling price
+  int defaultPrice;                ///< written at every store start
+  std::string_view orderCostKey;   ///< money spent on the kind in the open order
+  std::string_view orderUnitsKey;  ///< units of the kind in the open order
+  std::string_view deliveryKey;    ///< 1 while ordered and not yet dispatched
 
   // Ordering.
-  std::string_view addMethod;  ///< ProductsManager method bound to the add button
-  int unitCost;                ///< charged per unit; the money must be greater than this
-  int marker;                  ///< index in ProductsManager::Positions
+  std::string_view addMethod;       ///< ProductsManager method bound to the add button
+  int unitCost;                     ///< charged per unit; the money must be greater than this
+  int marker;                       ///< index in ProductsManager::Positions
   std::string_view orderCostText;   ///< OrderPanel text
   std::string_view orderUnitsText;  ///< OrderPanel text
 
@@ -140,8 +140,12 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
 }};
 // clang-format on
 
-constexpr const KindInfo& info(ProductKind k) { return kCatalogue[static_cast<std::size_t>(k)]; }
-constexpr std::size_t index(ProductKind k) { return static_cast<std::size_t>(k); }
+constexpr const KindInfo& info(ProductKind k) {
+  return kCatalogue[static_cast<std::size_t>(k)];
+}
+constexpr std::size_t index(ProductKind k) {
+  return static_cast<std::size_t>(k);
+}
 
 /// The kind whose shelf volume carries `tag`, if any.
 std::optional<ProductKind> kindByTag(std::string_view tag);

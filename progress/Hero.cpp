@@ -12,7 +12,9 @@ void Hero::Awake() {
   if (!Instance) Instance = this;
 }
 
-void Hero::Start() { device().setVSyncCount(0); }
+void Hero::Start() {
+  device().setVSyncCount(0);
+}
 
 void Hero::OnDestroy() {
   if (Instance == this) Instance = nullptr;

@@ -12,14 +12,17 @@ class SettingsStore;
 
 namespace progress::keys {
 
-inline constexpr std::string_view kMoney = "paisa";            ///< the player's money
-inline constexpr std::string_view kBill = "totalbill";         ///< bill of the shopper at the counter
+inline constexpr std::string_view kMoney = "paisa";     ///< the player's money
+inline constexpr std::string_view kBill = "totalbill";  ///< bill of the shopper at the counter
 inline constexpr std::string_view kTaskEarnings = "allkmaie";  ///< money taken in this task
 inline constexpr std::string_view kFirstRun = "checkpref";     ///< 2 once the splash handed over
-inline constexpr std::string_view kOrderOpen = "storebtn";     ///< 1 while an order is open or delivering
-inline constexpr std::string_view kCheckoutAdsOff = "removeads";  ///< 2: no loading-panel interstitials
-inline constexpr std::string_view kOrderTotal = "Totalcostbuy";   ///< money spent on the open order
-inline constexpr std::string_view kFacadeAdsOff = "AdsRemoved";   ///< 1: facade banners/interstitials off
+inline constexpr std::string_view kOrderOpen =
+    "storebtn";  ///< 1 while an order is open or delivering
+inline constexpr std::string_view kCheckoutAdsOff =
+    "removeads";  ///< 2: no loading-panel interstitials
+inline constexpr std::string_view kOrderTotal = "Totalcostbuy";  ///< money spent on the open order
+inline constexpr std::string_view kFacadeAdsOff =
+    "AdsRemoved";  ///< 1: facade banners/interstitials off
 
 inline constexpr int kFirstRunDone = 2;
 inline constexpr int kCheckoutAdsOffValue = 2;

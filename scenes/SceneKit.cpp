@@ -10,8 +10,8 @@ GameObject& node(Scene& s, std::string name, GameObject* parent, glm::vec3 pos, 
   return o;
 }
 
-GameObject& shape(Scene& s, std::string name, Shape sh, glm::vec3 pos, glm::vec3 size, glm::vec4 colour,
-                  GameObject* parent, bool active, std::string look) {
+GameObject& shape(Scene& s, std::string name, Shape sh, glm::vec3 pos, glm::vec3 size,
+                  glm::vec4 colour, GameObject* parent, bool active, std::string look) {
   GameObject& o = node(s, std::move(name), parent, pos, active);
   o.addComponent<Visual>(sh, size, colour, std::move(look));
   return o;
@@ -79,8 +79,8 @@ Slider& slider(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
   return sl;
 }
 
-WorldText& worldLabel(Scene& s, std::string name, GameObject* parent, glm::vec3 pos, std::string text,
-                      float fontSize) {
+WorldText& worldLabel(Scene& s, std::string name, GameObject* parent, glm::vec3 pos,
+                      std::string text, float fontSize) {
   GameObject& o = node(s, std::move(name), parent, pos);
   WorldText& t = o.addComponent<WorldText>();
   t.text = std::move(text);

@@ -59,7 +59,8 @@ platform::Slider& slider(Scene& s, std::string name, GameObject* parent, glm::ve
 platform::WorldText& worldLabel(Scene& s, std::string name, GameObject* parent, glm::vec3 pos,
                                 std::string text, float fontSize = 20.0f);
 /// A sound source on its own object.
-platform::AudioSource& sound(Scene& s, std::string name, std::string clip, GameObject* parent = nullptr);
+platform::AudioSource& sound(Scene& s, std::string name, std::string clip,
+                             GameObject* parent = nullptr);
 
 /// A straight-line clip through `points` at `speed` units per second (local
 /// positions), facing the direction of travel.

@@ -18,7 +18,8 @@ namespace L = layout;
 
 namespace {
 
-constexpr glm::vec2 kRewardButtonPos{20, layout::kLeftColumnY + 120};  ///< left column, below the price board's button
+constexpr glm::vec2 kRewardButtonPos{
+    20, layout::kLeftColumnY + 120};  ///< left column, below the price board's button
 constexpr glm::vec2 kRewardButtonSize{180, 50};
 constexpr glm::vec2 kStoreButtonSize{340, 70};
 constexpr float kStoreFirstButtonY = 110;  ///< inside the in-app panel, below its title

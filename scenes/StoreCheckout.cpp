@@ -51,7 +51,6 @@ constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
 constexpr glm::vec4 kStampColour{0.1f, 0.55f, 0.2f, 0.95f};
 
-
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
 }
@@ -386,7 +385,8 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
   counter.Timering =
-      &kit::label(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY}, {120, 48}, "Open", 24.0f).gameObject();
+      &kit::label(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY}, {120, 48}, "Open", 24.0f)
+           .gameObject();
 
   // Hints, stamp and bonus notice at the top centre.
   for (int i = 0; i < 3; ++i) {

@@ -85,7 +85,6 @@ constexpr glm::vec4 kBasketColour{0.75f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBagColour{0.85f, 0.75f, 0.55f, 1.0f};
 constexpr glm::vec4 kStandColour{0.4f, 0.4f, 0.45f, 1.0f};
 
-
 glm::vec3 flat(glm::vec3 v) {
   return {v.x, 0.0f, v.z};
 }

@@ -28,9 +28,9 @@ inline constexpr float kWallHeight = 3.2f;
 inline constexpr glm::vec3 kDoor{0.0f, 0.0f, kFrontZ};  ///< door opening centre (2.4 wide)
 inline constexpr float kDoorWidth = 2.4f;
 inline constexpr glm::vec3 kCashierStart{0.0f, 0.0f, -8.0f};
-inline constexpr float kSidewalkZ = -6.0f;   ///< shoppers' start and end points
-inline constexpr float kVanLaneZ = -11.0f;   ///< delivery vans drive along here
-inline constexpr float kStreetZ = -15.0f;    ///< passers-by walk around here
+inline constexpr float kSidewalkZ = -6.0f;  ///< shoppers' start and end points
+inline constexpr float kVanLaneZ = -11.0f;  ///< delivery vans drive along here
+inline constexpr float kStreetZ = -15.0f;   ///< passers-by walk around here
 
 // --- Aisles and shelves -------------------------------------------------------
 inline constexpr float kAisle1X = -6.8f;  ///< walk line of aisle 1
@@ -50,37 +50,38 @@ struct ShelfSpot {
 /// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
 /// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
 inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
-    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},     // Banana
-    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},     // RedApple
-    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},     // Ananas
-    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},   // WaterLemon
-    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},   // IceCream
-    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f}, // Cake
-    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f}, // Burger
-    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},   // Donut
-    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},   // GreenApple (met last)
-    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},   // Orange (met before green apple)
+    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana
+    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple
+    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas
+    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},    // WaterLemon
+    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},    // IceCream
+    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f},  // Cake
+    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f},  // Burger
+    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut
+    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple (met last)
+    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange (met before green apple)
 }};
-inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};     ///< shelf unit (x deep, z wide)
+inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};  ///< shelf unit (x deep, z wide)
 inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};
 
 // --- Counter ------------------------------------------------------------------
-inline constexpr float kLaneZ = 1.0f;       ///< the shoppers' lane in front of the counter (going +x)
-inline constexpr float kDeskZ = 2.3f;       ///< counter desk centre line
+inline constexpr float kLaneZ = 1.0f;  ///< the shoppers' lane in front of the counter (going +x)
+inline constexpr float kDeskZ = 2.3f;  ///< counter desk centre line
 inline constexpr float kDeskMinX = 3.0f;
 inline constexpr float kDeskMaxX = 9.5f;
 inline constexpr float kDeskHeight = 1.0f;
-inline constexpr float kTillZ = 3.5f;       ///< where the cashier stands behind the desk
+inline constexpr float kTillZ = 3.5f;  ///< where the cashier stands behind the desk
 inline constexpr glm::vec3 kTillSpot{6.0f, 0.0f, kTillZ};
 inline constexpr glm::vec3 kGateCentre{6.0f, 0.0f, kLaneZ};  ///< counter gate volume centre
-inline constexpr glm::vec3 kGateSize{7.4f, 2.0f, 1.4f};     ///< spans x 2.3 .. 9.7
+inline constexpr glm::vec3 kGateSize{7.4f, 2.0f, 1.4f};      ///< spans x 2.3 .. 9.7
 inline constexpr glm::vec3 kHandOver{4.0f, 0.0f, kLaneZ};    ///< "counter"
 inline constexpr glm::vec3 kPayPoint{6.0f, 0.0f, kLaneZ};    ///< "cashgive"
 inline constexpr glm::vec3 kPackPoint{8.6f, 0.0f, kLaneZ};   ///< "packing"
-inline constexpr glm::vec3 kBasketOnDesk{4.2f, kDeskHeight + 0.05f, kDeskZ};  ///< basket slides from here
-inline constexpr glm::vec3 kScanner{5.2f, kDeskHeight + 0.05f, kDeskZ};      ///< to the scanner
+inline constexpr glm::vec3 kBasketOnDesk{4.2f, kDeskHeight + 0.05f,
+                                         kDeskZ};  ///< basket slides from here
+inline constexpr glm::vec3 kScanner{5.2f, kDeskHeight + 0.05f, kDeskZ};  ///< to the scanner
 inline constexpr glm::vec3 kPackingDisplay{8.6f, kDeskHeight + 0.05f, kDeskZ};
-inline constexpr glm::vec3 kChkPos{1.6f, 0.0f, 4.5f};   ///< where the shift ends
+inline constexpr glm::vec3 kChkPos{1.6f, 0.0f, 4.5f};        ///< where the shift ends
 inline constexpr glm::vec3 kBasketStand{1.4f, 0.0f, -0.6f};  ///< "tokri" volume, inside the door
 
 // --- Checkout pieces (counter, till, door) ----------------------------------------
@@ -94,8 +95,8 @@ inline constexpr glm::vec3 kScannerVolumeSize{0.2f, 0.6f, 0.8f};  ///< "scanner"
 /// The scanner head ("prct"): a product's scan animation lifts it through here.
 inline constexpr glm::vec3 kScannerHead{kScanner.x - 0.4f, kDeskHeight + 0.7f, kDeskZ};
 inline constexpr glm::vec3 kScannerHeadSize{1.4f, 0.3f, 0.9f};
-inline constexpr float kScanLift = 0.6f;      ///< m a scanned product rises above the basket
-inline constexpr float kScanSeconds = 0.6f;   ///< up and back down
+inline constexpr float kScanLift = 0.6f;     ///< m a scanned product rises above the basket
+inline constexpr float kScanSeconds = 0.6f;  ///< up and back down
 inline constexpr glm::vec3 kTillDisplay{6.0f, kDeskHeight + 0.9f, kDeskZ};  ///< name, price, bill
 inline constexpr glm::vec3 kPriceBoard{8.9f, 1.3f, kDeskZ + 0.2f};  ///< the ten prices and the bill
 inline constexpr glm::vec3 kSparkles{6.0f, 2.4f, kDeskZ};           ///< InitilParti
@@ -120,10 +121,10 @@ inline constexpr std::array<glm::vec3, 5> kCashierWalk{{
 
 // --- Deliveries ----------------------------------------------------------------
 inline constexpr glm::vec3 kVanStart{-40.0f, 0.0f, kVanLaneZ};
-inline constexpr glm::vec3 kVanStop{-6.0f, 0.0f, kVanLaneZ};   ///< "VanStop" volume
-inline constexpr glm::vec3 kVanEnd{40.0f, 0.0f, kVanLaneZ};    ///< "VanEnding" volume
-inline constexpr glm::vec3 kRobotOut{-6.0f, 0.0f, -9.4f};       ///< robot path start, beside the van
-inline constexpr glm::vec3 kOffRobot{-7.6f, 0.0f, -9.6f};       ///< "offrobot" volume
+inline constexpr glm::vec3 kVanStop{-6.0f, 0.0f, kVanLaneZ};  ///< "VanStop" volume
+inline constexpr glm::vec3 kVanEnd{40.0f, 0.0f, kVanLaneZ};   ///< "VanEnding" volume
+inline constexpr glm::vec3 kRobotOut{-6.0f, 0.0f, -9.4f};     ///< robot path start, beside the van
+inline constexpr glm::vec3 kOffRobot{-7.6f, 0.0f, -9.6f};     ///< "offrobot" volume
 inline constexpr float kVanSpeed = 12.0f;
 inline constexpr float kRobotSpeed = 6.0f;
 
@@ -161,6 +162,6 @@ inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen
 inline constexpr glm::vec2 kCalculatorSize{280.0f, 540.0f};
 inline constexpr glm::vec2 kBillPanelPos{700.0f, 90.0f};
 inline constexpr glm::vec2 kBillPanelSize{260.0f, 440.0f};
-inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};   ///< centred notices
+inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};  ///< centred notices
 
 }  // namespace scenes::layout

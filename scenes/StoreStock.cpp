@@ -253,7 +253,8 @@ void buildStockPieces(StoreContext& ctx) {
   GameObject& board =
       kit::panel(s, "PriceBoard", &canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
   board.addComponent<ShowHide>();
-  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + 60}, {180, 50}, "Prices").bind(board, "show");
+  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + 60}, {180, 50}, "Prices")
+      .bind(board, "show");
 
   // --- Order panel -------------------------------------------------------------------
   GameObject& racks =

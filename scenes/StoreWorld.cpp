@@ -17,10 +17,11 @@ void buildStoreWorld(StoreContext& ctx) {
   const glm::vec4 wallColour{0.93f, 0.90f, 0.82f, 1.0f};
 
   GameObject& world = kit::node(s, "World");
-  kit::shape(s, "Road", Shape::Box, {0, -0.06f, -13.0f}, {120, 0.1f, 10}, road, &world, true, "road");
+  kit::shape(s, "Road", Shape::Box, {0, -0.06f, -13.0f}, {120, 0.1f, 10}, road, &world, true,
+             "road");
   kit::shape(s, "Pavement", Shape::Box, {0, -0.04f, -5.0f}, {120, 0.1f, 6}, pavement, &world);
-  kit::shape(s, "Floor", Shape::Box, {0.25f, -0.02f, 7.5f}, {21.5f, 0.1f, 19.0f}, floor, &world, true,
-             "floor");
+  kit::shape(s, "Floor", Shape::Box, {0.25f, -0.02f, 7.5f}, {21.5f, 0.1f, 19.0f}, floor, &world,
+             true, "floor");
 
   // Walls: back, left, right, and the front on both sides of the door.
   const float h = L::kWallHeight, y = h / 2;
@@ -31,13 +32,15 @@ void buildStoreWorld(StoreContext& ctx) {
   kit::wall(s, "WallRight", {L::kRightX, y, 7.5f}, {0.3f, h, 19.0f}, wallColour, &world);
   kit::wall(s, "WallFrontLeft", {L::kLeftX + frontLeftW / 2, y, L::kFrontZ}, {frontLeftW, h, 0.3f},
             wallColour, &world);
-  kit::wall(s, "WallFrontRight", {L::kRightX - frontRightW / 2, y, L::kFrontZ}, {frontRightW, h, 0.3f},
-            wallColour, &world);
+  kit::wall(s, "WallFrontRight", {L::kRightX - frontRightW / 2, y, L::kFrontZ},
+            {frontRightW, h, 0.3f}, wallColour, &world);
   // The island between the aisles (its shelves are added by the stock piece).
-  kit::wall(s, "Island", {L::kIslandX, 0.5f, 8.0f}, {1.2f, 1.0f, 14.0f}, {0.55f, 0.42f, 0.30f, 1.0f}, &world);
+  kit::wall(s, "Island", {L::kIslandX, 0.5f, 8.0f}, {1.2f, 1.0f, 14.0f},
+            {0.55f, 0.42f, 0.30f, 1.0f}, &world);
 
   // Screen elements hang under one canvas in the 1280x720 reference frame.
-  GameObject& canvas = kit::rect(s, "Canvas", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
+  GameObject& canvas =
+      kit::rect(s, "Canvas", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
   ctx.canvas = &canvas;
 }
 

@@ -28,14 +28,16 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Played {
   std::string dir;
   explicit Played(const std::string& name) {
-    dir = (fs::temp_directory_path() / ("minimart-game-" + std::to_string(::getpid()) + "-" + name)).string();
+    dir = (fs::temp_directory_path() / ("minimart-game-" + std::to_string(::getpid()) + "-" + name))
+              .string();
     fs::remove_all(dir);
   }
   ~Played() { fs::remove_all(dir); }
 };
 
 /// Runs the bot until it is done; `watch` sees every frame. Fails after `limit` game seconds.
-void play(app::GameHost& host, app::Bot& bot, double limit, const std::function<void(Engine&)>& watch = {}) {
+void play(app::GameHost& host, app::Bot& bot, double limit,
+          const std::function<void(Engine&)>& watch = {}) {
   Engine& e = host.engine();
   e.loadSceneNow(scenes::kSplash);
   while (!bot.done()) {
@@ -73,7 +75,8 @@ void expectStoredInvariants(Engine& e, SettingsStore& prefs) {
     if (pm->delivery[i] && pm->delivery[i]->activeSelf()) delivering = true;
   }
   if (!delivering && !e.find("RacksCheck")->activeInHierarchy()) {
-    EXPECT_EQ(prefs.getInt(progress::keys::kOrderOpen), 0) << "an order is open with no delivery under way";
+    EXPECT_EQ(prefs.getInt(progress::keys::kOrderOpen), 0)
+        << "an order is open with no delivery under way";
   }
 }
 
@@ -99,10 +102,11 @@ TEST(Game, AFreshInstallPlayedForThreeTasksAddsUp) {
   EXPECT_GT(s.paidByTyping, 0);
   EXPECT_TRUE(deliveryWhileShopping) << "an order was delivered while shoppers kept coming";
   // Every coin is accounted for by what the bot saw on screen.
-  const std::int64_t expected = 200 + s.earnings + 50LL * s.bonuses + 100LL * s.rewards - s.stockBought - s.tax;
+  const std::int64_t expected =
+      200 + s.earnings + 50LL * s.bonuses + 100LL * s.rewards - s.stockBought - s.tax;
   EXPECT_EQ(host.prefs().getInt(progress::keys::kMoney), expected)
-      << "earnings " << s.earnings << " bonuses " << s.bonuses << " rewards " << s.rewards << " stock "
-      << s.stockBought << " tax " << s.tax;
+      << "earnings " << s.earnings << " bonuses " << s.bonuses << " rewards " << s.rewards
+      << " stock " << s.stockBought << " tax " << s.tax;
   EXPECT_EQ(host.prefs().getInt(progress::keys::kFirstRun), 2);
 }
 
@@ -157,7 +161,8 @@ TEST_P(Scenarios, Pass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
-                         ::testing::Values("fresh_install_to_store", "price_board", "end_shift_mid_task"));
+                         ::testing::Values("fresh_install_to_store", "price_board",
+                                           "end_shift_mid_task"));
 
 // Seeds that once left the bot stuck: a scan button shown again after the
 // basket had gone, and a store whose empty shelves brought no shopper in.

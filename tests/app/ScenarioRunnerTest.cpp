@@ -93,9 +93,10 @@ TEST_P(ScenarioFailure, StopsAtTheFirstFailedLineAndSaysWhatItFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioFailure,
-    ::testing::Values(FailCase{"expectation", "set paisa 1\n\nexpect paisa 2\nexpect paisa 1\n", 3, "is 1"},
-                      FailCase{"no_such_method", "call Done Finish\nwait 0.1\ncall Till Finish\n", 1,
-                               "no component"},
+    ::testing::Values(FailCase{"expectation", "set paisa 1\n\nexpect paisa 2\nexpect paisa 1\n", 3,
+                               "is 1"},
+                      FailCase{"no_such_method", "call Done Finish\nwait 0.1\ncall Till Finish\n",
+                               1, "no component"},
                       FailCase{"missing_object", "click Nothing\n", 1, "no object named 'Nothing'"},
                       FailCase{"until_times_out", "until shown Done 1\n", 1, "still hidden"},
                       FailCase{"text", "frames 1\ntext Money 5\n", 2, "text is \"0\""}),
@@ -109,7 +110,8 @@ TEST(Scenario, AMalformedLineIsRejectedBeforeAnythingRuns) {
   EXPECT_EQ(r.lineText, "wait soon");
   EXPECT_NE(r.message.find("malformed"), std::string::npos);
   EXPECT_FALSE(f.g.prefs.hasKey("paisa")) << "nothing ran";
-  for (const char* bad : {"set paisa 99999999999", "jump 3", "stick 2 0", "until paisa x 3", "scene -1"}) {
+  for (const char* bad :
+       {"set paisa 99999999999", "jump 3", "stick 2 0", "until paisa x 3", "scene -1"}) {
     std::istringstream in(bad);
     std::vector<app::ScenarioCommand> cmds;
     app::ScenarioResult e;

@@ -56,12 +56,14 @@ class GameScreens : public ::testing::Test {
   }
   glm::vec3 at(glm::ivec2 p) const {
     const auto& px = shot.pixels();
-    const std::size_t i = (static_cast<std::size_t>(p.y) * 1280 + static_cast<std::size_t>(p.x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(p.y) * 1280 + static_cast<std::size_t>(p.x)) * 4;
     return {px[i], px[i + 1], px[i + 2]};
   }
   glm::ivec2 project(glm::vec3 p) const {
     const glm::vec4 c = shot.viewProjection() * glm::vec4(p, 1.0f);
-    return {static_cast<int>((c.x / c.w + 1.0f) * 640.0f), static_cast<int>((1.0f - c.y / c.w) * 360.0f)};
+    return {static_cast<int>((c.x / c.w + 1.0f) * 640.0f),
+            static_cast<int>((1.0f - c.y / c.w) * 360.0f)};
   }
   /// The screen rect of a shown element.
   bool rectOf(const char* name, glm::vec2& topLeft, glm::vec2& size) {
@@ -94,7 +96,9 @@ class GameScreens : public ::testing::Test {
       for (int x = c.x - radius; x <= c.x + radius; ++x) {
         if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
         const glm::vec3 seen = at({x, y});
-        if (glm::length(seen) > 20 && glm::dot(glm::normalize(seen), glm::normalize(glm::vec3(colour))) > 0.98f) ++n;
+        if (glm::length(seen) > 20 &&
+            glm::dot(glm::normalize(seen), glm::normalize(glm::vec3(colour))) > 0.98f)
+          ++n;
       }
     return n;
   }
@@ -135,12 +139,15 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   GameObject& basket = *e().find("BillTokri");
   const Visual* bv = visualOf(basket);
   ASSERT_NE(bv, nullptr);
-  EXPECT_GT(hueNear(basket.position() + glm::vec3(0, 0.1f, 0), bv->colour), 20) << "the counter basket";
+  EXPECT_GT(hueNear(basket.position() + glm::vec3(0, 0.1f, 0), bv->colour), 20)
+      << "the counter basket";
   EXPECT_NE(e().find("BtnController"), nullptr);
 
   // The order panel open: its panel fills its rect.
-  playUntil([&] { return !shown("BillTokri") && !shown("CashReceiveb") && !shown("ScannerBtn"); }, 120);
-  while (e().find("StoreNotifications")->activeInHierarchy() || host->prefs().getInt("storebtn") != 0) {
+  playUntil([&] { return !shown("BillTokri") && !shown("CashReceiveb") && !shown("ScannerBtn"); },
+            120);
+  while (e().find("StoreNotifications")->activeInHierarchy() ||
+         host->prefs().getInt("storebtn") != 0) {
     // Wait for any delivery of the bot's to end before opening a fresh order.
     bot.tick(e());
     e().step(kFrame);

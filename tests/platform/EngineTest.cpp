@@ -71,7 +71,7 @@ TEST(Lifecycle, ActiveAtLoadRunsAwakeAndEnableForAllBeforeAnyStart) {
     sc.create("B").addComponent<Recorder>("b");
   });
   g.frame();
-  std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+  std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",
                                     "a.Start", "b.Start",    "a.Update", "b.Update"};
   EXPECT_EQ(s.log, expected);
 }
@@ -215,7 +215,8 @@ TEST_P(DelayedCall, RunsInGameTime) {
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedCall,
                          ::testing::Values(DelayCase{"plain", false, false, 1.0f, true},
                                            DelayCase{"survives hiding", true, false, 1.0f, true},
-                                           DelayCase{"ends with the scene", false, true, 1.0f, false},
+                                           DelayCase{"ends with the scene", false, true, 1.0f,
+                                                     false},
                                            DelayCase{"held at speed 0", false, false, 0.0f, false}),
                          [](const auto& i) {
                            std::string n = i.param.name;

@@ -23,8 +23,9 @@ namespace {
 class StoreFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("minimart-store-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("minimart-store-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     file = SqliteSettingsStore::fileIn(dir.string());
@@ -132,7 +133,8 @@ TEST_P(DamagedFile, IsRefusedAndLeftByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile,
                          ::testing::Values(DamagedCase{"text", "this is not a database\n"},
-                                           DamagedCase{"truncated_header", std::string("SQLite format 3\0\x10", 18)},
+                                           DamagedCase{"truncated_header",
+                                                       std::string("SQLite format 3\0\x10", 18)},
                                            DamagedCase{"zeros", std::string(4096, '\0')}),
                          [](const auto& i) { return std::string(i.param.name); });
 

@@ -18,19 +18,25 @@ TEST(Catalogue, KindsInCatalogueOrderWithTheirKeys) {
     const char *cost, *units, *delivery;
   };
   const Row rows[] = {
-      {ProductKind::Banana, "banana", "Banana", "bananap", "bananasale", 9, "bbuy", "bunit", "bnanarobot"},
-      {ProductKind::RedApple, "apple", "RedApple", "redapplep", "redapplesale", 10, "rabuy", "raunit", "applerobot"},
-      {ProductKind::Ananas, "pineapple", "Pineapple", "ananasp", "ananassale", 7, "anbuy", "anunit", "ananasrobot"},
-      {ProductKind::WaterLemon, "water", "WaterLemon", "tarboozp", "waterlemonsale", 6, "wlbuy", "wlunit",
-       "watermelon"},
-      {ProductKind::IceCream, "icecream", "IceCream", "icecreamp", "icecreamsale", 18, "icbuy", "icunit",
-       "icecreamrobot"},
+      {ProductKind::Banana, "banana", "Banana", "bananap", "bananasale", 9, "bbuy", "bunit",
+       "bnanarobot"},
+      {ProductKind::RedApple, "apple", "RedApple", "redapplep", "redapplesale", 10, "rabuy",
+       "raunit", "applerobot"},
+      {ProductKind::Ananas, "pineapple", "Pineapple", "ananasp", "ananassale", 7, "anbuy", "anunit",
+       "ananasrobot"},
+      {ProductKind::WaterLemon, "water", "WaterLemon", "tarboozp", "waterlemonsale", 6, "wlbuy",
+       "wlunit", "watermelon"},
+      {ProductKind::IceCream, "icecream", "IceCream", "icecreamp", "icecreamsale", 18, "icbuy",
+       "icunit", "icecreamrobot"},
       {ProductKind::Cake, "cake", "Cake", "cakep", "cakesale", 21, "ckbuy", "ckunit", "cakerobot"},
-      {ProductKind::Burger, "burger", "Burger", "burgerp", "burgersale", 18, "brbuy", "brunit", "burgerrobot"},
-      {ProductKind::Donut, "donut", "Donut", "donutsp", "donutssale", 16, "dnbuy", "dnunit", "donutsrobot"},
-      {ProductKind::GreenApple, "appleg", "GreenApple", "greenapplep", "greenapplesale", 8, "gapbuy", "gapunit",
-       "greenapplerobot"},
-      {ProductKind::Orange, "orange", "Orange", "orangep", "orangesale", 9, "ornbuy", "ornunit", "orangerobot"},
+      {ProductKind::Burger, "burger", "Burger", "burgerp", "burgersale", 18, "brbuy", "brunit",
+       "burgerrobot"},
+      {ProductKind::Donut, "donut", "Donut", "donutsp", "donutssale", 16, "dnbuy", "dnunit",
+       "donutsrobot"},
+      {ProductKind::GreenApple, "appleg", "GreenApple", "greenapplep", "greenapplesale", 8,
+       "gapbuy", "gapunit", "greenapplerobot"},
+      {ProductKind::Orange, "orange", "Orange", "orangep", "orangesale", 9, "ornbuy", "ornunit",
+       "orangerobot"},
   };
   ASSERT_EQ(std::size(rows), kKindCount);
   for (std::size_t i = 0; i < kKindCount; ++i) {
@@ -106,7 +112,8 @@ TEST(Catalogue, NamesThatMustNotBeConfused) {
   for (const auto& k : kCatalogue) {
     tags.insert(k.tag);
     markers.insert(k.marker);
-    for (auto key : {k.shelfKey, k.saleKey, k.orderCostKey, k.orderUnitsKey, k.deliveryKey}) keys.insert(key);
+    for (auto key : {k.shelfKey, k.saleKey, k.orderCostKey, k.orderUnitsKey, k.deliveryKey})
+      keys.insert(key);
   }
   EXPECT_EQ(tags.size(), kKindCount);
   EXPECT_EQ(markers.size(), kKindCount);
