@@ -21,7 +21,7 @@ namespace app {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;           ///< seconds of real game time per frame
-constexpr double kProgressEvery = 600.0;        ///< game seconds between progress lines
+constexpr double kProgressEvery = 300.0;        ///< game seconds between progress lines
 constexpr double kGiveUpPerShift = 4 * 3600.0;  ///< a shift that takes longer is stuck
 
 std::string clock(double s) {
@@ -42,6 +42,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   std::int32_t moneyStart = 0;
   bool sawStore = false;
   double nextProgress = kProgressEvery;
+  int shiftsReported = 0;
   while (!bot.done()) {
     bot.tick(e);
     e.step(kFrame);
@@ -50,10 +51,12 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
       moneyStart = host.prefs().getInt(progress::keys::kMoney);
     }
     const double now = e.time().realtime();
-    if (now >= nextProgress) {
-      nextProgress += kProgressEvery;
+    // A line every few game minutes and at the end of each shift.
+    if (now >= nextProgress || bot.stats().shifts != shiftsReported) {
+      shiftsReported = bot.stats().shifts;
+      nextProgress = now + kProgressEvery;
       const auto& s = bot.stats();
-      out << "[" << clock(now) << "] shift " << s.shifts + 1 << "/" << o.shifts << ", tasks "
+      out << "[" << clock(now) << "] shifts done " << s.shifts << "/" << o.shifts << ", tasks "
           << s.tasks << ", shoppers " << s.shoppersServed << ", money "
           << host.prefs().getInt(progress::keys::kMoney) << " - " << bot.lastAction() << std::endl;
     }
