@@ -84,19 +84,19 @@ void Engine::run(double seconds, double frameSeconds) {
 
 void Engine::runStarts() {
   ++pass_;
-  std::vector<Behaviour*> batch;
+  // Starts may show objects whose components queue Starts of their own: take
+  // batches until none is left. Both lists keep their capacity.
   while (!pendingStarts_.empty()) {
-    batch.swap(pendingStarts_);
-    for (Behaviour* c : batch) {
+    startBatch_.swap(pendingStarts_);
+    for (Behaviour* c : startBatch_) {
       c->startQueued_ = false;
       if (c->live_ && !c->started_) {
         c->started_ = true;
         c->Start();
       }
     }
-    batch.clear();
+    startBatch_.clear();
   }
-  if (batch.capacity() > pendingStarts_.capacity()) batch.swap(pendingStarts_);
 }
 
 void Engine::runFixedSteps() {

@@ -170,7 +170,7 @@ class Engine {
       components_;                  ///< every component, in creation order (null when destroyed)
   std::vector<Behaviour*> movers_;  ///< components that move bodies, in creation order
   std::vector<Behaviour*> pendingStarts_;
-  std::vector<Behaviour*> scratch_;
+  std::vector<Behaviour*> startBatch_;  ///< the Starts being run (runStarts)
   std::vector<GameObject*> pendingDestroys_;
   std::uint64_t pass_ = 1;
 
