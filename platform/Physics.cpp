@@ -86,6 +86,14 @@ glm::vec3 segmentPoint(const Segment& s, float t) {
 /// Closest parameter on the segment to the box (the distance is convex in t).
 float closestToBox(const Segment& s, glm::vec3 mn, glm::vec3 mx) {
   if (s.a == s.b) return 0.0f;
+  if (s.a.x == s.b.x && s.a.z == s.b.z) {
+    // A standing capsule (every walker's): only the height varies along the
+    // segment, so the closest point is the one nearest the box's height range.
+    const float lo = std::min(s.a.y, s.b.y), hi = std::max(s.a.y, s.b.y);
+    const float from = std::max(lo, mn.y), to = std::min(hi, mx.y);
+    const float y = from <= to ? from : (hi < mn.y ? hi : lo);
+    return (y - s.a.y) / (s.b.y - s.a.y);
+  }
   float lo = 0.0f, hi = 1.0f;
   for (int i = 0; i < 40; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
