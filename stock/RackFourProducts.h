@@ -1,19 +1,12 @@
-// A rack panel's component: `check` is true while the panel is shown; nothing
-// reads it, and the per-frame step does nothing.
+// The other rack panel's component, the same as RackTwoProducts.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "stock/RackTwoProducts.h"
 
 namespace stock {
 
-class RackFourProducts : public platform::Behaviour {
+class RackFourProducts : public RackPanelFlag {
   MINIMART_COMPONENT(RackFourProducts)
- public:
-  bool check = false;
-
-  void OnEnable() override { check = true; }
-  void OnDisable() override { check = false; }
-  void Update() override {}
 };
 
 }  // namespace stock
