@@ -76,20 +76,9 @@ glm::vec2 anchorOf(AdPosition p) {
   return {0.5f, 0.5f};
 }
 
-GameObject& uiRect(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size, bool active = true) {
-  GameObject& o = s.create(std::move(name), parent, active);
-  auto& r = o.addComponent<RectTransform>();
-  r.anchor = anchor;
-  r.pivot = anchor;
-  r.anchoredPosition = pos;
-  r.size = size;
-  return o;
-}
-
 Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
              glm::vec2 size, float fontSize) {
-  Text& t = uiRect(s, std::move(name), parent, anchor, pos, size).addComponent<Text>();
+  Text& t = createRect(s, std::move(name), parent, anchor, pos, size).addComponent<Text>();
   t.fontSize = fontSize;
   return t;
 }
@@ -97,7 +86,7 @@ Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, g
 GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
                      glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
                      std::string method, bool active) {
-  GameObject& o = uiRect(s, std::move(name), parent, anchor, pos, size, active);
+  GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
   o.addComponent<Image>().colour = {0.95f, 0.95f, 0.95f, 1.0f};
   Button& b = o.addComponent<Button>();
   b.label = std::move(caption);
@@ -418,14 +407,14 @@ void HouseAdNetwork::viewDestroyed() {
 
 void HouseAdNetwork::buildView() {
   Scene& s = engine_->persistentScene();
-  root_ = &uiRect(s, "HouseAds", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
+  root_ = &createRect(s, "HouseAds", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
   view_ = &root_->addComponent<HouseAdView>(this);
 }
 
 void HouseAdNetwork::buildScreen() {
   Scene& s = engine_->persistentScene();
   screen_ =
-      &uiRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
+      &createRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
   screen_->addComponent<Image>();
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
@@ -496,7 +485,7 @@ void HouseAdNetwork::syncBanner(BannerSlot& slot, Banner& b) {
     Scene& s = engine_->persistentScene();
     const std::string name = "HouseBanner_" + std::to_string(bannersBuilt_++);
     const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
-    slot.element = &uiRect(s, name, root_, anchorOf(b.position), {0, 0}, size);
+    slot.element = &createRect(s, name, root_, anchorOf(b.position), {0, 0}, size);
     slot.element->addComponent<Image>();
     Text& t = uiText(s, name + "Text", slot.element, {0.5f, 0.5f}, {0, 0}, size, 20.0f);
     t.text.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 namespace platform {
 
@@ -32,6 +33,17 @@ void RectTransform::screenRect(glm::vec2& topLeft, glm::vec2& extent) const {
   const glm::vec2 anchorPoint = parentTL + anchor * parentSize;
   topLeft = anchorPoint + anchoredPosition - pivot * size;
   extent = size;
+}
+
+GameObject& createRect(Scene& scene, std::string name, GameObject* parent, glm::vec2 anchor,
+                       glm::vec2 pos, glm::vec2 size, bool active) {
+  GameObject& o = scene.create(std::move(name), parent, active);
+  auto& r = o.addComponent<RectTransform>();
+  r.anchor = anchor;
+  r.pivot = anchor;
+  r.anchoredPosition = pos;
+  r.size = size;
+  return o;
 }
 
 Button& Button::bind(GameObject& target, std::string method, std::string argument) {

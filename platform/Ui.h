@@ -20,6 +20,8 @@
 
 namespace platform {
 
+class Scene;
+
 constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
 
@@ -34,6 +36,10 @@ class RectTransform : public Behaviour {
   /// Top-left corner and size in reference pixels, through the parents' rects.
   void screenRect(glm::vec2& topLeft, glm::vec2& extent) const;
 };
+
+/// A screen element: a new object with a rect whose pivot is its anchor.
+GameObject& createRect(Scene& scene, std::string name, GameObject* parent, glm::vec2 anchor,
+                       glm::vec2 pos, glm::vec2 size, bool active = true);
 
 class Text : public Behaviour {
   MINIMART_COMPONENT(Text)

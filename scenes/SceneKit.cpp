@@ -34,13 +34,7 @@ GameObject& wall(Scene& s, std::string name, glm::vec3 pos, glm::vec3 size, glm:
 
 GameObject& rect(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                  glm::vec2 size, bool active) {
-  GameObject& o = s.create(std::move(name), parent, active);
-  auto& r = o.addComponent<RectTransform>();
-  r.anchor = anchor;
-  r.pivot = anchor;
-  r.anchoredPosition = pos;
-  r.size = size;
-  return o;
+  return createRect(s, std::move(name), parent, anchor, pos, size, active);
 }
 
 GameObject& panel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
