@@ -22,7 +22,8 @@ fi
 # The window's ImGui backends ship as example sources in libimgui-dev's
 # documentation folder; images that strip /usr/share/doc lose them.
 backends=/usr/share/doc/libimgui-dev/examples/backends
-if [ ! -f "$backends/imgui_impl_sdl.cpp" ] || [ ! -f "$backends/imgui_impl_opengl3.cpp" ]; then
+case " $* " in *MINIMART_WINDOW=OFF*|*MINIMART_IMGUI_BACKENDS=*) backends="" ;; esac
+if [ -n "$backends" ] && { [ ! -f "$backends/imgui_impl_sdl.cpp" ] || [ ! -f "$backends/imgui_impl_opengl3.cpp" ]; }; then
   echo "setup: $backends lacks the ImGui SDL2/OpenGL3 backends (this system strips /usr/share/doc);" >&2
   echo "setup: reinstall libimgui-dev with docs kept, or configure with -DMINIMART_IMGUI_BACKENDS=DIR" >&2
   echo "setup: or -DMINIMART_WINDOW=OFF for a build without the window." >&2
