@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace ads {
 
@@ -39,7 +40,7 @@ void ShowRewarded::InterReward() {
 }
 
 void ShowRewarded::GiveReward() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins);
+  progress::changeMoney(prefs(), kRewardCoins, progress::MoneyCause::Reward);
 }
 
 void ShowRewarded::NoAds() {

@@ -1,5 +1,11 @@
 #include "app/GameHost.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
 #include "ads/AdmobManager.h"
 #include "scenes/Scenes.h"
 
@@ -7,6 +13,22 @@ namespace app {
 
 std::string resolveDataDir(const std::string& option) {
   return option.empty() ? platform::defaultDataDir() : option;
+}
+
+std::string botDataDir(const std::string& option, std::ostream& out) {
+  if (!option.empty()) return option;
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "minimart-bot-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data()))
+    throw platform::StoreError("cannot make a folder for the bot under " + base.string());
+  std::string dir(buf.data());
+  out << "minimart: the bot plays in a fresh folder of its own, " << dir
+      << " (your saved progress is not touched; --data-dir DIR to choose one)\n";
+  return dir;
 }
 
 GameHost::GameHost(const HostOptions& options)

@@ -50,4 +50,9 @@ class GameHost {
 /// The data folder from an option value (empty: the default).
 std::string resolveDataDir(const std::string& option);
 
+/// The folder a bot plays in: the option's folder, or (without one) a new
+/// empty folder of its own under the temporary folder, named on `out`, so
+/// that a bot never plays on the player's saved progress.
+std::string botDataDir(const std::string& option, std::ostream& out);
+
 }  // namespace app

@@ -32,6 +32,8 @@
 
 namespace app {
 
+class InvariantChecker;
+
 struct ScenarioCommand {
   int line = 0;
   std::string text;  ///< the line as written
@@ -58,6 +60,9 @@ class ScenarioRunner {
   ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs, double frameSeconds,
                  std::ostream& out);
   void setWalkTo(WalkTo w) { walkTo_ = std::move(w); }
+  /// Checks `checker` after every frame the script advances; a broken
+  /// invariant fails the command that was running. `set` rebases its ledger.
+  void setInvariants(InvariantChecker* checker) { checker_ = checker; }
   /// Runs the commands in order, stopping at the first that fails.
   ScenarioResult run(const std::vector<ScenarioCommand>& commands);
   /// Parses and runs.
@@ -69,12 +74,16 @@ class ScenarioRunner {
  private:
   bool execute(const ScenarioCommand& c, std::string& why);
   bool advanceUntil(const std::function<bool()>& cond, double seconds);
+  /// One frame of `us` real microseconds; false (and `broken_`) when an invariant broke.
+  bool stepFrame(platform::Micros us);
 
   platform::Engine& engine_;
   platform::SettingsStore& prefs_;
   double dt_;
   std::ostream& out_;
   WalkTo walkTo_;
+  InvariantChecker* checker_ = nullptr;
+  std::string broken_;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace customers {
 
@@ -98,7 +99,7 @@ void CustomerHandler::NxtCashoff() {
 
 void CustomerHandler::NexBt() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) hide(counter->NextCash);
-  progress::addToKey(prefs(), progress::keys::kMoney, kTaskBonus);
+  progress::changeMoney(prefs(), kTaskBonus, progress::MoneyCause::TaskBonus);
 }
 
 }  // namespace customers

@@ -154,6 +154,9 @@ void Customrs::pickCheck(ProductKind kind) {
     in.erase(in.begin());
     prefs().setInt(k.shelfKey, static_cast<std::int32_t>(in.size()));
   }
+  // Beaten to the last unit: a shopper whose basket holds nothing has bought
+  // nothing, and walks past the counter like one that found empty shelves.
+  buyprod = carriesAnything();
   setSpeed(kWalkOnSpeed);
 }
 
@@ -223,6 +226,12 @@ void Customrs::PakcingEvnt() {
   setSpeed(kWalkOnSpeed);
   if (checkout::ManagerScript* cashier = checkout::ManagerScript::Instance) hide(cashier->Bag);
   show(shopngBg);
+}
+
+bool Customrs::carriesAnything() const {
+  for (const GameObject* item : carried)
+    if (item && item->activeSelf()) return true;
+  return false;
 }
 
 bool Customrs::paidBeforeArriving() const {

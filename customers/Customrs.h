@@ -82,6 +82,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
   bool paidBeforeArriving() const;
+  /// Any carried item shown: the shopper has taken a unit this visit.
+  bool carriesAnything() const;
   void setSpeed(float speed);
   void setFlag(const char* flag, bool on);
   void face(const platform::GameObject& volume);

@@ -19,6 +19,7 @@ class TableStopper : public platform::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
