@@ -37,6 +37,10 @@ GameHost::GameHost(const HostOptions& options)
       random_(options.seed),
       analytics_(dataDir_ + "/analytics.log"),
       adsStore_(dataDir_ + "/ads.db") {
+  if (options.bot)
+    device_ = std::make_unique<platform::FakeDevice>();
+  else
+    device_ = std::make_unique<platform::LinuxDevice>();
   // A new run of the game: the ad SDK is initialised once per run, and the
   // manager's flag for it is static, so a second host in one process (tests)
   // must not find it set by the first.
@@ -45,7 +49,7 @@ GameHost::GameHost(const HostOptions& options)
   network.seed = options.seed;  // runs with the same seed fill the same ads
   ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);
   engine_ = std::make_unique<platform::Engine>(
-      platform::Services{&prefs_, &random_, &device_, &analytics_, ads_.get()});
+      platform::Services{&prefs_, &random_, device_.get(), &analytics_, ads_.get()});
   scenes::registerGameScenes(*engine_, settings_);
 }
 

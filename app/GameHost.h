@@ -21,6 +21,8 @@ namespace app {
 struct HostOptions {
   std::string dataDir;  ///< empty: platform::defaultDataDir()
   std::uint64_t seed = 1;
+  /// A bot plays: web addresses are noted instead of opened in the browser.
+  bool bot = false;
 };
 
 class GameHost {
@@ -31,7 +33,7 @@ class GameHost {
 
   platform::Engine& engine() { return *engine_; }
   platform::SqliteSettingsStore& prefs() { return prefs_; }
-  platform::LinuxDevice& device() { return device_; }
+  platform::Device& device() { return *device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
 
@@ -39,7 +41,7 @@ class GameHost {
   std::string dataDir_;
   platform::SqliteSettingsStore prefs_;
   platform::Random random_;
-  platform::LinuxDevice device_;
+  std::unique_ptr<platform::Device> device_;
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress

@@ -80,7 +80,7 @@ void InvariantChecker::rebase() {
 }
 
 bool InvariantChecker::check(std::string& why) {
-  if (engine_.scene() != scene_) sceneChanged();
+  if (engine_.scenesLoaded() != loads_) sceneChanged();
   const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
                   checkLoading(why) && checkModals(why);
   lastGame_ = engine_.time().gameNowMicros();
@@ -89,6 +89,7 @@ bool InvariantChecker::check(std::string& why) {
 
 void InvariantChecker::sceneChanged() {
   scene_ = engine_.scene();
+  loads_ = engine_.scenesLoaded();
   shoppers_.clear();
   inside_.clear();
   basketStuckFor_ = 0;

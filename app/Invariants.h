@@ -85,6 +85,7 @@ class InvariantChecker {
   std::array<std::int32_t, progress::kKindCount> owedStart_{};
 
   const platform::Scene* scene_ = nullptr;
+  std::uint64_t loads_ = ~std::uint64_t{0};  ///< Engine::scenesLoaded() when scene_ was seen
   std::vector<platform::GameObject*> shoppers_;
   std::vector<const platform::GameObject*> modals_;
   const platform::GameObject* calculator_ = nullptr;

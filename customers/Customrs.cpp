@@ -70,6 +70,7 @@ void Customrs::Awake() {
 }
 
 void Customrs::OnEnable() {
+  ++visit_;
   if (postions) gameObject().setPosition(postions->position());
   pdc = false;
   buyprod = false;
@@ -134,11 +135,17 @@ void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
   setFlag("pick", true);
   setSpeed(0.0f);
   face(volume);
+  stepVisit_ = visit_;
   invoke(info(kind).pickCheck, kPickSeconds);
   buyprod = true;
 }
 
+bool Customrs::current() const {
+  return gameObject().activeInHierarchy() && stepVisit_ == visit_;
+}
+
 void Customrs::pickCheck(ProductKind kind) {
+  if (!current()) return;  // gone from the store: it takes nothing off the shelf
   setFlag("pick", false);
   const progress::KindInfo& k = info(kind);
   stock::ProductsManager* shelves = stock::ProductsManager::Instance;
@@ -195,6 +202,7 @@ void Customrs::handOver(GameObject& volume) {
   setFlag("tokri", true);
   face(volume);
   setSpeed(0.0f);
+  stepVisit_ = visit_;
   invoke("TokriChk", kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
@@ -203,6 +211,7 @@ void Customrs::handOver(GameObject& volume) {
 }
 
 void Customrs::TokriChk() {
+  if (!current()) return;  // gone from the store: no basket reaches the counter
   basketOnCounter_ = true;
   setFlag("tokri", false);
   setSpeed(kWalkOnSpeed);
@@ -218,10 +227,12 @@ void Customrs::takeBag(GameObject& volume) {
   if (checkout::BtnController* counter = checkout::BtnController::Instance)
     hide(counter->BillTokri);
   setSpeed(0.0f);
+  stepVisit_ = visit_;
   invoke("PakcingEvnt", kBagSeconds);
 }
 
 void Customrs::PakcingEvnt() {
+  if (!current()) return;
   setFlag("pack", false);
   setSpeed(kWalkOnSpeed);
   if (checkout::ManagerScript* cashier = checkout::ManagerScript::Instance) hide(cashier->Bag);

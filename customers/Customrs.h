@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "checkout/CounterShopper.h"
@@ -92,6 +93,12 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
   bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
+  /// Visits so far, and the visit in which the delayed step pending was
+  /// scheduled: a step left over from a visit that ended (the shift ended,
+  /// hiding the shopper) does nothing.
+  std::uint32_t visit_ = 0;
+  std::uint32_t stepVisit_ = 0;
+  bool current() const;
 };
 
 }  // namespace customers

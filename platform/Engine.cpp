@@ -219,6 +219,7 @@ void Engine::loadSceneNow(int number) {
   if (scene_) unloadScene(std::move(scene_));
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
+  ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
   scene_->built_ = true;
