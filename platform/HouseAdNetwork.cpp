@@ -87,7 +87,7 @@ GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 a
                      glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
                      std::string method, bool active) {
   GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
-  o.addComponent<Image>().colour = {0.95f, 0.95f, 0.95f, 1.0f};
+  o.addComponent<Image>().colour = {0.08f, 0.08f, 0.10f, 0.92f};  // white text stands out on it
   Button& b = o.addComponent<Button>();
   b.label = std::move(caption);
   b.bind(target, std::move(method));
@@ -416,6 +416,7 @@ void HouseAdNetwork::buildScreen() {
   screen_ =
       &createRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
   screen_->addComponent<Image>();
+  setLayer(*screen_, Layer::Overlay, true);
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
   timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
@@ -487,6 +488,7 @@ void HouseAdNetwork::syncBanner(BannerSlot& slot, Banner& b) {
     const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
     slot.element = &createRect(s, name, root_, anchorOf(b.position), {0, 0}, size);
     slot.element->addComponent<Image>();
+    setLayer(*slot.element, Layer::Overlay).keepsEdgeClear = true;
     Text& t = uiText(s, name + "Text", slot.element, {0.5f, 0.5f}, {0, 0}, size, 20.0f);
     t.text.clear();
   }
