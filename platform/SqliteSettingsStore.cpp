@@ -41,7 +41,7 @@ std::string recoveryHint(const std::string& path) {
     hint += " To go back to the copy saved at an earlier start, run: minimart prefs restore '" +
             kept.front() + "' (" + std::to_string(kept.size()) + " copies are in '" +
             backups.folder() + "').";
-  hint += " Or move '" + path +
+  hint += std::string(kept.empty() ? " Move '" : " Or move '") + path +
           "' away to start afresh (all progress is lost), or start with --data-dir DIR to use "
           "another folder.";
   return hint;
@@ -186,8 +186,13 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
   if (!queryInt(db, "PRAGMA application_id", appId, rc) ||
       !queryInt(db, "PRAGMA user_version", version, rc))
     raise(db, path, "read", rc);
-  if (appId != kApplicationId)
-    notOurs(path, "with its write log it is a database of another program");
+  // The file's own header was checked already: a difference now comes from
+  // the write log beside it.
+  if (appId != kApplicationId || version > kSchemaVersion)
+    throw StoreError("progress file '" + path + "' is refused: the write log beside it ('" + path +
+                     "-wal') belongs to another database. Nothing was changed. Move that -wal "
+                     "file away and start again; the progress file then opens as it was saved "
+                     "at its last checkpoint.");
   if (version != kSchemaVersion)
     damaged(path, "with its write log its format number is " + std::to_string(version));
   sqlite3_stmt* raw = nullptr;
@@ -545,6 +550,24 @@ void SqliteSettingsStore::checkpoint() {
 
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
   copyDatabase(db_, path_, dest);
+}
+
+void SqliteSettingsStore::copyTo(const std::string& from, const std::string& dest, bool live) {
+  if (!live) {
+    inspect(from);
+    CheckView view(from);
+    copyDatabase(view.db(), from, dest);
+    return;
+  }
+  checkHeader(from);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2((fileUri(from) + "?mode=ro").c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) raise(raw, from, "read", rc);
+  sqlite3_busy_timeout(db.get(), kBusyWaitMs);
+  readRows(db.get(), from, nullptr);
+  copyDatabase(db.get(), from, dest);
 }
 
 std::string SqliteSettingsStore::restore(const std::string& from, const std::string& to) {

@@ -68,6 +68,9 @@ class SqliteSettingsStore final : public SettingsStore {
   /// Reads a store that a running game may be writing (read-only connection,
   /// waits for a busy file, reports contention as such).
   static Entries readLive(const std::string& path);
+  /// Writes a checked, self-contained copy of the progress file `from` to
+  /// `dest` (backup API). `live`: a running game may be writing `from`.
+  static void copyTo(const std::string& from, const std::string& dest, bool live);
   /// Puts a copy of the progress file `from` in place of `to`: `from` is
   /// checked first; the file it replaces, with its log, is renamed aside
   /// (returned; empty when there was none). The caller holds the folder lock.
