@@ -73,7 +73,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
       char* end = nullptr;
       o.dt = std::strtod(v.c_str(), &end);
       // Below a tenth of a millisecond the microsecond clocks would barely move.
-      if (end != v.c_str() + v.size() || !(o.dt >= 1e-4) || o.dt > 1 || !std::isfinite(o.dt))
+      if (end != v.c_str() + v.size() || !(o.dt >= kMinFrameSeconds) || o.dt > 1 ||
+          !std::isfinite(o.dt))
         return "--dt needs seconds from 0.0001 to 1";
     } else if (a == "--headless") {
       o.headless = true;
@@ -142,7 +143,7 @@ bool isValidKey(const std::string& key) {
 
 std::vector<std::string> knownKeys() {
   namespace k = progress::keys;
-  std::vector<std::string> keys = {std::string(k::kMoney),       std::string(k::kBill),
+  std::vector<std::string> keys = {std::string(k::kMoney),        std::string(k::kBill),
                                    std::string(k::kTaskEarnings), std::string(k::kFirstRun),
                                    std::string(k::kOrderOpen),    std::string(k::kCheckoutAdsOff),
                                    std::string(k::kOrderTotal),   std::string(k::kFacadeAdsOff)};
@@ -263,7 +264,8 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
   if (cmd == "list" || cmd == "get" || cmd == "backup") {
     // Reading creates nothing: with no progress yet there is nothing to show.
     if (!fileExists(file)) {
-      if (cmd == "backup") return err << "minimart: no progress saved yet in '" << dataDir << "'\n", 1;
+      if (cmd == "backup")
+        return err << "minimart: no progress saved yet in '" << dataDir << "'\n", 1;
       if (cmd == "get") out << "0\n";
       err << "note: no progress saved yet in '" << dataDir << "'\n";
       return 0;

@@ -76,6 +76,10 @@ std::string recoveryHint(const std::string& path) {
   } else if (sysErrno == EROFS || primary == SQLITE_READONLY) {
     cause = "the file or its folder is read-only";
     advice = "Make the data folder writable, or use --data-dir DIR.";
+  } else if ((sysErrno == EACCES || sysErrno == EPERM) &&
+             ::access(folderOf(path).c_str(), W_OK) != 0) {
+    cause = "its folder is read-only for this user (permission denied)";
+    advice = "Make the data folder writable, or use --data-dir DIR.";
   } else if (sysErrno == EACCES || sysErrno == EPERM || primary == SQLITE_PERM ||
              primary == SQLITE_AUTH) {
     cause = "permission denied";
@@ -88,7 +92,7 @@ std::string recoveryHint(const std::string& path) {
     advice = "Try again, or use --data-dir DIR.";
   }
   throw StoreError("cannot " + doing + " progress file '" + path + "': " + cause +
-                   ". The file itself was not changed and is not reported as damaged. " + advice);
+                   ". The file itself was not changed and looks sound. " + advice);
 }
 
 bool isDamage(int sqliteCode) {
@@ -472,6 +476,10 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
     raise(db, path_, "open", rc);
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    sqlite3_close(std::exchange(db_, nullptr));
+    blocked(path_, "open", SQLITE_READONLY, 0, "read-only");
   }
   sqlite3_busy_timeout(db_, kBusyWaitMs);
   // WAL: a committed write is in the log file before setInt returns, so it
