@@ -19,7 +19,6 @@
 
 namespace platform {
 
-class Engine;
 class Rigidbody;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
@@ -72,7 +71,7 @@ class Rigidbody : public Behaviour {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+  PhysicsWorld() = default;
   void add(Collider& c);
   void remove(Collider& c);
   /// Finds overlaps and sends the trigger events (after each fixed step).
@@ -104,7 +103,6 @@ class PhysicsWorld {
   }
   void send(int kind, Collider& self, Collider& other);
 
-  Engine& engine_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
   std::vector<Pair> current_;

@@ -74,7 +74,7 @@ class AssembledStore : public ::testing::Test {
   }
 
   TestGame g{3};
-  const scenes::GameSettings settings;
+  const scenes::GameSettings settings{};
   customers::CustomerHandler* handler = nullptr;
   checkout::BtnController* counter = nullptr;
 };
