@@ -44,7 +44,7 @@ class Collider : public Behaviour {
 
   /// World-space axis-aligned bounds.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
-  Rigidbody* body() const { return body_; }
+  [[nodiscard]] Rigidbody* body() const { return body_; }
 
  private:
   friend class PhysicsWorld;
@@ -83,7 +83,7 @@ class PhysicsWorld {
   static void cache(Collider& c);
   /// The pair test on shapes cached by cache().
   static bool overlapsCached(const Collider& a, const Collider& b);
-  std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
 
  private:
   struct Pair {
@@ -98,7 +98,7 @@ class PhysicsWorld {
     }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
-  bool alive(const Pair& p) const {
+  [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
   void send(int kind, Collider& self, Collider& other);
