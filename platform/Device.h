@@ -15,7 +15,7 @@ class Device {
  public:
   virtual ~Device() = default;
   /// The machine's system memory in MB.
-  virtual int systemMemoryMB() const = 0;
+  [[nodiscard]] virtual int systemMemoryMB() const = 0;
   virtual void vibrate() = 0;
   /// Opens a web address in the user's browser. Only http(s) addresses are
   /// opened, and never through a shell. Returns at once: true when the
@@ -26,8 +26,8 @@ class Device {
   virtual void setVSyncCount(int count) = 0;
 
   /// What the game asked for (the window reads these).
-  ScreenSleep screenSleep() const { return screenSleep_; }
-  int vSyncCount() const { return vSync_; }
+  [[nodiscard]] ScreenSleep screenSleep() const { return screenSleep_; }
+  [[nodiscard]] int vSyncCount() const { return vSync_; }
   std::uint64_t vibrations() const { return vibrations_; }
 
  protected:
@@ -48,7 +48,7 @@ bool isSafeWebAddress(std::string_view url);
 class LinuxDevice final : public Device {
  public:
   explicit LinuxDevice(std::string launcher = "xdg-open");
-  int systemMemoryMB() const override;
+  [[nodiscard]] int systemMemoryMB() const override;
   void vibrate() override { ++vibrations_; }
   bool openUrl(std::string_view url) override;
   void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
@@ -69,7 +69,7 @@ class LinuxDevice final : public Device {
 class FakeDevice final : public Device {
  public:
   explicit FakeDevice(int memoryMB = 4096) : memoryMB_(memoryMB) {}
-  int systemMemoryMB() const override { return memoryMB_; }
+  [[nodiscard]] int systemMemoryMB() const override { return memoryMB_; }
   void vibrate() override { ++vibrations_; }
   bool openUrl(std::string_view url) override {
     if (!isSafeWebAddress(url)) return false;

@@ -18,7 +18,7 @@ void scheduleResume(Routine::promise_type& p, Clock clock, double seconds) {
 
 Engine::Engine(Services services)
     : services_(services),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<PhysicsWorld>()),
       persistent_(std::make_unique<Scene>(*this, -1, "persistent")) {
   persistent_->built_ = true;
 }

@@ -66,7 +66,7 @@ class HouseAdNetwork final : public AdSdk {
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
 
   void setGlobalOptions(const GlobalOptions& options) override { options_ = options; }
-  ConsentStatus consentStatus() const override;
+  [[nodiscard]] ConsentStatus consentStatus() const override;
   void requestConsentInfoUpdate(ConsentCallback done) override;
   void setConsentChoice(bool personalisedAds) override;
   void setRequestConfiguration(const RequestConfiguration& configuration) override {
@@ -84,15 +84,15 @@ class HouseAdNetwork final : public AdSdk {
   void pump(Engine& engine) override;
 
   // --- What the player sees (tests, the window) ------------------------------
-  const HouseAdConfig& config() const { return config_; }
-  const GlobalOptions& globalOptions() const { return options_; }
-  const RequestConfiguration& requestConfiguration() const { return configuration_; }
+  [[nodiscard]] const HouseAdConfig& config() const { return config_; }
+  [[nodiscard]] const GlobalOptions& globalOptions() const { return options_; }
+  [[nodiscard]] const RequestConfiguration& requestConfiguration() const { return configuration_; }
   /// A full-screen ad is on screen.
-  bool presenting() const { return presenting_.has_value(); }
+  [[nodiscard]] bool presenting() const { return presenting_.has_value(); }
   /// The ad on screen is a rewarded one whose reward can be claimed now.
-  bool rewardClaimable() const;
+  [[nodiscard]] bool rewardClaimable() const;
   /// The player's stored answer allows personalised ads.
-  bool personalisedAds() const;
+  [[nodiscard]] bool personalisedAds() const;
   std::uint64_t loadsRequested() const { return loadsRequested_; }
   std::uint64_t loadsFilled() const { return loadsFilled_; }
 
@@ -105,7 +105,7 @@ class HouseAdNetwork final : public AdSdk {
     GameObject* element = nullptr;  ///< the banner's screen element once built
   };
   /// The live banners, in creation order.
-  std::vector<BannerState> banners() const;
+  [[nodiscard]] std::vector<BannerState> banners() const;
 
   // --- From the ad screen's buttons (HouseAdView) ----------------------------
   /// Closes the ad on screen; a rewarded one closed this way earns nothing.

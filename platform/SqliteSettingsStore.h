@@ -41,13 +41,13 @@ class SqliteSettingsStore final : public SettingsStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
   /// Writes and commits. A value equal to the stored one runs no SQL.
   void setInt(std::string_view key, std::int32_t value) override;
-  bool hasKey(std::string_view key) const override;
+  [[nodiscard]] bool hasKey(std::string_view key) const override;
   void deleteAll() override;
   Entries entries() const override;
   /// Folds the write log into the file; a reader in the way is not waited for.
   void checkpoint() override;
 
-  const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
   /// SQL statements run since opening (tests check that reads run none).
   std::uint64_t statementsRun() const { return statements_; }
   /// Checkpoints run since opening, asked for or forced by a long log.
