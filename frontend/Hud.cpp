@@ -280,8 +280,9 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
       written = e.button->label;
       writtenSize = std::clamp(0.45f * (max.y - min.y), 12.0f * s, 30.0f * s);
     }
-    if (clicked)
-      e.button->click();  // may hide things; the list is this frame's snapshot either way
+    // A click may hide things; the list is this frame's snapshot either way. A
+    // refused click (the button went inactive meanwhile) needs no answer.
+    if (clicked) static_cast<void>(e.button->click());
   }
 
   if (e.slider) {

@@ -129,7 +129,8 @@ void Window::Impl::onKey(const SDL_KeyboardEvent& key) {
   SDL_GL_GetDrawableSize(window, &w, &h);
   ScreenPlan plan;
   planScreen(painter->ui(), glm::vec2(std::max(w, 1), std::max(h, 1)), plan);
-  if (platform::Button* b = findReachableButton(painter->ui(), plan, caption)) b->click();
+  if (platform::Button* b = findReachableButton(painter->ui(), plan, caption))
+    static_cast<void>(b->click());  // a key for a button that refuses does nothing
 }
 
 void Window::Impl::pollEvents() {
