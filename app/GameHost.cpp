@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <system_error>
 #include <vector>
@@ -30,9 +31,16 @@ std::string botDataDir(const std::string& option, std::ostream& out) {
       << " (your saved progress is not touched; --data-dir DIR to choose one)\n";
   return dir;
 }
+namespace {
+const std::string& prepared(const std::string& dir) {
+  platform::prepareDataFolder(dir);
+  return dir;
+}
+}  // namespace
 
 GameHost::GameHost(const HostOptions& options)
     : dataDir_(resolveDataDir(options.dataDir)),
+      lock_(prepared(dataDir_), "game"),
       prefs_(platform::SqliteSettingsStore::fileIn(dataDir_)),
       random_(options.seed),
       analytics_(dataDir_ + "/analytics.log"),
@@ -41,6 +49,15 @@ GameHost::GameHost(const HostOptions& options)
     device_ = std::make_unique<platform::FakeDevice>();
   else
     device_ = std::make_unique<platform::LinuxDevice>();
+  // A copy from every start, so a file damaged later can be put back. The
+  // game plays on without it; the player hears why.
+  if (!prefs_.entries().empty()) {
+    try {
+      startBackup_ = platform::StartBackups(dataDir_).save(prefs_);
+    } catch (const platform::StoreError& e) {
+      std::cerr << "minimart: note: no backup copy was saved at this start: " << e.what() << "\n";
+    }
+  }
   // A new run of the game: the ad SDK is initialised once per run, and the
   // manager's flag for it is static, so a second host in one process (tests)
   // must not find it set by the first.
