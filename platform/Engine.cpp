@@ -221,6 +221,7 @@ void Engine::loadSceneNow(int number) {
   scene_ = std::move(sc);
   it->second.builder(*scene_);
   scene_->resolveBindings();
+  scene_->checkWires();
   scene_->built_ = true;
   // Awake and OnEnable of every object active at load, in build order, before any Start.
   // Objects the builder moved into the persistent scene start with it. The
