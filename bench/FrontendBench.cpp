@@ -15,7 +15,7 @@
 #include "frontend/SceneView.h"
 #include "frontend/Window.h"
 #include "scenes/Scenes.h"
-#include "tests/frontend/DemoScene.h"
+#include "examples/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
 

@@ -159,8 +159,9 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
       centredText(dl, font_, size, min + glm::vec2(4.0f * s, 0), max - glm::vec2(4.0f * s, 0),
                   e.button->label, IM_COL32(255, 255, 255, 255));
     }
-    if (clicked)
-      e.button->click();  // may hide things; the list is this frame's snapshot either way
+    // A click may hide things; the list is this frame's snapshot either way. A
+    // refused click (the button went inactive meanwhile) needs no answer.
+    if (clicked) static_cast<void>(e.button->click());
   }
 
   if (e.slider) {

@@ -256,7 +256,8 @@ void Window::Impl::onKey(const SDL_KeyboardEvent& key) {
   const std::string_view caption = keyCaption(sym);
   if (caption.empty()) return;
   painter->gatherUi(engine);  // what is shown now, after the last frame's clicks
-  if (platform::Button* b = findShownButton(painter->ui(), caption)) b->click();
+  if (platform::Button* b = findShownButton(painter->ui(), caption))
+    static_cast<void>(b->click());  // a key for a button that refuses does nothing
 }
 
 void Window::Impl::pollEvents() {

@@ -19,7 +19,6 @@
 
 namespace platform {
 
-class Engine;
 class Rigidbody;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
@@ -45,7 +44,7 @@ class Collider : public Behaviour {
 
   /// World-space axis-aligned bounds.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
-  Rigidbody* body() const { return body_; }
+  [[nodiscard]] Rigidbody* body() const { return body_; }
 
  private:
   friend class PhysicsWorld;
@@ -72,7 +71,7 @@ class Rigidbody : public Behaviour {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+  PhysicsWorld() = default;
   void add(Collider& c);
   void remove(Collider& c);
   /// Finds overlaps and sends the trigger events (after each fixed step).
@@ -84,7 +83,7 @@ class PhysicsWorld {
   static void cache(Collider& c);
   /// The pair test on shapes cached by cache().
   static bool overlapsCached(const Collider& a, const Collider& b);
-  std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
 
  private:
   struct Pair {
@@ -99,12 +98,11 @@ class PhysicsWorld {
     }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
-  bool alive(const Pair& p) const {
+  [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
   void send(int kind, Collider& self, Collider& other);
 
-  Engine& engine_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
   std::vector<Pair> current_;

@@ -75,7 +75,7 @@ class Button : public Behaviour {
   Button& bind(GameObject& target, std::string method, std::string argument = {});
   /// A player's click: runs the bindings in order if the button is shown and
   /// interactable. Returns whether the click was taken.
-  bool click();
+  [[nodiscard]] bool click();
   void forEachBinding(const BindingVisitor& visit) override;
 };
 
@@ -87,7 +87,7 @@ class Slider : public Behaviour {
   bool wholeNumbers = false;
   std::vector<Binding> onValueChanged;
 
-  float value() const { return value_; }
+  [[nodiscard]] float value() const { return value_; }
   /// Clamps (and rounds for whole numbers); fires onValueChanged only when the value changes.
   void setValue(float v);
   void setValueWithoutNotify(float v) { value_ = constrain(v); }
@@ -95,7 +95,7 @@ class Slider : public Behaviour {
   void forEachBinding(const BindingVisitor& visit) override;
 
  private:
-  float constrain(float v) const;
+  [[nodiscard]] float constrain(float v) const;
   float value_ = 0.0f;
 };
 

@@ -27,7 +27,7 @@
 #include "platform/Visual.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "tests/frontend/DemoScene.h"
+#include "examples/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
 

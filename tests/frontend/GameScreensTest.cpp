@@ -176,7 +176,9 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   while (!shown("TruckNotificationBanana")) {
     ASSERT_LT(e().time().realtime(), end);
     for (const char* close : {"HouseAdCloseBtn", "LoadingCloseBtn"})
-      if (shown(close)) e().find(close)->getComponent<Button>()->click();
+      if (shown(close)) {
+        EXPECT_TRUE(e().find(close)->getComponent<Button>()->click());
+      }
     e().step(kFrame);
   }
   e().step(kFrame);
