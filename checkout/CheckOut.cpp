@@ -36,6 +36,9 @@ void CheckOut::OnEnable() {
   taxedEarnings_ = earnings;
   if (taxpaisa) taxpaisa->setNumber(tax);
   if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+  // The shift is over and the player reads the summary: the store may tidy
+  // its file now rather than in the middle of a busy frame.
+  prefs().checkpoint();
 }
 
 void CheckOut::OkBtn() {

@@ -6,6 +6,7 @@
 
 #include "platform/AdSdk.h"
 #include "platform/Physics.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 
@@ -217,6 +218,8 @@ void Engine::loadSceneNow(int number) {
   auto it = builders_.find(number);
   if (it == builders_.end()) throw SceneBuildError("no scene number " + std::to_string(number));
   if (scene_) unloadScene(std::move(scene_));
+  // Between scenes nothing is drawn: a good moment for the store to tidy its file.
+  if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
   it->second.builder(*scene_);

@@ -24,6 +24,9 @@ class SettingsStore {
   virtual void deleteAll() = 0;
   /// Every key and value, sorted by key.
   virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+  /// A quiet moment (a scene load, the end of a shift): a store that keeps a
+  /// write log may fold it into its file now instead of during a frame.
+  virtual void checkpoint() {}
 };
 
 /// A settings store held in memory only (tests, benchmarks).
