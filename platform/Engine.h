@@ -121,6 +121,10 @@ class Engine {
   void quit();
   void onQuit(std::function<void()> f) { quitHooks_.push_back(std::move(f)); }
 
+  /// A number larger than every one handed out before in this run: orders
+  /// events that may fall in one frame (the screen layers record when they show).
+  std::uint64_t nextStamp() { return ++stamps_; }
+
   // --- Used by GameObject / Behaviour ---------------------------------------
   void registerComponent(Behaviour& c);
   void objectActivated(GameObject& root);
@@ -188,6 +192,7 @@ class Engine {
   std::vector<Behaviour*> startBatch_;  ///< the Starts being run (runStarts)
   std::vector<GameObject*> pendingDestroys_;
   std::uint64_t pass_ = 1;
+  std::uint64_t stamps_ = 0;
 
   std::vector<Timer> gameTimers_;  ///< min-heap on (due, seq)
   std::vector<Timer> realTimers_;
