@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
 
@@ -49,6 +50,10 @@ void ShowRewarded::NoAds() {
 
 void ShowRewarded::NoadsOff() {
   if (Noadsav) Noadsav->setActive(false);
+}
+
+void ShowRewarded::declareWires(platform::Wiring& w) {
+  w.required("Noadsav", Noadsav);
 }
 
 }  // namespace ads

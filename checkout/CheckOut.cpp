@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
 
@@ -48,6 +49,12 @@ void CheckOut::OkBtn() {
   if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue && c->LoadingPnl)
     c->LoadingPnl->setActive(true);
   if (c->ChkOutPnl) c->ChkOutPnl->setActive(false);
+}
+
+void CheckOut::declareWires(platform::Wiring& w) {
+  w.required("totalsale", totalsale)
+      .required("taxpaisa", taxpaisa)
+      .required("TotalIncome", TotalIncome);
 }
 
 }  // namespace checkout

@@ -225,6 +225,7 @@ void Engine::loadSceneNow(int number) {
   ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
+  scene_->checkWires();
   scene_->built_ = true;
   // Awake and OnEnable of every object active at load, in build order, before any Start.
   // Objects the builder moved into the persistent scene start with it. The
