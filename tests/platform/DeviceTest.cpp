@@ -32,12 +32,18 @@ class Launcher : public storetest::Folder {
                           << gate << "'\n";
     fs::permissions(script, fs::perms::owner_all);
   }
-  /// Opens and closes the gate: every waiting launcher reads the end and exits.
-  void openGate() {
-    const int fd = ::open(gate.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+  /// Lets `n` launchers through: one line each, there for those not yet reading.
+  void openGate(int n) {
+    gateFd = ::open(gate.c_str(), O_RDWR);
+    ASSERT_GE(gateFd, 0);
+    const std::string lines(static_cast<std::size_t>(n) * 2, '\n');
+    ASSERT_EQ(::write(gateFd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   }
+  void TearDown() override {
+    if (gateFd >= 0) ::close(gateFd);
+    Folder::TearDown();
+  }
+  int gateFd = -1;
   std::string gate, log, script;
 };
 
@@ -49,7 +55,7 @@ TEST_F(Launcher, ThreePressesReturnAtOnceWhileTheLauncherStillRunsAndAllAreReape
        {"https://example.org/a", "https://example.org/b?x=1&y=2", "http://example.org/c"})
     EXPECT_TRUE(device.openUrl(url)) << url;
   EXPECT_EQ(device.launchersRunning(), 3);
-  openGate();
+  openGate(3);
   device.waitForLaunchers();
   EXPECT_EQ(device.launchersRunning(), 0);
   // Nothing is left to reap: no zombie stays behind.
