@@ -13,6 +13,7 @@
 #include "app/Bot.h"
 #include "frontend/DrawList.h"
 #include "frontend/SceneView.h"
+#include "frontend/Snapshot.h"
 #include "frontend/Window.h"
 #include "scenes/Scenes.h"
 #include "examples/DemoScene.h"

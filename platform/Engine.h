@@ -78,6 +78,8 @@ class Engine {
   void loadScene(int number);
   /// Loads at once (used before the first frame and by tests). Throws SceneBuildError.
   void loadSceneNow(int number);
+  /// Scenes loaded so far: tells a new scene from one that took the old one's place in memory.
+  [[nodiscard]] std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   [[nodiscard]] Scene* scene() const { return scene_.get(); }
   /// The scene of objects that survive loads.
   [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
@@ -120,6 +122,10 @@ class Engine {
   /// Called by the front end when the application quits (restores screen sleep).
   void quit();
   void onQuit(std::function<void()> f) { quitHooks_.push_back(std::move(f)); }
+
+  /// A number larger than every one handed out before in this run: orders
+  /// events that may fall in one frame (the screen layers record when they show).
+  std::uint64_t nextStamp() { return ++stamps_; }
 
   // --- Used by GameObject / Behaviour ---------------------------------------
   void registerComponent(Behaviour& c);
@@ -180,6 +186,7 @@ class Engine {
   };
   std::map<int, SceneEntry> builders_;
   int pendingLoad_ = -1;
+  std::uint64_t scenesLoaded_ = 0;
 
   std::vector<Behaviour*>
       components_;                  ///< every component, in creation order (null when destroyed)
@@ -188,6 +195,7 @@ class Engine {
   std::vector<Behaviour*> startBatch_;  ///< the Starts being run (runStarts)
   std::vector<GameObject*> pendingDestroys_;
   std::uint64_t pass_ = 1;
+  std::uint64_t stamps_ = 0;
 
   std::vector<Timer> gameTimers_;  ///< min-heap on (due, seq)
   std::vector<Timer> realTimers_;

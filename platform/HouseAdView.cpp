@@ -76,7 +76,7 @@ GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 a
                      glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
                      std::string method, bool active) {
   GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
-  o.addComponent<Image>().colour = {0.95f, 0.95f, 0.95f, 1.0f};
+  o.addComponent<Image>().colour = {0.08f, 0.08f, 0.10f, 0.92f};  // white text stands out on it
   Button& b = o.addComponent<Button>();
   b.label = std::move(caption);
   b.bind(target, std::move(method));
@@ -112,6 +112,7 @@ void HouseAdView::syncBanners(const std::vector<BannerLook>& banners) {
       const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
       GameObject& element = createRect(s, name, &gameObject(), anchorOf(b.position), {0, 0}, size);
       element.addComponent<Image>();
+      setLayer(element, Layer::Overlay).keepsEdgeClear = true;
       uiText(s, name + "Text", &element, {0.5f, 0.5f}, {0, 0}, size, 20.0f).text.clear();
       it = banners_.insert(banners_.end(), BannerElement{b.id, &element, -1});
     }
@@ -138,6 +139,7 @@ void HouseAdView::buildScreen() {
   screen_ =
       &createRect(s, "HouseAd", &root, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
   screen_->addComponent<Image>();
+  setLayer(*screen_, Layer::Overlay, true);
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
   timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
