@@ -186,7 +186,7 @@ void Customrs::handOver(GameObject& volume) {
   setFlag("tokri", true);
   face(volume);
   setSpeed(0.0f);
-  invoke("TokriChk", kHandOverSeconds);
+  invoke<&Customrs::TokriChk>(kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
     if (counter->Billon) counter->Billon->Play();
@@ -209,7 +209,7 @@ void Customrs::takeBag(GameObject& volume) {
   if (checkout::BtnController* counter = checkout::BtnController::Instance)
     hide(counter->BillTokri);
   setSpeed(0.0f);
-  invoke("PakcingEvnt", kBagSeconds);
+  invoke<&Customrs::PakcingEvnt>(kBagSeconds);
 }
 
 void Customrs::PakcingEvnt() {
