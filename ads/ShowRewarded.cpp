@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace ads {
 
@@ -40,7 +41,7 @@ void ShowRewarded::InterReward() {
 }
 
 void ShowRewarded::GiveReward() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins);
+  progress::changeMoney(prefs(), kRewardCoins, progress::MoneyCause::Reward);
 }
 
 void ShowRewarded::NoAds() {

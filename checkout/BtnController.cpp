@@ -15,6 +15,7 @@
 #include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -140,7 +141,7 @@ void BtnController::CustmrTruChk() {
 
 void BtnController::OffcashIn() {
   const std::int32_t bill = prefs().getInt(keys::kBill);
-  progress::addToKey(prefs(), keys::kMoney, bill);
+  progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
   progress::addToKey(prefs(), keys::kTaskEarnings, bill);
   setFlag(payingCustmr_, "tokri", false);
   if (CashReciv) hide(&CashReciv->gameObject());
@@ -201,6 +202,10 @@ void BtnController::ChangrPriCross() {
 }
 
 void BtnController::HomeBtn() {
+  // The wait runs in game time; a pause of the store's own (the task-complete
+  // panel) must not keep the player from leaving, nor carry over to the menu.
+  engine().time().setTimeScale(1.0f);
+  leaving_ = true;
   show(LoadingPnl);
   startRoutine(LoadScren(kMenuScene, kHomeSeconds));
 }

@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -32,8 +33,8 @@ void CheckOut::OnEnable() {
   // Only the tax not yet taken on these earnings comes off the money: showing
   // the summary again over the same earnings takes nothing more. No floor:
   // the money may fall below 0.
-  progress::addToKey(prefs(), keys::kMoney,
-                     -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)));
+  progress::changeMoney(prefs(), -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)),
+                        progress::MoneyCause::Tax);
   taxedEarnings_ = earnings;
   if (taxpaisa) taxpaisa->setNumber(tax);
   if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));

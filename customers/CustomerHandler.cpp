@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace customers {
 
@@ -102,7 +103,7 @@ void CustomerHandler::NxtCashoff() {
 
 void CustomerHandler::NexBt() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) hide(counter->NextCash);
-  progress::addToKey(prefs(), progress::keys::kMoney, kTaskBonus);
+  progress::changeMoney(prefs(), kTaskBonus, progress::MoneyCause::TaskBonus);
 }
 
 void CustomerHandler::declareWires(platform::Wiring& w) {

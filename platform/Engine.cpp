@@ -222,6 +222,7 @@ void Engine::loadSceneNow(int number) {
   if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
+  ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
   scene_->checkWires();
