@@ -1,0 +1,72 @@
+// The camera: where it stands while the player walks, while it is held at
+// the till, and how a shake settles.
+#include <gtest/gtest.h>
+
+#include "frontend/Camera.h"
+#include "frontend/DrawList.h"
+#include "frontend/SceneView.h"
+#include "platform/Physics.h"
+#include "platform/Visual.h"
+#include "tests/support/TestGame.h"
+
+using namespace platform;
+using testing_support::TestGame;
+
+namespace {
+
+TEST(Camera, FollowsFromBehindWhileWalkingAndLooksOverTheShoulderWhileHeld) {
+  TestGame g;
+  GameObject* p = nullptr;
+  g.build([&](Scene& s) {
+    p = &s.create("P");
+    p->setTag("Player");
+    p->setLocalPosition({6, 0, 3.5f});
+    p->addComponent<Rigidbody>();
+  });
+  frontend::DrawList list;
+  frontend::collectScene(g.scene(), 0.0f, list);
+  frontend::CameraPose walk = frontend::desiredPose(list);
+  EXPECT_LT(walk.eye.z, 3.5f - 3.0f);  // behind (the street side)
+  EXPECT_GT(walk.eye.y, 3.0f);         // and above
+  EXPECT_GT(walk.target.z, walk.eye.z);
+
+  // Held at the till facing the street (-z): the camera stands behind it, on the store side.
+  p->getComponent<Rigidbody>()->isKinematic = true;
+  p->lookAlong({0, 0, -1});
+  list.clear();
+  frontend::collectScene(g.scene(), 0.0f, list);
+  const frontend::CameraPose held = frontend::desiredPose(list);
+  EXPECT_GT(held.eye.z, 3.5f);
+  EXPECT_LT(held.target.z, 3.5f);
+  EXPECT_LT(glm::length(glm::vec2(held.eye.x, held.eye.z) - glm::vec2(6, 3.5f)),
+            3.0f);  // close, over the shoulder
+
+  // The rig eases towards the new pose instead of jumping, and gets there.
+  frontend::CameraRig rig;
+  list.clear();
+  p->getComponent<Rigidbody>()->isKinematic = false;
+  frontend::collectScene(g.scene(), 0.0f, list);
+  rig.update(list, 1.0f / 60.0f);
+  EXPECT_EQ(rig.pose().eye, walk.eye);
+  p->getComponent<Rigidbody>()->isKinematic = true;
+  list.clear();
+  frontend::collectScene(g.scene(), 0.0f, list);
+  rig.update(list, 1.0f / 60.0f);
+  EXPECT_GT(glm::length(rig.pose().eye - held.eye), 1.0f);
+  for (int i = 0; i < 180; ++i) rig.update(list, 1.0f / 60.0f);
+  EXPECT_LT(glm::length(rig.pose().eye - held.eye), 0.01f);
+}
+
+TEST(Camera, AShakeMovesTheViewBrieflyThenSettles) {
+  frontend::DrawList list;
+  frontend::CameraRig rig;
+  rig.update(list, 0.016f);
+  const glm::mat4 still = rig.view();
+  rig.shake(0.35f);
+  rig.update(list, 0.016f);
+  EXPECT_NE(rig.view(), still);
+  for (int i = 0; i < 30; ++i) rig.update(list, 0.016f);
+  EXPECT_EQ(rig.view(), still);
+}
+
+}  // namespace
