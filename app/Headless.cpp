@@ -15,6 +15,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
 #include "progress/Keys.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 
@@ -104,6 +105,7 @@ int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
     GameHost host({o.dataDir, o.seed});
     host.engine().loadSceneNow(scenes::kSplash);
     frontend::WindowOptions w;
+    w.wording = scenes::playerWording();
     std::string error;
     const int code = frontend::runWindow(host.engine(), w, {}, &error);
     if (code != frontend::kNoWindow) return code;
@@ -125,7 +127,7 @@ int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& e
     e.step(std::min(kFrame, o.afterSeconds - e.time().realtime() + 1e-9));
   }
   std::string error;
-  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error)) {
+  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error, scenes::playerWording())) {
     err << "minimart: cannot take the screenshot: " << error << "\n";
     return 1;
   }

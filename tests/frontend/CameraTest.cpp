@@ -38,8 +38,10 @@ TEST(Camera, FollowsFromBehindWhileWalkingAndLooksOverTheShoulderWhileHeld) {
   const frontend::CameraPose held = frontend::desiredPose(list);
   EXPECT_GT(held.eye.z, 3.5f);
   EXPECT_LT(held.target.z, 3.5f);
-  EXPECT_LT(glm::length(glm::vec2(held.eye.x, held.eye.z) - glm::vec2(6, 3.5f)),
-            3.0f);  // close, over the shoulder
+  // Near enough to read the till, high enough that the cashier stands low in
+  // the frame and the counter and the queue show over its head.
+  EXPECT_LT(glm::length(glm::vec2(held.eye.x, held.eye.z) - glm::vec2(6, 3.5f)), 4.5f);
+  EXPECT_GT(held.eye.y, 4.0f);
 
   // The rig eases towards the new pose instead of jumping, and gets there.
   frontend::CameraRig rig;
@@ -55,6 +57,20 @@ TEST(Camera, FollowsFromBehindWhileWalkingAndLooksOverTheShoulderWhileHeld) {
   EXPECT_GT(glm::length(rig.pose().eye - held.eye), 1.0f);
   for (int i = 0; i < 180; ++i) rig.update(list, 1.0f / 60.0f);
   EXPECT_LT(glm::length(rig.pose().eye - held.eye), 0.01f);
+}
+
+TEST(Camera, AnUprightWindowKeepsTheWidthOfViewAndSeesMoreHeight) {
+  frontend::CameraRig rig;
+  // How far to the side a point at depth 10 may be and still show.
+  auto halfWidthAt10 = [&](float aspect) {
+    const glm::mat4 p = rig.projection(aspect);
+    return 10.0f / p[0][0];
+  };
+  const float wide = halfWidthAt10(16.0f / 9.0f);
+  EXPECT_NEAR(halfWidthAt10(1.3f), halfWidthAt10(720.0f / 1280.0f),
+              0.1f);  // up to the tallest view
+  EXPECT_GT(halfWidthAt10(720.0f / 1280.0f), 0.7f * wide);
+  EXPECT_GT(rig.projection(720.0f / 1280.0f)[0][0], 0.0f);
 }
 
 TEST(Camera, AShakeMovesTheViewBrieflyThenSettles) {

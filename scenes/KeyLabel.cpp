@@ -1,0 +1,19 @@
+#include "scenes/KeyLabel.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+
+namespace scenes {
+
+MINIMART_METHODS(KeyLabel)
+
+void KeyLabel::Update() {
+  if (!text) return;
+  const int value = prefs().getInt(key);
+  if (drawn_ && value == shown_) return;
+  shown_ = value;
+  drawn_ = true;
+  text->setText(caption + std::to_string(value));
+}
+
+}  // namespace scenes
