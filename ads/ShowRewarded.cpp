@@ -2,7 +2,9 @@
 
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace ads {
 
@@ -39,7 +41,7 @@ void ShowRewarded::InterReward() {
 }
 
 void ShowRewarded::GiveReward() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins);
+  progress::changeMoney(prefs(), kRewardCoins, progress::MoneyCause::Reward);
 }
 
 void ShowRewarded::NoAds() {
@@ -48,6 +50,10 @@ void ShowRewarded::NoAds() {
 
 void ShowRewarded::NoadsOff() {
   if (Noadsav) Noadsav->setActive(false);
+}
+
+void ShowRewarded::declareWires(platform::Wiring& w) {
+  w.required("Noadsav", Noadsav);
 }
 
 }  // namespace ads

@@ -12,8 +12,10 @@
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -43,12 +45,6 @@ constexpr float kHomeSeconds = 7.5f;          ///< home button -> the menu loads
 constexpr int kMenuScene = 1;
 constexpr float kShopperLeavesSpeed = 2.0f;  ///< path speed from the payment to the packing point
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 void setFlag(GameObject* shopper, const char* flag, bool on) {
   if (!shopper) return;
   if (auto* a = shopper->getComponent<platform::Animator>()) a->SetBool(flag, on);
@@ -145,7 +141,7 @@ void BtnController::CustmrTruChk() {
 
 void BtnController::OffcashIn() {
   const std::int32_t bill = prefs().getInt(keys::kBill);
-  progress::addToKey(prefs(), keys::kMoney, bill);
+  progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
   progress::addToKey(prefs(), keys::kTaskEarnings, bill);
   setFlag(payingCustmr_, "tokri", false);
   if (CashReciv) hide(&CashReciv->gameObject());
@@ -206,6 +202,10 @@ void BtnController::ChangrPriCross() {
 }
 
 void BtnController::HomeBtn() {
+  // The wait runs in game time; a pause of the store's own (the task-complete
+  // panel) must not keep the player from leaving, nor carry over to the menu.
+  engine().time().setTimeScale(1.0f);
+  leaving_ = true;
   show(LoadingPnl);
   startRoutine(LoadScren(kMenuScene, kHomeSeconds));
 }
@@ -219,6 +219,31 @@ void BtnController::RestartBtn() {
 platform::Routine BtnController::LoadScren(int scene, float dely) {
   co_await platform::WaitForSeconds{dely};
   engine().loadScene(scene);
+}
+
+void BtnController::declareWires(platform::Wiring& w) {
+  w.required("ScannerBtn", ScannerBtn)
+      .required("BillTokri", BillTokri)
+      .required("CashReceiveb", CashReceiveb)
+      .required("CheckOutBtn", CheckOutBtn)
+      .required("ChkOutPnl", ChkOutPnl)
+      .required("Timering", Timering)
+      .required("Stamppaid", Stamppaid)
+      .required("InitilParti", InitilParti)
+      .required("LoadingPnl", LoadingPnl)
+      .required("StoreNotifications", StoreNotifications)
+      .required("CompleteTask", CompleteTask)
+      .required("NextCash", NextCash)
+      .required("CashReciv", CashReciv)
+      .required("TotalCoins", TotalCoins)
+      .required("pname", pname)
+      .required("price", price)
+      .required("total", total)
+      .required("Billon", Billon)
+      .required("Casho", Casho)
+      .optional("RacksCheck", RacksCheck)
+      .optional("DummyTokri", DummyTokri)
+      .optional("counterGate", counterGate);
 }
 
 }  // namespace checkout

@@ -18,6 +18,7 @@ namespace checkout {
 class BuyerProduct : public platform::Behaviour {
   MINIMART_COMPONENT(BuyerProduct)
  public:
+  void declareWires(platform::Wiring& w) override;
   static BuyerProduct* instance;
 
   std::vector<platform::GameObject*> Products;  ///< one per ProductKind, in catalogue order

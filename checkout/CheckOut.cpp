@@ -4,7 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -31,8 +33,8 @@ void CheckOut::OnEnable() {
   // Only the tax not yet taken on these earnings comes off the money: showing
   // the summary again over the same earnings takes nothing more. No floor:
   // the money may fall below 0.
-  progress::addToKey(prefs(), keys::kMoney,
-                     -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)));
+  progress::changeMoney(prefs(), -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)),
+                        progress::MoneyCause::Tax);
   taxedEarnings_ = earnings;
   if (taxpaisa) taxpaisa->setNumber(tax);
   if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));
@@ -47,6 +49,12 @@ void CheckOut::OkBtn() {
   if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue && c->LoadingPnl)
     c->LoadingPnl->setActive(true);
   if (c->ChkOutPnl) c->ChkOutPnl->setActive(false);
+}
+
+void CheckOut::declareWires(platform::Wiring& w) {
+  w.required("totalsale", totalsale)
+      .required("taxpaisa", taxpaisa)
+      .required("TotalIncome", TotalIncome);
 }
 
 }  // namespace checkout

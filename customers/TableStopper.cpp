@@ -73,6 +73,14 @@ void TableStopper::OnTriggerStay(GameObject& other) {
   if (passing_ && &other != passing_) hold(other);
 }
 
+void TableStopper::FixedUpdate() {
+  // A hidden shopper's overlaps end without an exit (the shift ended while it
+  // stood in the gate): the gate would stay shut for good and hold everyone
+  // behind it. It is let go as if the shopper had walked out.
+  std::erase_if(held_, [](const GameObject* w) { return !w->activeInHierarchy(); });
+  if (passing_ && !passing_->activeInHierarchy()) OnTriggerExit(*passing_);
+}
+
 void TableStopper::OnTriggerExit(GameObject& other) {
   if (!isWalker(other)) return;
   check = false;

@@ -27,6 +27,7 @@ class SettingsStore;
 class Random;
 class Device;
 class Analytics;
+class Wiring;
 
 class Behaviour {
  public:
@@ -54,6 +55,8 @@ class Behaviour {
   [[nodiscard]] virtual const MethodTable& methods() const { return MethodTable::empty(); }
   /// Visits the bindings this component holds (buttons, sliders, animation events).
   virtual void forEachBinding(const BindingVisitor& /*visit*/) {}
+  /// Lists the fields the scene sets, required or optional (see Wiring.h).
+  virtual void declareWires(Wiring& /*wires*/) {}
   /// Class name, for messages.
   [[nodiscard]] virtual std::string_view typeName() const { return "Behaviour"; }
 

@@ -222,8 +222,10 @@ void Engine::loadSceneNow(int number) {
   if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
+  ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
+  scene_->checkWires();
   scene_->built_ = true;
   // Awake and OnEnable of every object active at load, in build order, before any Start.
   // Objects the builder moved into the persistent scene start with it. The

@@ -78,6 +78,8 @@ class Engine {
   void loadScene(int number);
   /// Loads at once (used before the first frame and by tests). Throws SceneBuildError.
   void loadSceneNow(int number);
+  /// Scenes loaded so far: tells a new scene from one that took the old one's place in memory.
+  [[nodiscard]] std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   [[nodiscard]] Scene* scene() const { return scene_.get(); }
   /// The scene of objects that survive loads.
   [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
@@ -184,6 +186,7 @@ class Engine {
   };
   std::map<int, SceneEntry> builders_;
   int pendingLoad_ = -1;
+  std::uint64_t scenesLoaded_ = 0;
 
   std::vector<Behaviour*>
       components_;                  ///< every component, in creation order (null when destroyed)

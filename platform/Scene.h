@@ -2,7 +2,8 @@
 //
 // Builders create objects and components and declare bindings (button clicks,
 // slider setters, animation events) by object and method name. When the
-// builder returns, the engine resolves every binding; an unknown name is a
+// builder returns, the engine resolves every binding and checks every
+// component's required wires; an unknown name or an empty required wire is a
 // SceneBuildError naming the object's path.
 //
 // Design decisions
@@ -66,6 +67,10 @@ class Scene {
   /// Resolves one binding against its target's components; `owner` names the
   /// object that holds the binding in the error message.
   static void resolve(Binding& b, const GameObject& owner);
+  /// Checks the wires every component declares (the engine calls this after
+  /// resolving the bindings). Throws one SceneBuildError listing every
+  /// required wire left empty, by object path and field.
+  void checkWires() const;
 
  private:
   friend class Engine;

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace progress {
 
@@ -14,7 +15,7 @@ void SplashScript::Start() {
   // First run: a clean store with the starting money. The marker is written
   // only when the menu loads, so a run that ends in these 4 s resets again.
   prefs().deleteAll();
-  prefs().setInt(keys::kMoney, keys::kStartingMoney);
+  setMoney(prefs(), keys::kStartingMoney, MoneyCause::Reset);
 }
 
 void SplashScript::MenuScen() {

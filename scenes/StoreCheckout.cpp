@@ -436,7 +436,9 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   GameObject& stamp =
       kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 124}, {200, 70}, kStampColour, false);
   kit::label(s, "StamppaidText", &stamp, {0.5f, 0.5f}, {0, 0}, {180, 50}, "PAID", 36.0f);
-  setLayer(stamp, Layer::Notice);
+  // The stamp belongs to the counter's readouts: a panel the player opens
+  // while it shows (the in-app store) goes over it, buttons and all.
+  setLayer(stamp, Layer::Hud);
   counter.Stamppaid = &stamp;
   GameObject& bonus =
       kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 204}, {300, 50}, kStampColour, false);
