@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace scenes {
 
@@ -10,15 +11,25 @@ MINIMART_METHODS(HintGuide, {"finish", &HintGuide::finish})
 namespace {
 
 bool shown(const platform::GameObject* o) {
-  return o && o->activeInHierarchy();
+  return o->activeInHierarchy();
 }
 
 }  // namespace
 
+void HintGuide::declareWires(platform::Wiring& w) {
+  w.required("atTill", atTill)
+      .required("scan", scan)
+      .required("takeCash", takeCash)
+      .required("paid", paid)
+      .required("serveHint", serveHint)
+      .required("plate", plate)
+      .required("text", text);
+}
+
 void HintGuide::say(const char* hint) {
-  if (text) text->setText(hint);
-  if (plate && !plate->activeSelf()) plate->setActive(true);
-  if (serveHint && serveHint->activeSelf()) serveHint->setActive(false);
+  text->setText(hint);
+  if (!plate->activeSelf()) plate->setActive(true);
+  if (serveHint->activeSelf()) serveHint->setActive(false);
 }
 
 void HintGuide::Update() {
@@ -38,21 +49,21 @@ void HintGuide::Update() {
         say("Press Scan for each item in the basket");
       } else if (!shown(atTill) && step_ != Step::Waiting) {
         step_ = Step::Waiting;  // left the till mid-sale: the game's own hints lead again
-        if (plate) plate->setActive(false);
+        plate->setActive(false);
       }
       break;
     case Step::Sold:
       break;
     case Step::Done:
-      if (serveHint && serveHint->activeSelf()) serveHint->setActive(false);
+      if (serveHint->activeSelf()) serveHint->setActive(false);
       break;
   }
 }
 
 void HintGuide::finish() {
   step_ = Step::Done;
-  if (plate) plate->setActive(false);
-  if (serveHint) serveHint->setActive(false);
+  plate->setActive(false);
+  serveHint->setActive(false);
 }
 
 }  // namespace scenes

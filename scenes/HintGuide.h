@@ -25,6 +25,7 @@ class HintGuide : public platform::Behaviour {
   platform::Text* text = nullptr;
   float lastHintSeconds = 6.0f;  ///< game time the ordering hint stays up
 
+  void declareWires(platform::Wiring& w) override;
   void Update() override;
   /// Ends the guide: its hint goes, and the game's hint at the till with it.
   void finish();

@@ -2,13 +2,17 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace scenes {
 
 MINIMART_METHODS(KeyLabel)
 
+void KeyLabel::declareWires(platform::Wiring& w) {
+  w.required("text", text);
+}
+
 void KeyLabel::Update() {
-  if (!text) return;
   const int value = prefs().getInt(key);
   if (drawn_ && value == shown_) return;
   shown_ = value;

@@ -19,6 +19,7 @@ class KeyLabel : public platform::Behaviour {
   std::string key;
   std::string caption;
 
+  void declareWires(platform::Wiring& w) override;
   void Update() override;
 
  private:
