@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -241,9 +242,19 @@ class Monkey {
 }  // namespace
 
 MonkeyReport runMonkey(const MonkeyOptions& o, std::ostream& out) {
-  GameHost host({botDataDir(o.dataDir, out), o.seed, true});
-  Monkey m(o, host);
-  return m.play();
+  const std::string dir = botDataDir(o.dataDir, out);
+  MonkeyReport r;
+  {
+    GameHost host({dir, o.seed, true});
+    Monkey m(o, host);
+    r = m.play();
+  }
+  // A folder of its own is kept only where it shows something broken.
+  if (o.dataDir.empty() && r.ok) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return r;
 }
 
 int runMonkeyCli(const MonkeyOptions& o, std::ostream& out, std::ostream& err) {

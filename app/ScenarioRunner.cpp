@@ -407,8 +407,9 @@ std::string ScenarioRunner::dump() const {
   o.precision(3);
   const platform::Scene* sc = engine_.scene();
   o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\""
-    << (sc ? jsonEscape(sc->name()) : "") << "\",\"gameTime\":" << engine_.time().time()
-    << ",\"realTime\":" << engine_.time().realtime()
+    << (sc ? jsonEscape(sc->name()) : "")
+    << "\",\"gameTime\":" << static_cast<double>(engine_.time().gameNowMicros()) / 1e6
+    << ",\"realTime\":" << static_cast<double>(engine_.time().realNowMicros()) / 1e6
     << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
   bool first = true;
   for (const auto& [k, val] : prefs_.entries()) {

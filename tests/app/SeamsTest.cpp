@@ -19,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SqliteSettingsStore.h"
+#include "platform/Ui.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
 #include "scenes/Scenes.h"
@@ -215,6 +216,37 @@ TEST_F(Store, EndingTheShiftWithAShopperInTheCounterLaneLeavesTheCounterWorking)
            "walkto TillSpot\n"
            "until shown ScannerBtn 120\n"
            "click ScannerBtn\n"));
+}
+
+// --- Leaving while the game is paused -----------------------------------------------
+
+TEST_F(Store, HomeWhileTheTaskCompletePanelPausesTheGameStillReachesTheMenu) {
+  ASSERT_TRUE(
+      play("set checkpref 2\nset paisa 1000\nset removeads 2\n"
+           "set bananap 12\nset cakep 12\nset orangep 12\nset donutsp 12\n"
+           "scene 2\nwalkto TillSpot\n"));
+  // Serve shoppers with the counter's buttons until the task is done.
+  auto press = [&](const char* name) {
+    platform::GameObject* o = e().find(name);
+    auto* b = o ? o->getComponent<platform::Button>() : nullptr;
+    return b && b->click();
+  };
+  ASSERT_TRUE(until(
+      [&] {
+        if (shown("CompleteTask")) return true;
+        if (shown("ScannerBtn")) press("ScannerBtn");
+        if (shown("CashReceiveb") && press("CashReceiveb")) press("OkBtn");
+        return false;
+      },
+      1200));
+  ASSERT_TRUE(
+      play("timescale 0\n"
+           "click HomeBtn\n"
+           "shown LoadingPnl\n"
+           "until shown MenuPnl 10\n"
+           "timescale 1\n"
+           "click PlayBtn\n"
+           "until shown StoreBtn 10\n"));
 }
 
 // --- Bots never play on the player's progress ---------------------------------------
