@@ -99,7 +99,7 @@ void BtnController::ScannerBtns_() {
     if (price) price->setNumber(amount);
     progress::addToKey(prefs(), keys::kBill, amount);
     ++po;
-    invoke("AnimationOns", kTypingDelaySeconds);
+    invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
   }
   if (po < 0 || static_cast<std::size_t>(po) >= list.size()) {
     show(CashReceiveb);
@@ -127,9 +127,9 @@ void BtnController::BillBtn() {
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
   if (CashReciv) CashReciv->setNumber(prefs().getInt(keys::kBill));
   hide(CashReceiveb);
-  invoke("BillReceived", kBillClearedSeconds);
-  invoke("OffcashIn", kCashInSeconds);
-  invoke("CustmrTruChk", kShopperPaysSeconds);
+  invoke<&BtnController::BillReceived>(kBillClearedSeconds);
+  invoke<&BtnController::OffcashIn>(kCashInSeconds);
+  invoke<&BtnController::CustmrTruChk>(kShopperPaysSeconds);
   if (Casho) Casho->Play();
 }
 
@@ -170,7 +170,7 @@ void BtnController::PackingPack() {
   setFlag(shopper, "tokri", false);
   setFlag(shopper, "walk", true);
   po = 0;
-  if (acts == check) invoke("TaskComPnl", kTaskCompleteSeconds);
+  if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
 }
 

@@ -61,12 +61,12 @@ void ManagerScript::Update() {
       animator->applyRootMotion = false;
     }
     if (CashPoint) me.setRotation(CashPoint->rotation());
-    invoke("CashFalfi", kCashSeconds);
+    invoke<&ManagerScript::CashFalfi>(kCashSeconds);
     Caash = false;
   }
   if (type) {
     if (animator) animator->SetBool("type", true);
-    invoke("TypeFalsi", kTypingSeconds);
+    invoke<&ManagerScript::TypeFalsi>(kTypingSeconds);
     type = false;
   }
   if (Packing_) {
@@ -75,7 +75,7 @@ void ManagerScript::Update() {
       me.setRotation(CashPoint->rotation());
       me.setPosition(CashPoint->position());
     }
-    invoke("PackingFalse", kPackingSeconds);
+    invoke<&ManagerScript::PackingFalse>(kPackingSeconds);
     Packing_ = false;
   }
   // Last, so that while the till is held the cashier ends every frame on the
@@ -111,7 +111,7 @@ void ManagerScript::OnTriggerEnter(GameObject& other) {
     if (animator) animator->SetFloat("Speed", 0.0f);
     SpeedBol = true;
     if (arrivals) arrivals->setArrivalPending(true);
-    invoke("Jystckss", kJoystickOffSeconds);
+    invoke<&ManagerScript::Jystckss>(kJoystickOffSeconds);
     prefs().setInt(progress::keys::kTaskEarnings, 0);
     // The task's earnings start again from 0, none of them taxed yet.
     if (counter() && counter()->ChkOutPnl)

@@ -197,7 +197,7 @@ void Customrs::handOver(GameObject& volume) {
   face(volume);
   setSpeed(0.0f);
   stepVisit_ = visit_;
-  invoke("TokriChk", kHandOverSeconds);
+  invoke<&Customrs::TokriChk>(kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
     if (counter->Billon) counter->Billon->Play();
@@ -222,7 +222,7 @@ void Customrs::takeBag(GameObject& volume) {
     hide(counter->BillTokri);
   setSpeed(0.0f);
   stepVisit_ = visit_;
-  invoke("PakcingEvnt", kBagSeconds);
+  invoke<&Customrs::PakcingEvnt>(kBagSeconds);
 }
 
 void Customrs::PakcingEvnt() {

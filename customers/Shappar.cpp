@@ -35,7 +35,7 @@ void Shappar::OnEnable() {
       if (carried[i] && carried[i]->activeSelf() && Products[i]) Products[i]->setActive(true);
   }
   bagDue_ = time().gameNowMicros() + platform::toMicros(kBagSeconds);
-  invoke("Tokinside", kBagSeconds);
+  invoke<&Shappar::Tokinside>(kBagSeconds);
 }
 
 void Shappar::Tokinside() {
