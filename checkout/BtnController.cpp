@@ -65,8 +65,8 @@ void BtnController::Start() {
 }
 
 void BtnController::Update() {
-  if (total) total->setNumber(prefs().getInt(keys::kBill));
-  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(keys::kMoney));
+  total->setNumber(prefs().getInt(keys::kBill));
+  TotalCoins->setNumber(prefs().getInt(keys::kMoney));
 }
 
 void BtnController::OnDestroy() {
@@ -95,8 +95,8 @@ void BtnController::ScannerBtns_() {
       scanAnimation->setEnabled(true);
     const Price* p = product->getComponent<Price>();
     const std::int32_t amount = p ? p->price : 0;
-    if (pname) pname->setText(product->name());
-    if (price) price->setNumber(amount);
+    pname->setText(product->name());
+    price->setNumber(amount);
     progress::addToKey(prefs(), keys::kBill, amount);
     ++po;
     invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
@@ -125,17 +125,17 @@ void BtnController::BillBtn() {
   payingCustmr_ = CurrentCustmr;
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
-  if (CashReciv) CashReciv->setNumber(prefs().getInt(keys::kBill));
+  CashReciv->setNumber(prefs().getInt(keys::kBill));
   hide(CashReceiveb);
   invoke<&BtnController::BillReceived>(kBillClearedSeconds);
   invoke<&BtnController::OffcashIn>(kCashInSeconds);
   invoke<&BtnController::CustmrTruChk>(kShopperPaysSeconds);
-  if (Casho) Casho->Play();
+  Casho->Play();
 }
 
 void BtnController::CustmrTruChk() {
   setFlag(payingCustmr_, "tokri", true);
-  if (CashReciv) show(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(true);
   show(Stamppaid);
 }
 
@@ -144,7 +144,7 @@ void BtnController::OffcashIn() {
   progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
   progress::addToKey(prefs(), keys::kTaskEarnings, bill);
   setFlag(payingCustmr_, "tokri", false);
-  if (CashReciv) hide(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(false);
 }
 
 void BtnController::BillReceived() {
@@ -163,8 +163,8 @@ void BtnController::PackingPack() {
     show(cashier->Bag);
   }
   hide(BillTokri);
-  if (pname) pname->setText("--");
-  if (price) price->setText("--");
+  pname->setText("--");
+  price->setText("--");
   if (auto* path = shopper->getComponent<platform::PathFollower>())
     path->setSpeed(kShopperLeavesSpeed);
   setFlag(shopper, "tokri", false);

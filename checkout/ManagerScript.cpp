@@ -31,7 +31,7 @@ constexpr float kPackingSeconds = 1.4f;      ///< the packing action
 constexpr float kJoystickOffSeconds = 2.0f;  ///< till taken -> the joystick hides
 
 void showText(const std::vector<GameObject*>& texts, std::size_t i, bool on) {
-  if (i < texts.size() && texts[i]) texts[i]->setActive(on);
+  if (i < texts.size()) texts[i]->setActive(on);
 }
 BtnController* counter() {
   return BtnController::Instance;
@@ -60,7 +60,7 @@ void ManagerScript::Update() {
       animator->SetBool("Jump", false);
       animator->applyRootMotion = false;
     }
-    if (CashPoint) me.setRotation(CashPoint->rotation());
+    me.setRotation(CashPoint->rotation());
     invoke<&ManagerScript::CashFalfi>(kCashSeconds);
     Caash = false;
   }
@@ -71,10 +71,8 @@ void ManagerScript::Update() {
   }
   if (Packing_) {
     if (animator) animator->SetBool("packing", true);
-    if (CashPoint) {
-      me.setRotation(CashPoint->rotation());
-      me.setPosition(CashPoint->position());
-    }
+    me.setRotation(CashPoint->rotation());
+    me.setPosition(CashPoint->position());
     invoke<&ManagerScript::PackingFalse>(kPackingSeconds);
     Packing_ = false;
   }
@@ -154,10 +152,8 @@ void ManagerScript::CheckOutFuns() {
   }
   if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = false;
   show(jystick);
-  if (ChkPos) {
-    gameObject().setPosition(ChkPos->position());
-    gameObject().setRotation(ChkPos->rotation());
-  }
+  gameObject().setPosition(ChkPos->position());
+  gameObject().setRotation(ChkPos->rotation());
   if (arrivals) arrivals->hideAllShoppers();
   if (c) hide(c->ScannerBtn);
   hide(Bag);
