@@ -316,7 +316,7 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     ImGui::PopID();
   }
 
-  if (e.text) {
+  if (e.text && e.text->colour.a > 0.01f) {  // a see-through text is not drawn
     written = reworded(e.text->text, wording_, scratch_);
     writtenColour = e.text->colour;
     writtenSize = e.text->fontSize * s;

@@ -35,8 +35,10 @@
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "scenes/CoinTicker.h"
 #include "scenes/HintGuide.h"
 #include "scenes/KeyLabel.h"
+#include "scenes/LoadingDots.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
@@ -412,11 +414,35 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
              kit::kBodyText);
   counter.TotalCoins = &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY + 4},
                                    {160, 40}, "0", kit::kHeadingText);
-  counter.TotalCoins->colour = kit::kHighlight;
+  // The game keeps its own count in TotalCoins; the player reads the one that
+  // runs up to it, with a "+N" beside it for each rise.
+  counter.TotalCoins->colour = glm::vec4(0.0f);
+  Text& coins = kit::label(s, "CoinsShown", canvas, {0, 0}, {110, L::kTopBarY + 4}, {160, 40}, "0",
+                           kit::kHeadingText);
+  coins.colour = kit::kHighlight;
+  Text& gain = kit::plateLabel(s, "CoinsGain", canvas, {0, 0}, {290, L::kTopBarY + 6}, {96, 36}, "",
+                               kit::kSmallText, kit::kGood);
+  auto& ticker = coins.gameObject().addComponent<CoinTicker>();
+  ticker.shown = &coins;
+  ticker.gain = &gain.gameObject();
+  ticker.gainText = &gain;
+  ticker.key = std::string(progress::keys::kMoney);
   counter.CashReciv = &kit::plateLabel(s, "CashReciv", canvas, {0, 0}, {110, L::kTopBarY + 52},
                                        {160, 32}, "0", kit::kSmallText, kit::kGood, false);
+  // Going home takes a few seconds: a notice that keeps moving says so, even
+  // when the player puts the loading screen away.
+  GameObject& home =
+      kit::panel(s, "HomeLoading", canvas, {0.5f, 1}, {0, -100}, {360, 48}, kit::kPlate, false);
+  setLayer(home, Layer::Notice);
+  switchable(home);
+  Text& homeText = kit::label(s, "HomeLoadingText", &home, {0.5f, 0.5f}, {0, 0}, {340, 40},
+                              "Going home", kit::kBodyText);
+  auto& homeDots = home.addComponent<LoadingDots>();
+  homeDots.text = &homeText;
+  homeDots.caption = "Going home";
   kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
-      .bind(counterObject, "HomeBtn");
+      .bind(counterObject, "HomeBtn")
+      .bind(home, "show");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
   counter.Timering = &kit::plateLabel(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY + 6},
@@ -521,8 +547,11 @@ void buildCheckoutPieces(StoreContext& ctx) {
       &kit::panel(s, "LoadingPnl", canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
                   {0.05f, 0.05f, 0.08f, 1.0f}, false);
   setLayer(*counter.LoadingPnl, Layer::Overlay, true);
-  kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...",
-             36.0f);
+  Text& loadingText = kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0},
+                                 {400, 60}, "Loading...", 36.0f);
+  auto& loadingDots = counter.LoadingPnl->addComponent<LoadingDots>();
+  loadingDots.text = &loadingText;
+  loadingDots.caption = "Loading";
 
   // Objects of pieces built later. Each is looked up by name when every piece
   // is built; a build of the checkout pieces alone (tests) has none of them.
