@@ -430,7 +430,14 @@ void Engine::startRoutine(Behaviour& owner, Routine routine) {
 void Engine::resumeRoutine(std::uint32_t slot) {
   routines_[slot].running = true;
   Routine::Handle h = routines_[slot].handle;
-  h.resume();  // may start other routines: re-index afterwards
+  try {
+    h.resume();  // may start other routines: re-index afterwards
+  } catch (...) {
+    // The routine threw: it is over; its error goes on to the frame's caller.
+    routines_[slot].running = false;
+    finishRoutine(slot);
+    throw;
+  }
   RoutineSlot& s = routines_[slot];
   s.running = false;
   if (h.done() || s.stopRequested) finishRoutine(slot);
