@@ -25,7 +25,7 @@ void ShowRewarded::OnDestroy() {
 }
 
 void ShowRewarded::OnEnable() {
-  if (Noadsav) Noadsav->setActive(false);
+  Noadsav->setActive(false);
 }
 
 void ShowRewarded::ShowAds() {
@@ -45,11 +45,11 @@ void ShowRewarded::GiveReward() {
 }
 
 void ShowRewarded::NoAds() {
-  if (Noadsav) Noadsav->setActive(true);
+  Noadsav->setActive(true);
 }
 
 void ShowRewarded::NoadsOff() {
-  if (Noadsav) Noadsav->setActive(false);
+  Noadsav->setActive(false);
 }
 
 void ShowRewarded::declareWires(platform::Wiring& w) {

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "ads/AdmobManager.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -58,10 +57,6 @@ GameHost::GameHost(const HostOptions& options)
       std::cerr << "minimart: note: no backup copy was saved at this start: " << e.what() << "\n";
     }
   }
-  // A new run of the game: the ad SDK is initialised once per run, and the
-  // manager's flag for it is static, so a second host in one process (tests)
-  // must not find it set by the first.
-  ads::AdmobManager::_isInitialized.reset();
   platform::HouseAdConfig network = settings_.ads.network;
   network.seed = options.seed;  // runs with the same seed fill the same ads
   ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);

@@ -16,6 +16,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
 #include "progress/Keys.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 
@@ -122,6 +123,7 @@ int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
     GameHost host({o.dataDir, o.seed});
     host.engine().loadSceneNow(scenes::kSplash);
     frontend::WindowOptions w;
+    w.wording = scenes::playerWording();
     std::string error;
     const int code = frontend::runWindow(host.engine(), w, {}, &error);
     if (code != frontend::kNoWindow) return code;
@@ -153,7 +155,7 @@ int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& e
     e.stepMicros(std::min(kFrame, end - e.time().realNowMicros()));
   }
   std::string error;
-  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error)) {
+  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error, scenes::playerWording())) {
     err << "minimart: cannot take the screenshot: " << error << "\n";
     return 1;
   }

@@ -38,9 +38,8 @@ constexpr std::array<PriceLabel, progress::kKindCount> kLabels{{
 
 void ProducPrices::Update() {
   for (const PriceLabel& l : kLabels)
-    if (platform::Text* t = this->*l.label)
-      t->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
-  if (totalbill) totalbill->setNumber(prefs().getInt(progress::keys::kBill));
+    (this->*l.label)->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
+  totalbill->setNumber(prefs().getInt(progress::keys::kBill));
 }
 
 void ProducPrices::declareWires(platform::Wiring& w) {

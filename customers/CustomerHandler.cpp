@@ -69,9 +69,11 @@ void CustomerHandler::Update() {
 
 void CustomerHandler::RandomTim() {
   if (act == check) {
-    invoke("MangTme", static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
   } else {
-    invoke("MangTme", static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
     act = progress::saturatingAdd(act, 1);
   }
 }
@@ -93,12 +95,12 @@ void CustomerHandler::NextBtn() {
   Cutsms = true;
   prefs().setInt(progress::keys::kTaskEarnings, 0);
   engine().time().setTimeScale(1.0f);
-  invoke("NxtCashoff", kBonusNoticeSeconds);
+  invoke<&CustomerHandler::NxtCashoff>(kBonusNoticeSeconds);
 }
 
 void CustomerHandler::NxtCashoff() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) show(counter->NextCash);
-  invoke("NexBt", kBonusPaidSeconds);
+  invoke<&CustomerHandler::NexBt>(kBonusPaidSeconds);
 }
 
 void CustomerHandler::NexBt() {

@@ -65,7 +65,7 @@ void Customrs::Awake() {
 
 void Customrs::OnEnable() {
   ++visit_;
-  if (postions) gameObject().setPosition(postions->position());
+  gameObject().setPosition(postions->position());
   pdc = false;
   buyprod = false;
   basketOnCounter_ = false;
@@ -197,10 +197,10 @@ void Customrs::handOver(GameObject& volume) {
   face(volume);
   setSpeed(0.0f);
   stepVisit_ = visit_;
-  invoke("TokriChk", kHandOverSeconds);
+  invoke<&Customrs::TokriChk>(kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
-    if (counter->Billon) counter->Billon->Play();
+    counter->Billon->Play();
   }
 }
 
@@ -222,7 +222,7 @@ void Customrs::takeBag(GameObject& volume) {
     hide(counter->BillTokri);
   setSpeed(0.0f);
   stepVisit_ = visit_;
-  invoke("PakcingEvnt", kBagSeconds);
+  invoke<&Customrs::PakcingEvnt>(kBagSeconds);
 }
 
 void Customrs::PakcingEvnt() {
@@ -235,7 +235,7 @@ void Customrs::PakcingEvnt() {
 
 bool Customrs::carriesAnything() const {
   for (const GameObject* item : carried)
-    if (item && item->activeSelf()) return true;
+    if (item->activeSelf()) return true;
   return false;
 }
 

@@ -88,7 +88,7 @@ void TableStopper::OnTriggerExit(GameObject& other) {
   // Switching the volume off and on again reports a fresh enter for whoever
   // waits inside, which lets the next shopper through.
   if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(false);
-  invoke("NewFun", kClosedSeconds);
+  invoke<&TableStopper::NewFun>(kClosedSeconds);
 }
 
 void TableStopper::NewFun() {

@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -102,6 +104,17 @@ class Engine {
   [[nodiscard]] const Services& services() const { return services_; }
   [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
   [[nodiscard]] Input& input() { return input_; }
+
+  // --- State of one run ----------------------------------------------------
+  /// One T per engine, made on first use and kept across scene loads: state
+  /// that lasts as long as one run of the game, not as long as the process,
+  /// so each engine (each test, each run of the app) starts afresh.
+  template <class T>
+  T& runState() {
+    std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // --- Delayed calls and routines -------------------------------------------
   void invoke(Behaviour& target, const Method& method, float seconds);
@@ -201,6 +214,7 @@ class Engine {
   std::vector<Timer> realTimers_;
   std::uint64_t nextSeq_ = 0;
   std::vector<RoutineSlot> routines_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;  ///< see runState
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveRoutines_ = 0;
 

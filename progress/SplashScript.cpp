@@ -10,7 +10,7 @@ namespace progress {
 MINIMART_METHODS(SplashScript, {"MenuScen", &SplashScript::MenuScen})
 
 void SplashScript::Start() {
-  invoke("MenuScen", kMenuDelaySeconds);
+  invoke<&SplashScript::MenuScen>(kMenuDelaySeconds);
   if (prefs().getInt(keys::kFirstRun) == keys::kFirstRunDone) return;
   // First run: a clean store with the starting money. The marker is written
   // only when the menu loads, so a run that ends in these 4 s resets again.

@@ -30,7 +30,7 @@ void hideContainer() {
 
 void showLoading() {
   checkout::BtnController* btn = checkout::BtnController::Instance;
-  if (btn && btn->LoadingPnl) btn->LoadingPnl->setActive(true);
+  if (btn) btn->LoadingPnl->setActive(true);
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ void OrderPanel::OnEnable() {
 void OrderPanel::Update() {
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
-    if (costText[i]) costText[i]->setNumber(prefs().getInt(k.orderCostKey));
-    if (unitsText[i]) unitsText[i]->setNumber(prefs().getInt(k.orderUnitsKey));
+    costText[i]->setNumber(prefs().getInt(k.orderCostKey));
+    unitsText[i]->setNumber(prefs().getInt(k.orderUnitsKey));
   }
-  if (TotalBuy) TotalBuy->setNumber(prefs().getInt(keys::kOrderTotal));
+  TotalBuy->setNumber(prefs().getInt(keys::kOrderTotal));
 }
 
 void OrderPanel::OnDisable() {

@@ -54,8 +54,7 @@ void ProductsManager::OnDestroy() {
 
 void ProductsManager::Update() {
   for (const auto& k : kCatalogue)
-    if (platform::Text* t = stockText[progress::index(k.kind)])
-      t->setNumber(prefs().getInt(k.shelfKey));
+    stockText[progress::index(k.kind)]->setNumber(prefs().getInt(k.shelfKey));
 }
 
 bool ProductsManager::placeUnit(ProductKind kind) {
@@ -96,16 +95,16 @@ void ProductsManager::ProValues() {
 
 void ProductsManager::add(ProductKind kind) {
   const progress::KindInfo& k = info(kind);
-  if (clickbtn) clickbtn->Play();
+  clickbtn->Play();
   progress::Hero* hero = progress::Hero::Instance;
   const std::int32_t money = prefs().getInt(progress::keys::kMoney);
   if (money <= k.unitCost) {
-    if (hero && hero->LowCash) hero->LowCash->setActive(true);
+    if (hero) hero->LowCash->setActive(true);
     return;
   }
   std::int32_t& counter = Units(kind);
   if (counter >= k.capacity) {
-    if (hero && hero->FullRack) hero->FullRack->setActive(true);
+    if (hero) hero->FullRack->setActive(true);
     return;
   }
   ++counter;
@@ -122,7 +121,7 @@ void ProductsManager::add(ProductKind kind) {
 void ProductsManager::ProductPlacing() {
   for (const auto& k : kCatalogue) {
     if (prefs().getInt(k.deliveryKey) != 1) continue;
-    if (platform::GameObject* van = delivery[progress::index(k.kind)]) van->setActive(true);
+    delivery[progress::index(k.kind)]->setActive(true);
     prefs().setInt(k.deliveryKey, 0);
     onTheWay_[progress::index(k.kind)] = true;
     return;
