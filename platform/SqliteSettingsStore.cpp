@@ -583,6 +583,7 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
+  if (watcher_) watcher_(key, value, false);
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, value);
@@ -594,13 +595,16 @@ void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  if (watcher_) watcher_(key, value, true);
   // A run with no quiet moment for a long time still keeps its log bounded.
   if (++commitsSinceCheckpoint_ >= kCommitsBeforeForcedCheckpoint) checkpoint();
 }
 
 void SqliteSettingsStore::deleteAll() {
+  if (watcher_) watcher_({}, 0, false);
   exec("DELETE FROM prefs");
   values_.clear();
+  if (watcher_) watcher_({}, 0, true);
   ++commitsSinceCheckpoint_;
 }
 
