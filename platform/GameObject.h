@@ -42,7 +42,7 @@ class GameObject {
   void setActive(bool active);
   /// How many times the object has become active in the hierarchy (for
   /// components that start over when their object is shown again).
-  std::uint32_t activations() const { return activations_; }
+  [[nodiscard]] std::uint32_t activations() const { return activations_; }
 
   [[nodiscard]] GameObject* parent() const { return parent_; }
   [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
@@ -58,18 +58,18 @@ class GameObject {
   [[nodiscard]] T* getComponentInParent() const;
 
   // Local transform.
-  glm::vec3 localPosition() const { return localPosition_; }
+  [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
-  glm::vec3 localScale() const { return localScale_; }
+  [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
   void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
   void setLocalRotation(glm::quat r) { localRotation_ = r; }
   void setLocalScale(glm::vec3 s) { localScale_ = s; }
   // World transform.
-  glm::vec3 position() const;
+  [[nodiscard]] glm::vec3 position() const;
   [[nodiscard]] glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
-  glm::mat4 worldMatrix() const;
+  [[nodiscard]] glm::mat4 worldMatrix() const;
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 
