@@ -29,7 +29,7 @@ CameraPose desiredPose(const DrawList& scene) {
       const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
       // High and well back, so the counter, the queue and the nearest
       // shelves are in view and the cashier stands low in the frame.
-      p.eye = at - fwd * 3.2f + kUp * 5.2f + right * 1.4f;
+      p.eye = at - fwd * 3.2f + kUp * 5.2f + right * 0.4f;
       p.target = at + fwd * 4.2f - kUp * 0.2f;
     } else {
       // Behind and above, fixed to the world so the stick's forward stays screen-forward.
