@@ -106,6 +106,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
+  setHooks(ref);
   attach(std::move(c));
   return ref;
 }
