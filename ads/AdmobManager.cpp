@@ -145,16 +145,16 @@ void AdmobManager::Start_UserConsent() {
 }
 
 void AdmobManager::InitializeMobileAdsConsent() {
-  PrintStatus("Google Mobile Ads gathering consent.");
+  PrintStatus("Ads: gathering consent.");
   std::weak_ptr<bool> alive = this->alive();
   auto done = [this, alive](const std::optional<std::string>& error) {
     if (alive.expired()) return;
     if (error)
       PrintStatus("Failed to gather consent with error: " + *error, true);
     else
-      PrintStatus(
-          "Google Mobile Ads consent updated: " +
-          std::string(sdk() && sdk()->canRequestAds() ? "ads may be requested" : "no consent"));
+      PrintStatus("Ads: consent updated: " + std::string(sdk() && sdk()->canRequestAds()
+                                                             ? "ads may be requested"
+                                                             : "no consent"));
     InitializeMobileAds();
   };
   if (_consentController)
@@ -181,12 +181,12 @@ void AdmobManager::InitializeMobileAds() {
     if (!status) {
       // Failed: a later call (the consent step's completion) tries again.
       _isInitialized.reset();
-      PrintStatus("Mobile Ads initialisation failed.", true);
+      PrintStatus("Ads: initialisation failed.", true);
       return;
     }
     _isInitialized = true;
     if (alive.expired()) return;
-    PrintStatus("Mobile Ads initialised.");
+    PrintStatus("Ads: initialised.");
     startRoutine(InitiliazeAdUnits());
   });
 }
@@ -237,7 +237,7 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
   banner->onBannerAdLoaded = [this, current, index, i] {
     if (!current()) return;
     _bannerLoaded[i] = true;
-    // A banner that loaded after it stopped being wanted never stays visible.
+    // The caller may have hidden this banner while it was still loading; keep it hidden.
     if (!_bannerShowing[i]) Hide_BannerAd(index);
   };
   banner->onBannerAdLoadFailed = [this, current, i](const platform::AdError&) {

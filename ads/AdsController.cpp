@@ -279,7 +279,7 @@ void AdsController::Test_ShowRewardInter() {
   ShowRewardedInterstitialAd(0, [this] { Test_Reward(); }, {});
 }
 
-// Rewarded ads are offered whether or not ads are removed.
+// The paid removal of ads does not apply here: a rewarded ad is the player's choice.
 void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _failed) {
   constexpr int unit = 0;  // rewarded shows always act on unit 0
   if (!_admobManager) return;

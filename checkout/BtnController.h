@@ -1,7 +1,7 @@
-// The store's hub for the counter and its buttons: steps the checkout of the
-// shopper at the counter (scan, cash, pack), raises the money by the bill,
-// counts the shoppers of the task, and handles the store, close, home and
-// restart buttons.
+// The store's hub for the till and its buttons: it walks whoever stands at
+// the till through scanning, paying and packing, adds each bill to the cash,
+// keeps the task's tally of served shoppers, and handles the store, close,
+// home and restart buttons.
 #pragma once
 
 #include <cstdint>

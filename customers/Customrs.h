@@ -2,8 +2,8 @@
 // volumes its body enters. Shelf volumes make it stop and take one unit of
 // their kind (if the shelf has stock); the counter volumes make it hand over
 // its basket, wait for the checkout and take its bag; "ending" hides it. The
-// gate `pdc` alternates between two groups of volumes, so each volume on the
-// path is accepted once and in order.
+// gate `pdc` flips between two groups of volumes, so a shopper reacts to each
+// volume along its way only once, and only in the order of the path.
 #pragma once
 
 #include <array>
@@ -26,8 +26,9 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
  public:
   platform::Animator* animator = nullptr;
 
-  /// The carried item of each kind, indexed by ProductKind; shown when the
-  /// shopper takes a unit of that kind. The named members below alias it.
+  /// The carried item of each kind, indexed by ProductKind; it appears in the
+  /// shopper's hands once a unit of its kind is picked. The named members
+  /// below alias it.
   std::array<platform::GameObject*, progress::kKindCount> carried{};
   platform::GameObject*& Banana = carried[0];
   platform::GameObject*& RedAple = carried[1];

@@ -2,7 +2,7 @@
 // banners and three full-screen formats (interstitial, rewarded, rewarded
 // interstitial).
 //
-// Threads and time. Everything runs on the engine's main thread. The SDK never
+// Threads and time. All of it runs on the one thread the engine uses. The SDK never
 // calls back from inside a request: it queues every callback and ad event, and
 // the engine calls pump() once per frame, after the clocks have advanced and
 // before any component's step, so callbacks run between frames. Latency (a
@@ -50,7 +50,7 @@ enum class AdPosition : std::uint8_t {
 
 /// A banner's size in reference pixels (1280x720 screen).
 struct AdSize {
-  static constexpr int kFullWidth = -1;  ///< as wide as the screen in the current orientation
+  static constexpr int kFullWidth = -1;  ///< spans the screen's width, whichever way it is held
 
   int width = 320;
   int height = 50;
@@ -163,7 +163,7 @@ class AdSdk {
 
   // --- Consent ------------------------------------------------------------
   virtual ConsentStatus consentStatus() const = 0;
-  /// Ads may be requested: consent obtained or not required.
+  /// True when the player agreed, or when no agreement is needed here.
   bool canRequestAds() const {
     const ConsentStatus s = consentStatus();
     return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;

@@ -43,8 +43,8 @@ struct KindInfo {
   std::string_view shelfKey;       ///< units on the shelf now
   std::string_view saleKey;        ///< selling price
   int defaultPrice;                ///< written at every store start
-  std::string_view orderCostKey;   ///< money spent on the kind in the open order
-  std::string_view orderUnitsKey;  ///< units of the kind in the open order
+  std::string_view orderCostKey;   ///< what the current order has cost so far for this kind
+  std::string_view orderUnitsKey;  ///< how many of this kind the current order holds
   std::string_view deliveryKey;    ///< 1 while ordered and not yet dispatched
 
   // Ordering.

@@ -1,4 +1,4 @@
-// Settings keys that do not belong to one product kind (the per-kind ones are
+// Settings keys shared by the whole game (each product kind's own keys are
 // in Catalogue.h). Every key is a named signed 32-bit integer; a key never
 // written reads as 0.
 #pragma once

@@ -50,16 +50,16 @@ struct ShelfSpot {
 /// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
 /// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
 inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
-    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana
-    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple
-    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas
-    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},    // WaterLemon
-    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},    // IceCream
-    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f},  // Cake
-    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f},  // Burger
-    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut
-    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple (met last)
-    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange (met before green apple)
+    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana: aisle 1, 1st
+    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple: aisle 1, 2nd
+    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas: aisle 1, 3rd
+    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},    // WaterLemon: aisle 1, 4th
+    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},    // IceCream: aisle 1, 5th
+    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f},  // Cake: aisle 2, 1st
+    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f},  // Burger: aisle 2, 2nd
+    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut: aisle 2, 3rd
+    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple: aisle 2, 5th
+    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange: aisle 2, 4th
 }};
 inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};  ///< shelf unit (x deep, z wide)
 inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};

@@ -1,7 +1,7 @@
 // The order panel: opening it starts a fresh order, its texts show what the
 // order holds so far, placing sends the first ordered kind on its way and
-// cancelling gives back what the order cost. The add buttons on the panel
-// are bound to ProductsManager's add methods.
+// cancelling gives back what the order cost. Each add button on the panel
+// calls the matching add method of ProductsManager.
 #pragma once
 
 #include <array>
@@ -55,8 +55,8 @@ class OrderPanel : public platform::Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  /// Closes the panel and dispatches the first ordered kind; nothing is
-  /// charged here (every unit was paid when added).
+  /// Closes the panel and dispatches the first ordered kind; no money moves
+  /// here, since each unit was already paid for as it went into the order.
   void PlaceOrder();
   /// Closes the panel, gives back the order's total and ends the order.
   void CancelOrder();

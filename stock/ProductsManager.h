@@ -1,5 +1,5 @@
 // What lies on the ten shelves: per kind, the shown units (In) and the hidden
-// reserve slots (Out), kept in step with the kind's shelf count key; the unit
+// reserve slots (Out), matched to the stored count for that shelf; the unit
 // counters of the order being put together; the add buttons and the dispatch
 // of deliveries.
 //
@@ -98,18 +98,20 @@ class ProductsManager : public platform::Behaviour {
   platform::Text*& OrangAvl = stockText[9];
 
   std::array<platform::GameObject*, progress::kKindCount>
-      Positions{};  ///< order markers (Table 3 index)
+      Positions{};  ///< order markers, indexed by KindInfo::marker
   platform::GameObject* txtani = nullptr;
   platform::GameObject* Addproani = nullptr;
   platform::AudioSource* clickbtn = nullptr;
 
-  /// Registers the shared instance, rebuilds the shelves, writes the selling prices.
+  /// Becomes the one shared instance, lays the shelves out again from the
+  /// stored counts and stores each kind's default price.
   void Awake() override;
   /// Shows each kind's shelf count on its stock text.
   void Update() override;
   void OnDestroy() override;
 
-  /// Loads every unit counter from its kind's shelf count (the order panel, on show).
+  /// Starts each kind's order counter at what its shelf holds now (the order
+  /// panel calls this when it opens).
   void ProValues();
   // One unit of the kind onto the open order: charged at once; refused with
   // LowCash when the money does not exceed the unit cost, then with FullRack

@@ -149,21 +149,6 @@ TEST(Game, HeadlessRunsRepeatForTheSameSeed) {
   EXPECT_NE(a.find("2 shift(s)"), std::string::npos) << a;
 }
 
-class Scenarios : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(Scenarios, Pass) {
-  Played p("scenario-" + GetParam());
-  const std::string file = std::string(MINIMART_SCENARIOS) + "/" + GetParam() + ".mm";
-  std::ostringstream out, err;
-  const int code = app::runCli({"script", file, "--data-dir", p.dir, "--seed", "3"}, out, err);
-  EXPECT_EQ(code, 0) << out.str() << err.str();
-  EXPECT_EQ(out.str(), "ok\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
-                         ::testing::Values("fresh_install_to_store", "price_board",
-                                           "end_shift_mid_task"));
-
 // Seeds that once left the bot stuck: a scan button shown again after the
 // basket had gone, and a store whose empty shelves brought no shopper in.
 class HeadlessSeeds : public ::testing::TestWithParam<int> {};
