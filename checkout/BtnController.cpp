@@ -1,9 +1,9 @@
 #include "checkout/BtnController.h"
 
 #include "checkout/BuyerProduct.h"
+#include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
-#include "customers/TableStopper.h"
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -212,7 +212,7 @@ void BtnController::HomeBtn() {
 
 void BtnController::RestartBtn() {
   if (ManagerScript::Instance) ManagerScript::Instance->CheckOutFuns();
-  if (customers::TableStopper::inst) customers::TableStopper::inst->check = false;
+  if (counterGate) counterGate->releaseGate();
   hide(Timering);
 }
 

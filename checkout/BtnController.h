@@ -17,6 +17,7 @@ class Text;
 namespace checkout {
 
 class BuyerProduct;
+class CounterGateControl;
 
 class BtnController : public platform::Behaviour {
   MINIMART_COMPONENT(BtnController)
@@ -48,6 +49,7 @@ class BtnController : public platform::Behaviour {
   platform::Text* total = nullptr;  ///< in-world label
   platform::AudioSource* Billon = nullptr;
   platform::AudioSource* Casho = nullptr;
+  CounterGateControl* counterGate = nullptr;  ///< the gate in front of the counter
 
   void Awake() override;
   void Start() override;

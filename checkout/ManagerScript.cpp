@@ -2,7 +2,7 @@
 
 #include "checkout/BtnController.h"
 #include "checkout/CheckOut.h"
-#include "customers/CustomerHandler.h"
+#include "checkout/CustomerSide.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -115,7 +115,7 @@ void ManagerScript::OnTriggerEnter(GameObject& other) {
     dumyposition = &other;
     if (animator) animator->SetFloat("Speed", 0.0f);
     SpeedBol = true;
-    if (customers::CustomerHandler::Instance) customers::CustomerHandler::Instance->Cutsms = true;
+    if (arrivals) arrivals->setArrivalPending(true);
     invoke("Jystckss", kJoystickOffSeconds);
     prefs().setInt(progress::keys::kTaskEarnings, 0);
     // The task's earnings start again from 0, none of them taxed yet.
@@ -151,8 +151,7 @@ void ManagerScript::Secondentry() {
 
 void ManagerScript::CheckOutFuns() {
   SpeedBol = false;
-  auto* handler = customers::CustomerHandler::Instance;
-  if (handler) handler->Cutsms = false;
+  if (arrivals) arrivals->setArrivalPending(false);
   BtnController* c = counter();
   if (c) {
     hide(c->CheckOutBtn);
@@ -164,11 +163,7 @@ void ManagerScript::CheckOutFuns() {
     gameObject().setPosition(ChkPos->position());
     gameObject().setRotation(ChkPos->rotation());
   }
-  if (handler) {
-    // By index: a shopper's hide step may touch the scheduler's lists.
-    for (std::size_t i = 0; i < handler->Custmers.size(); ++i) hide(handler->Custmers[i]);
-    for (std::size_t i = 0; i < handler->Temprary.size(); ++i) hide(handler->Temprary[i]);
-  }
+  if (arrivals) arrivals->hideAllShoppers();
   if (c) hide(c->ScannerBtn);
   hide(Bag);
   if (c) hide(c->BillTokri);

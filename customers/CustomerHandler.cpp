@@ -47,6 +47,16 @@ void CustomerHandler::Awake() {
   check = 4;
 }
 
+void CustomerHandler::setArrivalPending(bool pending) {
+  Cutsms = pending;
+}
+
+void CustomerHandler::hideAllShoppers() {
+  // By index: a shopper's hide step may touch these lists.
+  for (std::size_t i = 0; i < Custmers.size(); ++i) hide(Custmers[i]);
+  for (std::size_t i = 0; i < Temprary.size(); ++i) hide(Temprary[i]);
+}
+
 void CustomerHandler::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "checkout/CustomerSide.h"
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ class GameObject;
 
 namespace customers {
 
-class CustomerHandler : public platform::Behaviour {
+class CustomerHandler : public platform::Behaviour, public checkout::ArrivalControl {
   MINIMART_COMPONENT(CustomerHandler)
  public:
   static CustomerHandler* Instance;
@@ -33,6 +34,9 @@ class CustomerHandler : public platform::Behaviour {
   void NextBtn();
   void NxtCashoff();
   void NexBt();
+
+  void setArrivalPending(bool pending) override;
+  void hideAllShoppers() override;
 };
 
 }  // namespace customers

@@ -1,8 +1,8 @@
 // Scene 1: the menu with the money, play, rate us, more apps and privacy, the
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
-#include "progress/MarketeMenu.h"
 #include "scenes/AdFacade.h"
+#include "scenes/MarketeMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -23,7 +23,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   buildAdFacade(s, settings);
 
   GameObject& menuObject = kit::node(s, "MarketeMenu");
-  auto& menu = menuObject.addComponent<progress::MarketeMenu>();
+  auto& menu = menuObject.addComponent<MarketeMenu>();
   menu.rateUsUrl = settings.rateUsUrl;
   menu.moreAppsUrl = settings.moreAppsUrl;
   menu.privacyUrl = settings.privacyUrl;

@@ -313,8 +313,13 @@ void buildCustomerPieces(StoreContext& ctx) {
   GameObject& door = s.get("Door");
   door.addComponent<customers::DoorAnimation>();
   if (auto* swing = door.getComponent<Animator>()) swing->addEvent(swing->clip().length, "StopAni");
-  if (auto* counter = s.get("BtnController").getComponent<checkout::BtnController>())
+  if (auto* counter = s.get("BtnController").getComponent<checkout::BtnController>()) {
     counter->DummyTokri = &stand;
+    counter->counterGate = s.get("CounterGate").getComponent<customers::TableStopper>();
+  }
+  // The cashier opens and closes the arrivals it finds here.
+  if (auto* cashier = s.get("Cashier").getComponent<checkout::ManagerScript>())
+    cashier->arrivals = s.get("CustomerHandler").getComponent<customers::CustomerHandler>();
 
   ctx.late.push_back([&s, &display] {
     const GameObject* cashierObject = s.find("Cashier");

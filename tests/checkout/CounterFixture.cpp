@@ -155,6 +155,8 @@ Counter::Counter() {
     handler->Custmers = {shoppers[0]};
     handler->Temprary = {shoppers[1], shoppers[2]};
     gate = &object(s, "Gate").addComponent<customers::TableStopper>();
+    cashier->arrivals = handler;
+    counter->counterGate = gate;
   });
   if (!customers::CustomerHandler::Instance) customers::CustomerHandler::Instance = handler;
   if (!customers::TableStopper::inst) customers::TableStopper::inst = gate;

@@ -1,4 +1,4 @@
-#include "progress/MarketeMenu.h"
+#include "scenes/MarketeMenu.h"
 
 #include "ads/AdsController.h"
 #include "platform/Device.h"
@@ -8,7 +8,7 @@
 #include "platform/Ui.h"
 #include "progress/Keys.h"
 
-namespace progress {
+namespace scenes {
 
 MINIMART_METHODS(MarketeMenu, {"PlayMenuBtn", &MarketeMenu::PlayMenuBtn},
                  {"Rateus", &MarketeMenu::Rateus}, {"MoreAp", &MarketeMenu::MoreAp},
@@ -20,7 +20,7 @@ void MarketeMenu::Start() {
 }
 
 void MarketeMenu::Update() {
-  if (CashText) CashText->setNumber(prefs().getInt(keys::kMoney));
+  if (CashText) CashText->setNumber(prefs().getInt(progress::keys::kMoney));
 }
 
 void MarketeMenu::PlayMenuBtn() {
@@ -44,4 +44,4 @@ void MarketeMenu::Privacy() {
   device().openUrl(privacyUrl);
 }
 
-}  // namespace progress
+}  // namespace scenes

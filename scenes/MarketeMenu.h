@@ -1,6 +1,8 @@
 // The menu: shows the money, asks the ad facade for its top banner, and
 // offers play (the store after a 3.5 s loading screen), rate us, more apps
-// and privacy (web addresses that are settings of the build).
+// and privacy (web addresses that are settings of the build). It lives with
+// the scenes because it joins two layers that know nothing of each other:
+// the stored progress and the ads.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@ class GameObject;
 class Text;
 }  // namespace platform
 
-namespace progress {
+namespace scenes {
 
 class MarketeMenu : public platform::Behaviour {
   MINIMART_COMPONENT(MarketeMenu)
@@ -38,4 +40,4 @@ class MarketeMenu : public platform::Behaviour {
   void Privacy();
 };
 
-}  // namespace progress
+}  // namespace scenes
