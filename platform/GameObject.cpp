@@ -60,12 +60,31 @@ void GameObject::setParent(GameObject* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
 }
 
-glm::mat4 GameObject::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->worldMatrix() * local : local;
+void GameObject::markStale() {
+  worldStale_ = true;
+  for (GameObject* ch : children_)
+    if (!ch->worldStale_) ch->markStale();
+}
+
+void GameObject::refreshWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->worldMatrix() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldStale_ = false;
+}
+
+const glm::mat4& GameObject::worldMatrix() const {
+  if (worldStale_) refreshWorld();
+  return world_;
 }
 
 glm::vec3 GameObject::position() const {
@@ -74,19 +93,21 @@ glm::vec3 GameObject::position() const {
 }
 
 glm::quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldStale_) refreshWorld();
+  return worldRotation_;
 }
 
 void GameObject::setPosition(glm::vec3 world) {
-  if (!parent_) {
+  if (!parent_)
     localPosition_ = world;
-    return;
-  }
-  localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+  else
+    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+  moved();
 }
 
 void GameObject::setRotation(glm::quat world) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  moved();
 }
 
 void GameObject::lookAlong(glm::vec3 direction) {

@@ -59,15 +59,25 @@ class GameObject {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat r) { localRotation_ = r; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = r;
+    moved();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   // World transform.
   glm::vec3 position() const;
   glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
-  glm::mat4 worldMatrix() const;
+  /// Kept until this object or one above it moves.
+  const glm::mat4& worldMatrix() const;
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 
@@ -86,6 +96,13 @@ class GameObject {
   friend class Engine;
   friend class Scene;
   Behaviour& attach(std::unique_ptr<Behaviour> component);
+  /// Marks the world transform of this object and everything under it as
+  /// stale. A stale object's descendants are all stale already.
+  void moved() {
+    if (!worldStale_) markStale();
+  }
+  void markStale();
+  void refreshWorld() const;
 
   Scene* scene_;
   std::string name_;
@@ -99,6 +116,9 @@ class GameObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldStale_ = true;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
 
