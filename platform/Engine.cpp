@@ -385,6 +385,7 @@ void Engine::registerComponent(Behaviour& c) {
   c.index_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&c);
   if (c.movesBody_) movers_.push_back(&c);
+  if (auto* collider = dynamic_cast<Collider*>(&c)) physics_->enroll(*collider);
   GameObject& o = c.gameObject();
   if (o.scene_->built_ && o.activeInHierarchy_) {
     // Added at run time to a shown object.

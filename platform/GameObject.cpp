@@ -65,6 +65,7 @@ void GameObject::setParent(GameObject* parent) {
 
 void GameObject::markStale() {
   worldStale_ = true;
+  ++worldVersion_;
   for (GameObject* ch : children_)
     if (!ch->worldStale_) ch->markStale();
 }

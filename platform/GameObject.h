@@ -78,6 +78,9 @@ class GameObject {
   void setRotation(glm::quat world);
   /// Kept until this object or one above it moves.
   const glm::mat4& worldMatrix() const;
+  /// Goes up whenever the world transform may have changed (for caches of
+  /// world-space shapes).
+  std::uint32_t worldVersion() const { return worldVersion_; }
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 
@@ -119,6 +122,7 @@ class GameObject {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldStale_ = true;
+  std::uint32_t worldVersion_ = 0;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
 

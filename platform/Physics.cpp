@@ -173,7 +173,12 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
-void PhysicsWorld::cache(Collider& c) {
+bool PhysicsWorld::cache(Collider& c) {
+  const GameObject& o = c.gameObject();
+  if (c.cached_ && c.cachedVersion_ == o.worldVersion() && c.cachedShape_ == c.shape &&
+      c.cachedCenter_ == c.center && c.cachedSize_ == c.size && c.cachedRadius_ == c.radius &&
+      c.cachedHeight_ == c.height)
+    return false;
   c.worldBounds(c.min_, c.max_);
   if (c.shape != ColliderShape::Box) {
     const Segment seg = segmentOf(c);
@@ -181,6 +186,14 @@ void PhysicsWorld::cache(Collider& c) {
     c.segB_ = seg.b;
     c.segR_ = seg.r;
   }
+  c.cached_ = true;
+  c.cachedVersion_ = o.worldVersion();
+  c.cachedShape_ = c.shape;
+  c.cachedCenter_ = c.center;
+  c.cachedSize_ = c.size;
+  c.cachedRadius_ = c.radius;
+  c.cachedHeight_ = c.height;
+  return true;
 }
 
 bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
@@ -200,20 +213,118 @@ bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
+// ---------------------------------------------------------------------------
+// The grid of colliders without a body
+// ---------------------------------------------------------------------------
+namespace {
+constexpr float kCell = 2.0f;           ///< metres per grid cell
+constexpr std::int64_t kMaxCells = 64;  ///< more than this and a collider goes in `big`
+constexpr float kFarCell = 1.0e6f;      ///< cell numbers are kept within this
+std::int32_t cellOf(float v) {
+  const float c = std::floor(v / kCell);
+  if (std::isnan(c)) return 0;
+  return static_cast<std::int32_t>(std::clamp(c, -kFarCell, kFarCell));
+}
+std::uint64_t cellKey(std::int32_t x, std::int32_t z) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(z);
+}
+void dropFrom(std::vector<Collider*>& v, const Collider* c) {
+  auto it = std::find(v.begin(), v.end(), c);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+}  // namespace
+
+void PhysicsWorld::bin(Collider& c) {
+  Grid& g = c.isTrigger ? triggers_ : solids_;
+  c.binned_ = true;
+  c.binnedTrigger_ = c.isTrigger;
+  c.cell0x_ = cellOf(c.min_.x);
+  c.cell0z_ = cellOf(c.min_.z);
+  c.cell1x_ = cellOf(c.max_.x);
+  c.cell1z_ = cellOf(c.max_.z);
+  const std::int64_t count = (static_cast<std::int64_t>(c.cell1x_) - c.cell0x_ + 1) *
+                             (static_cast<std::int64_t>(c.cell1z_) - c.cell0z_ + 1);
+  // Bounds that are not numbers cover no cell: keep them where every query sees them.
+  c.binnedBig_ = count > kMaxCells || !(c.min_.x <= c.max_.x) || !(c.min_.z <= c.max_.z);
+  if (c.binnedBig_) {
+    g.big.push_back(&c);
+    return;
+  }
+  for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
+    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) g.cells[cellKey(x, z)].push_back(&c);
+}
+
+void PhysicsWorld::unbin(Collider& c) {
+  if (!c.binned_) return;
+  c.binned_ = false;
+  Grid& g = c.binnedTrigger_ ? triggers_ : solids_;
+  if (c.binnedBig_) {
+    dropFrom(g.big, &c);
+    return;
+  }
+  for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
+    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) {
+      auto it = g.cells.find(cellKey(x, z));
+      if (it != g.cells.end()) dropFrom(it->second, &c);
+    }
+}
+
+template <class F>
+void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
+  const std::uint64_t visit = ++visits_;
+  auto meet = [&](Collider* c) {
+    if (c->visit_ == visit) return;
+    c->visit_ = visit;
+    f(*c);
+  };
+  for (Collider* c : grid.big) meet(c);
+  if (grid.cells.empty()) return;
+  const std::int32_t x0 = cellOf(mn.x), x1 = cellOf(mx.x), z0 = cellOf(mn.z), z1 = cellOf(mx.z);
+  if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
+      (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+          kMaxCells) {
+    for (auto& [key, cell] : grid.cells)  // a huge or broken body: meet everything
+      for (Collider* c : cell) meet(c);
+    return;
+  }
+  for (std::int32_t x = x0; x <= x1; ++x)
+    for (std::int32_t z = z0; z <= z1; ++z) {
+      auto it = grid.cells.find(cellKey(x, z));
+      if (it == grid.cells.end()) continue;
+      for (Collider* c : it->second) meet(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Membership
+// ---------------------------------------------------------------------------
 void PhysicsWorld::add(Collider& c) {
   if (c.inWorld_) return;
   c.inWorld_ = true;
   c.epoch_ = ++epochCounter_;
   c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
   colliders_.push_back(&c);
-  if (c.body_) bodies_.push_back(&c);
+  if (c.body_) {
+    bodies_.push_back(&c);
+    sweep_.push_back(&c);
+  } else {
+    cache(c);
+    bin(c);
+  }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.inWorld_) return;
   c.inWorld_ = false;  // its pairs are dropped silently at the next detect
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
+  if (c.body_) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
+    sweep_.erase(std::remove(sweep_.begin(), sweep_.end(), &c), sweep_.end());
+  }
+  unbin(c);
   current_.erase(std::remove_if(current_.begin(), current_.end(),
                                 [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                  current_.end());
@@ -236,23 +347,49 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Detection
+// ---------------------------------------------------------------------------
+void PhysicsWorld::consider(Collider& a, Collider& b) {
+  if (!a.isTrigger && !b.isTrigger) return;
+  if (&a.gameObject() == &b.gameObject()) return;
+  if (b.body_ && b.body_ == a.body_) return;
+  if (!overlapsCached(a, b)) return;
+  Collider* lo = a.serial_ < b.serial_ ? &a : &b;
+  Collider* hi = a.serial_ < b.serial_ ? &b : &a;
+  next_.push_back(Pair{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_});
+}
+
 void PhysicsWorld::detect() {
   next_.clear();
   if (bodies_.empty() && current_.empty()) return;  // no body, no contact
-  for (Collider* c : colliders_) cache(*c);
-  for (Collider* a : bodies_) {
-    for (Collider* b : colliders_) {
-      if (a == b) continue;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->gameObject() == &b->gameObject()) continue;
-      if (b->body_ && b->body_ == a->body_) continue;
-      // A pair of two bodies is seen from both sides; keep the ordered one.
-      if (b->body_ && b->serial_ < a->serial_) continue;
-      if (!overlapsCached(*a, *b)) continue;
-      Collider* lo = a->serial_ < b->serial_ ? a : b;
-      Collider* hi = a->serial_ < b->serial_ ? b : a;
-      next_.push_back(Pair{lo, hi, lo->epoch_, hi->epoch_});
+  // Shapes that moved since the last step are worked out again; a collider
+  // without a body that moved changes cells.
+  for (Collider* c : colliders_) {
+    cache(*c);
+    if (!c->body_ && (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
+                      c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
+                      c->cell1z_ != cellOf(c->max_.z))) {
+      unbin(*c);
+      bin(*c);
     }
+  }
+  // Bodies against the colliders without one, through the grid (a solid body
+  // only meets triggers)...
+  for (Collider* a : bodies_) {
+    query(triggers_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+    if (a->isTrigger) query(solids_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+  }
+  // ...and against each other: sorted by the low x of their bounds (nearly
+  // sorted from the last step already), each meets those that start before
+  // it ends.
+  for (std::size_t i = 1; i < sweep_.size(); ++i)
+    for (std::size_t j = i; j > 0 && sweep_[j]->min_.x < sweep_[j - 1]->min_.x; --j)
+      std::swap(sweep_[j], sweep_[j - 1]);
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    Collider& a = *sweep_[i];
+    for (std::size_t j = i + 1; j < sweep_.size() && !(sweep_[j]->min_.x > a.max_.x); ++j)
+      consider(a, *sweep_[j]);
   }
   std::sort(next_.begin(), next_.end());
   // current_ is sorted too; walk both. Events may hide objects and switch
@@ -286,11 +423,11 @@ void PhysicsWorld::detect() {
       }
     }
   }
-  // Drop pairs whose colliders went away during the events.
+  // Drop pairs whose colliders went away during the events; the merge kept
+  // the order, so the list stays sorted.
   current_.erase(
       std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
       current_.end());
-  std::sort(current_.begin(), current_.end());
 }
 
 void PhysicsWorld::resolvePenetration(GameObject& body) {
@@ -301,8 +438,8 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
       if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box)
         continue;
       if (solid->body_ && solid->body_ == self->body_) continue;
-      glm::vec3 mn, mx;
-      solid->worldBounds(mn, mx);
+      cache(*solid);  // a solid that has not moved keeps its bounds
+      const glm::vec3 mn = solid->min_, mx = solid->max_;
       const Segment s = segmentOf(*self);
       const float t = closestToBox(s, mn, mx);
       const glm::vec3 p = segmentPoint(s, t);
