@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/AdSdk.h"
+#include "platform/AudioSource.h"
 #include "platform/Physics.h"
 
 namespace platform {
@@ -12,6 +13,60 @@ namespace platform {
 namespace detail {
 void scheduleResume(Routine::promise_type& p, Clock clock, double seconds) {
   p.engine->scheduleResume(p.slot, clock, seconds);
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // let the address checker see every frame
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledClasses = 64;  ///< frames up to 4 KiB are kept
+
+/// Freed frames of each size class, linked through their first bytes.
+struct FramePool {
+  void* heads[kPooledClasses] = {};
+  ~FramePool() {
+    for (void*& head : heads)
+      while (head) {
+        void* next = *static_cast<void**>(head);
+        ::operator delete(head);
+        head = next;
+      }
+  }
+};
+thread_local FramePool framePool;
+
+std::size_t frameClass(std::size_t size) {
+  return (size + kFrameGrain - 1) / kFrameGrain;
+}
+}  // namespace
+
+void* takeFrame(std::size_t size) {
+  const std::size_t k = frameClass(size);
+  if (!kPoolFrames || k >= kPooledClasses) return ::operator new(size);
+  if (void* f = framePool.heads[k]) {
+    framePool.heads[k] = *static_cast<void**>(f);
+    return f;
+  }
+  return ::operator new(k* kFrameGrain);
+}
+
+void giveFrame(void* frame, std::size_t size) noexcept {
+  const std::size_t k = frameClass(size);
+  if (!kPoolFrames || k >= kPooledClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  *static_cast<void**>(frame) = framePool.heads[k];
+  framePool.heads[k] = frame;
 }
 }  // namespace detail
 
@@ -293,6 +348,7 @@ void Engine::loadSceneNow(int number) {
   it->second.builder(*scene_);
   scene_->resolveBindings();
   scene_->built_ = true;
+  makeRoomForScene(*scene_);
   // Awake and OnEnable of every object active at load, in build order, before any Start.
   // Objects the builder moved into the persistent scene start with it. The
   // lists are walked as they stood before the first Awake: an Awake that moves
@@ -306,6 +362,32 @@ void Engine::loadSceneNow(int number) {
     if (o->parent_ && !o->parent_->activeInHierarchy_) continue;
     objectActivated(*o);
   }
+}
+
+void Engine::makeRoomForScene(const Scene& sc) {
+  // The frame's lists get room for every component at once, so a busy frame
+  // later on never grows them; every sound of the scene has its counter.
+  const std::size_t n = components_.size();
+  for (CallList& list : calls_) {
+    list.items.reserve(n);
+    list.joining.reserve(n);
+    list.scratch.reserve(n);
+    list.runs.reserve(n);
+  }
+  pendingStarts_.reserve(n);
+  startBatch_.reserve(n);
+  gameTimers_.reserve(n);
+  realTimers_.reserve(n);
+  routines_.reserve(n);
+  freeSlots_.reserve(n);
+  std::vector<Collider*> colliders;
+  for (const auto& o : sc.objects_)
+    for (const auto& c : o->components_) {
+      if (const auto* a = dynamic_cast<const AudioSource*>(c.get()))
+        audioCounts_.try_emplace(a->clip, 0);
+      if (auto* col = dynamic_cast<Collider*>(c.get())) colliders.push_back(col);
+    }
+  physics_->makeRoom(colliders);
 }
 
 void Engine::unloadScene(std::unique_ptr<Scene> sc) {
@@ -386,6 +468,7 @@ void Engine::registerComponent(Behaviour& c) {
   components_.push_back(&c);
   if (c.movesBody_) movers_.push_back(&c);
   if (auto* collider = dynamic_cast<Collider*>(&c)) physics_->enroll(*collider);
+  (void)c.methods();  // a class's method table is built now, not in the middle of a frame
   GameObject& o = c.gameObject();
   if (o.scene_->built_ && o.activeInHierarchy_) {
     // Added at run time to a shown object.

@@ -173,6 +173,7 @@ class Engine {
   void makeLive(Behaviour& c);
   void makeDead(Behaviour& c);
   void unloadScene(std::unique_ptr<Scene> scene);
+  void makeRoomForScene(const Scene& scene);
   void doPendingLoad();
 
   Services services_;

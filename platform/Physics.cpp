@@ -237,6 +237,38 @@ void dropFrom(std::vector<Collider*>& v, const Collider* c) {
 }
 }  // namespace
 
+void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
+  colliders_.reserve(colliders_.size() + all.size());
+  bodies_.reserve(bodies_.size() + all.size());
+  sweep_.reserve(sweep_.size() + all.size());
+  // The cells where each collider starts get room now, shown or not, so that
+  // showing one during a frame finds its place there.
+  std::unordered_map<std::uint64_t, std::size_t> wanted[2];
+  std::size_t big[2] = {0, 0};
+  for (Collider* c : all) {
+    if (c->inWorld_ || c->gameObject().getComponentInParent<Rigidbody>()) continue;
+    cache(*c);
+    const int g = c->isTrigger ? 1 : 0;
+    const std::int32_t x0 = cellOf(c->min_.x), x1 = cellOf(c->max_.x);
+    const std::int32_t z0 = cellOf(c->min_.z), z1 = cellOf(c->max_.z);
+    if ((static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+        kMaxCells) {
+      ++big[g];
+      continue;
+    }
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z) ++wanted[g][cellKey(x, z)];
+  }
+  for (int g = 0; g < 2; ++g) {
+    Grid& grid = g ? triggers_ : solids_;
+    grid.big.reserve(grid.big.size() + big[g]);
+    for (const auto& [key, n] : wanted[g]) {
+      auto& cell = grid.cells[key];
+      cell.reserve(cell.size() + n);
+    }
+  }
+}
+
 void PhysicsWorld::bin(Collider& c) {
   Grid& g = c.isTrigger ? triggers_ : solids_;
   c.binned_ = true;
@@ -333,10 +365,11 @@ void PhysicsWorld::remove(Collider& c) {
 void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   GameObject& so = self.gameObject();
   GameObject& oo = other.gameObject();
-  // Walk the components as they stand now; a handler may hide objects.
-  scratch_.clear();
-  for (const auto& c : so.components()) scratch_.push_back(c.get());
-  for (Behaviour* c : scratch_) {
+  // The components the object has now, by place (a handler may hide objects
+  // or add components; an object never loses one while it lives).
+  const auto& parts = so.components();
+  for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
+    Behaviour* c = parts[i].get();
     if (!c->isLive()) continue;
     if (kind == 0)
       c->OnTriggerEnter(oo);

@@ -99,6 +99,11 @@ class PhysicsWorld {
   /// The pair test on shapes cached by cache().
   static bool overlapsCached(const Collider& a, const Collider& b);
   std::size_t colliderCount() const { return colliders_.size(); }
+  /// Overlapping pairs that report events, as of the last step.
+  std::size_t contactCount() const { return current_.size(); }
+  /// Makes room for these colliders (a scene's, when it loads), so that
+  /// showing them later needs no memory.
+  void makeRoom(const std::vector<Collider*>& all);
 
  private:
   struct Pair {
@@ -142,7 +147,6 @@ class PhysicsWorld {
   std::vector<Pair> current_;
   std::vector<Pair> next_;
   std::vector<Pair> prev_;
-  std::vector<Behaviour*> scratch_;
   std::uint32_t epochCounter_ = 0;
 };
 
