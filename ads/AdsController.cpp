@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace ads {
@@ -344,6 +345,14 @@ void AdsController::ShowRewardedInterstitialAd(int /*index*/, AdAction _reward, 
   }
   if (_failed) _failed();
   m.RequestAndLoadRewarded_InterstitalAd(unit);
+}
+
+void AdsController::declareWires(platform::Wiring& w) {
+  w.required("_admobManager", _admobManager)
+      .required("_LoadingAdStuff.Canvas", _LoadingAdStuff.Canvas)
+      .required("_LoadingAdStuff._Timer_Panel", _LoadingAdStuff._Timer_Panel)
+      .required("_LoadingAdStuff._BackGround", _LoadingAdStuff._BackGround)
+      .required("_LoadingAdStuff._CountdownDisplay", _LoadingAdStuff._CountdownDisplay);
 }
 
 }  // namespace ads

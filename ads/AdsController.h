@@ -37,6 +37,7 @@ class AdsController : public platform::Behaviour {
   _loadingAdStuff _LoadingAdStuff;
   bool _adsRemoved = false;
 
+  void declareWires(platform::Wiring& w) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

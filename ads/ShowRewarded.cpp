@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace ads {
@@ -48,6 +49,10 @@ void ShowRewarded::NoAds() {
 
 void ShowRewarded::NoadsOff() {
   if (Noadsav) Noadsav->setActive(false);
+}
+
+void ShowRewarded::declareWires(platform::Wiring& w) {
+  w.required("Noadsav", Noadsav);
 }
 
 }  // namespace ads

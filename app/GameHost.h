@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Analytics.h"
+#include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/HouseAdNetwork.h"
@@ -25,7 +26,10 @@ struct HostOptions {
 
 class GameHost {
  public:
-  /// Opens the progress file; throws platform::StoreError if it is not a valid store.
+  /// Takes the data folder's lock (a second game or a prefs change on the same
+  /// folder is refused while this one runs), opens the progress file and saves
+  /// a copy of it among the start backups. Throws platform::StoreError when
+  /// the folder is in use or the file is refused.
   explicit GameHost(const HostOptions& options);
   ~GameHost();
 
@@ -34,9 +38,12 @@ class GameHost {
   platform::LinuxDevice& device() { return device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
+  /// The copy saved at this start (empty when there was nothing to save or it failed).
+  const std::string& startBackup() const { return startBackup_; }
 
  private:
   std::string dataDir_;
+  platform::DataFolderLock lock_;  ///< first in, last out: held while anything below is open
   platform::SqliteSettingsStore prefs_;
   platform::Random random_;
   platform::LinuxDevice device_;
@@ -45,6 +52,7 @@ class GameHost {
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress
   std::unique_ptr<platform::HouseAdNetwork> ads_;
   std::unique_ptr<platform::Engine> engine_;
+  std::string startBackup_;
 };
 
 /// The data folder from an option value (empty: the default).

@@ -8,6 +8,7 @@
 
 #include "app/Bot.h"
 #ifdef MINIMART_HAS_WINDOW
+#include "frontend/Snapshot.h"
 #include "frontend/Window.h"
 #endif
 #include "app/GameHost.h"

@@ -18,7 +18,8 @@
 //   walkto NAME                steer the cashier along the walkway to NAME (60 s at most)
 //   dump                       print the state as JSON
 //
-// NAME is an object name or a path ("Parent/Child").
+// NAME is an object name or a path ("Parent/Child"). SECONDS is 0 or from
+// 0.000001 to kMaxScenarioSeconds; a frame lasts from kMinFrameSeconds to 1 s.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@
 #include "platform/SettingsStore.h"
 
 namespace app {
+
+inline constexpr double kMaxScenarioSeconds = 1'000'000;  ///< longest wait: about 11.5 days
+inline constexpr double kMinFrameSeconds = 1e-4;          ///< shortest frame: 0.1 ms
 
 struct ScenarioCommand {
   int line = 0;

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -86,6 +87,10 @@ void BillPanel::OnDisable() {
     if (platform::Text* name = cellText(line, 0)) name->setText("");
     if (platform::Text* cost = cellText(line, 1)) cost->setText("");
   }
+}
+
+void BillPanel::declareWires(platform::Wiring& w) {
+  w.required("billimg", billimg).required("mover", mover).required("movertwo", movertwo);
 }
 
 }  // namespace checkout

@@ -16,6 +16,7 @@ namespace checkout {
 class BillPanel : public platform::Behaviour {
   MINIMART_COMPONENT(BillPanel)
  public:
+  void declareWires(platform::Wiring& w) override;
   /// Bill lines. Under each line sits one holder with two cells: the name
   /// cell's first child holds the product name, the price cell's the price.
   std::vector<platform::GameObject*> billimg;

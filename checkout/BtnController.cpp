@@ -12,6 +12,7 @@
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
 
@@ -43,12 +44,6 @@ constexpr float kHomeSeconds = 7.5f;          ///< home button -> the menu loads
 constexpr int kMenuScene = 1;
 constexpr float kShopperLeavesSpeed = 2.0f;  ///< path speed from the payment to the packing point
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 void setFlag(GameObject* shopper, const char* flag, bool on) {
   if (!shopper) return;
   if (auto* a = shopper->getComponent<platform::Animator>()) a->SetBool(flag, on);
@@ -219,6 +214,31 @@ void BtnController::RestartBtn() {
 platform::Routine BtnController::LoadScren(int scene, float dely) {
   co_await platform::WaitForSeconds{dely};
   engine().loadScene(scene);
+}
+
+void BtnController::declareWires(platform::Wiring& w) {
+  w.required("ScannerBtn", ScannerBtn)
+      .required("BillTokri", BillTokri)
+      .required("CashReceiveb", CashReceiveb)
+      .required("CheckOutBtn", CheckOutBtn)
+      .required("ChkOutPnl", ChkOutPnl)
+      .required("Timering", Timering)
+      .required("Stamppaid", Stamppaid)
+      .required("InitilParti", InitilParti)
+      .required("LoadingPnl", LoadingPnl)
+      .required("StoreNotifications", StoreNotifications)
+      .required("CompleteTask", CompleteTask)
+      .required("NextCash", NextCash)
+      .required("CashReciv", CashReciv)
+      .required("TotalCoins", TotalCoins)
+      .required("pname", pname)
+      .required("price", price)
+      .required("total", total)
+      .required("Billon", Billon)
+      .required("Casho", Casho)
+      .optional("RacksCheck", RacksCheck)
+      .optional("DummyTokri", DummyTokri)
+      .optional("counterGate", counterGate);
 }
 
 }  // namespace checkout

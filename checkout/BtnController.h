@@ -22,6 +22,7 @@ class CounterGateControl;
 class BtnController : public platform::Behaviour {
   MINIMART_COMPONENT(BtnController)
  public:
+  void declareWires(platform::Wiring& w) override;
   static BtnController* Instance;
 
   platform::GameObject* ScannerBtn = nullptr;

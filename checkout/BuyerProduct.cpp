@@ -6,6 +6,7 @@
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
 
@@ -61,6 +62,10 @@ void BuyerProduct::OnDisable() {
 
 void BuyerProduct::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void BuyerProduct::declareWires(platform::Wiring& w) {
+  w.required("Products", Products).required("scnrsound", scnrsound);
 }
 
 }  // namespace checkout

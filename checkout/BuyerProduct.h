@@ -22,6 +22,7 @@ class BuyerProduct : public platform::Behaviour {
   BuyerProduct() { Dummy.reserve(progress::kKindCount); }
 
  public:
+  void declareWires(platform::Wiring& w) override;
   static BuyerProduct* instance;
 
   std::vector<platform::GameObject*> Products;  ///< one per ProductKind, in catalogue order

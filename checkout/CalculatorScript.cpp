@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -52,6 +53,10 @@ void CalculatorScript::OnEqualsButtonClick() {
   } else if (Incorect) {
     Incorect->setActive(true);
   }
+}
+
+void CalculatorScript::declareWires(platform::Wiring& w) {
+  w.required("total", total).required("click", click).required("Incorect", Incorect);
 }
 
 }  // namespace checkout

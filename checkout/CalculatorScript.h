@@ -18,6 +18,7 @@ namespace checkout {
 class CalculatorScript : public platform::Behaviour {
   MINIMART_COMPONENT(CalculatorScript)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* total = nullptr;  ///< the display
   std::string currentInput;
   platform::AudioSource* click = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -36,6 +37,9 @@ void CheckOut::OnEnable() {
   taxedEarnings_ = earnings;
   if (taxpaisa) taxpaisa->setNumber(tax);
   if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+  // The shift is over and the player reads the summary: the store may tidy
+  // its file now rather than in the middle of a busy frame.
+  prefs().checkpoint();
 }
 
 void CheckOut::OkBtn() {
@@ -44,6 +48,12 @@ void CheckOut::OkBtn() {
   if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue && c->LoadingPnl)
     c->LoadingPnl->setActive(true);
   if (c->ChkOutPnl) c->ChkOutPnl->setActive(false);
+}
+
+void CheckOut::declareWires(platform::Wiring& w) {
+  w.required("totalsale", totalsale)
+      .required("taxpaisa", taxpaisa)
+      .required("TotalIncome", TotalIncome);
 }
 
 }  // namespace checkout

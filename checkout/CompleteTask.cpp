@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -14,6 +15,10 @@ void CompleteTask::OnEnable() {
   if (LvlCoins) LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
   // The game stands still until the next task starts.
   engine().time().setTimeScale(0.0f);
+}
+
+void CompleteTask::declareWires(platform::Wiring& w) {
+  w.required("TotalCoins", TotalCoins).required("LvlCoins", LvlCoins);
 }
 
 }  // namespace checkout

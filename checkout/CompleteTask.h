@@ -13,6 +13,7 @@ namespace checkout {
 class CompleteTask : public platform::Behaviour {
   MINIMART_COMPONENT(CompleteTask)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* TotalCoins = nullptr;
   platform::Text* LvlCoins = nullptr;
 

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -29,12 +30,6 @@ constexpr float kTypingSeconds = 1.0f;       ///< the typing action
 constexpr float kPackingSeconds = 1.4f;      ///< the packing action
 constexpr float kJoystickOffSeconds = 2.0f;  ///< till taken -> the joystick hides
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 void showText(const std::vector<GameObject*>& texts, std::size_t i, bool on) {
   if (i < texts.size() && texts[i]) texts[i]->setActive(on);
 }
@@ -167,6 +162,17 @@ void ManagerScript::CheckOutFuns() {
   if (c) hide(c->ScannerBtn);
   hide(Bag);
   if (c) hide(c->BillTokri);
+}
+
+void ManagerScript::declareWires(platform::Wiring& w) {
+  w.required("CashPoint", CashPoint)
+      .required("Bag", Bag)
+      .required("ChkPos", ChkPos)
+      .required("WelcomeTxt", WelcomeTxt)
+      .required("jystick", jystick)
+      .required("Btnads", Btnads)
+      .required("AllText", AllText)
+      .optional("arrivals", arrivals);
 }
 
 }  // namespace checkout

@@ -18,6 +18,7 @@ class ArrivalControl;
 class ManagerScript : public platform::Behaviour {
   MINIMART_COMPONENT(ManagerScript)
  public:
+  void declareWires(platform::Wiring& w) override;
   static ManagerScript* Instance;
 
   platform::Animator* animator = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace checkout {
 
@@ -9,6 +10,10 @@ MINIMART_METHODS(PrctScript)
 
 void PrctScript::OnTriggerEnter(platform::GameObject& other) {
   if (other.compareTag("prct") && scan) scan->Play();
+}
+
+void PrctScript::declareWires(platform::Wiring& w) {
+  w.required("scan", scan);
 }
 
 }  // namespace checkout

@@ -13,6 +13,7 @@ namespace checkout {
 class ProducPrices : public platform::Behaviour {
   MINIMART_COMPONENT(ProducPrices)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* BananaAvl = nullptr;
   platform::Text* CreamAvl = nullptr;
   platform::Text* RedApAvl = nullptr;

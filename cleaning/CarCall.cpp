@@ -1,6 +1,7 @@
 #include "cleaning/CarCall.h"
 
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace cleaning {
 
@@ -8,6 +9,10 @@ MINIMART_METHODS(CarCall, {"CallCar", &CarCall::CallCar})
 
 void CarCall::CallCar() {
   if (RobotCar && !RobotCar->activeSelf()) RobotCar->setActive(true);
+}
+
+void CarCall::declareWires(platform::Wiring& w) {
+  w.required("RobotCar", RobotCar);
 }
 
 }  // namespace cleaning

@@ -4,6 +4,7 @@
 #include "cleaning/ThirdSweaper.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace cleaning {
 
@@ -65,6 +66,10 @@ platform::Routine Sweapermahol::RobotTwo(float delay) {
 platform::Routine Sweapermahol::RobotThree(float delay) {
   co_await WaitForSeconds{delay};
   letOut<ThirdSweaper>(2);
+}
+
+void Sweapermahol::declareWires(platform::Wiring& w) {
+  w.required("RobotGet", RobotGet).required("Postn", Postn).required("CarRobt", CarRobt);
 }
 
 }  // namespace cleaning

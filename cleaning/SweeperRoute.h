@@ -19,6 +19,7 @@ inline constexpr float kSweeperSpeed = 2.5f;  ///< distance units per second of 
 
 class SweeperRoute : public platform::Behaviour {
  public:
+  void declareWires(platform::Wiring& w) override;
   // The route's target points, driven to in the order T8P, T1P, ..., T7P.
   platform::GameObject* T1P = nullptr;
   platform::GameObject* T2P = nullptr;

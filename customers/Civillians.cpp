@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -62,6 +63,10 @@ bool Civillians::walkTowards(const platform::GameObject* corner, float maxDistan
   }
   me.setPosition(from + d / distance * maxDistance);
   return false;
+}
+
+void Civillians::declareWires(platform::Wiring& w) {
+  w.required("T1P", T1P).required("T3P", T3P).required("T4P", T4P);
 }
 
 }  // namespace customers

@@ -15,6 +15,7 @@ namespace customers {
 class Civillians : public platform::Behaviour {
   MINIMART_COMPONENT(Civillians)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::GameObject* T1P = nullptr;  ///< first corner of the loop
   platform::GameObject* T3P = nullptr;  ///< second corner
   platform::GameObject* T4P = nullptr;  ///< third corner

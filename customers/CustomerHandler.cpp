@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace customers {
@@ -30,13 +31,6 @@ constexpr int kLongGapMax = 39;
 constexpr float kBonusNoticeSeconds = 3.0f;  ///< next task -> the bonus notice shows
 constexpr float kBonusPaidSeconds = 2.0f;    ///< notice shown -> the bonus is paid
 constexpr int kTaskBonus = 50;               ///< coins paid for starting the next task
-
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 
 }  // namespace
 
@@ -109,6 +103,11 @@ void CustomerHandler::NxtCashoff() {
 void CustomerHandler::NexBt() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) hide(counter->NextCash);
   progress::addToKey(prefs(), progress::keys::kMoney, kTaskBonus);
+}
+
+void CustomerHandler::declareWires(platform::Wiring& w) {
+  // A ring may be empty: there is simply no one to release.
+  w.optional("Custmers", Custmers).optional("Temprary", Temprary);
 }
 
 }  // namespace customers

@@ -17,6 +17,7 @@ namespace customers {
 class CustomerHandler : public platform::Behaviour, public checkout::ArrivalControl {
   MINIMART_COMPONENT(CustomerHandler)
  public:
+  void declareWires(platform::Wiring& w) override;
   static CustomerHandler* Instance;
 
   std::vector<platform::GameObject*> Custmers;  ///< head slot: the shopper released last

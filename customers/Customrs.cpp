@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "stock/ProductsManager.h"
 
 namespace customers {
@@ -53,13 +54,6 @@ constexpr std::array<bool, progress::kKindCount> kShelfNeedsGate{{
     true,   // GreenApple ("appleg")
     false,  // Orange ("orange")
 }};
-
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 
 }  // namespace
 
@@ -245,6 +239,18 @@ void Customrs::setFlag(const char* flag, bool on) {
 
 void Customrs::face(const GameObject& volume) {
   gameObject().setRotation(volume.rotation());
+}
+
+void Customrs::declareWires(platform::Wiring& w) {
+  w.required("AllBuypr", AllBuypr)
+      .required("Tokri", Tokri)
+      .required("shopngBg", shopngBg)
+      .required("postions", postions);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.carriedItem, carried[progress::index(k.kind)]);
+    // The picking check runs by the name the catalogue gives it.
+    w.callsByName(k.pickCheck);
+  }
 }
 
 }  // namespace customers

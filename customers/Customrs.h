@@ -24,6 +24,7 @@ namespace customers {
 class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   MINIMART_COMPONENT(Customrs)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Animator* animator = nullptr;
 
   /// The carried item of each kind, indexed by ProductKind; it appears in the

@@ -3,6 +3,7 @@
 #include "customers/ShopperRing.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -31,6 +32,10 @@ void NewController::RandomTim() {
 
 void NewController::MangTme() {
   Cutsms = true;
+}
+
+void NewController::declareWires(platform::Wiring& w) {
+  w.required("Custmers", Custmers).required("Temprary", Temprary);
 }
 
 }  // namespace customers

@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -51,6 +52,10 @@ void Shappar::Tokinside() {
 void Shappar::OnDisable() {
   if (Shopr) Shopr->setActive(false);
   for (GameObject* product : Products) switchOn(product);
+}
+
+void Shappar::declareWires(platform::Wiring& w) {
+  w.required("Products", Products).required("Shopr", Shopr);
 }
 
 }  // namespace customers

@@ -29,6 +29,7 @@ class SettingsStore;
 class Random;
 class Device;
 class Analytics;
+class Wiring;
 
 class Behaviour {
  public:
@@ -53,24 +54,26 @@ class Behaviour {
   virtual void MoveBody(float /*dt*/) {}
 
   /// The class's public methods by name (see MethodTable.h).
-  virtual const MethodTable& methods() const { return MethodTable::empty(); }
+  [[nodiscard]] virtual const MethodTable& methods() const { return MethodTable::empty(); }
   /// Visits the bindings this component holds (buttons, sliders, animation events).
   virtual void forEachBinding(const BindingVisitor& /*visit*/) {}
+  /// Lists the fields the scene sets, required or optional (see Wiring.h).
+  virtual void declareWires(Wiring& /*wires*/) {}
   /// Class name, for messages.
-  virtual std::string_view typeName() const { return "Behaviour"; }
+  [[nodiscard]] virtual std::string_view typeName() const { return "Behaviour"; }
 
-  bool enabled() const { return enabled_; }
+  [[nodiscard]] bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   /// Object active in the hierarchy and component enabled.
-  bool isLive() const { return live_; }
+  [[nodiscard]] bool isLive() const { return live_; }
 
-  GameObject& gameObject() const { return *object_; }
-  Engine& engine() const { return *engine_; }
-  Time& time() const;
-  SettingsStore& prefs() const;
-  Random& random() const;
-  Device& device() const;
-  Analytics& analytics() const;
+  [[nodiscard]] GameObject& gameObject() const { return *object_; }
+  [[nodiscard]] Engine& engine() const { return *engine_; }
+  [[nodiscard]] Time& time() const;
+  [[nodiscard]] SettingsStore& prefs() const;
+  [[nodiscard]] Random& random() const;
+  [[nodiscard]] Device& device() const;
+  [[nodiscard]] Analytics& analytics() const;
 
   /// Runs method `name` of this component after `seconds` of game time. The call
   /// survives the object being hidden and ends when the object is destroyed.

@@ -7,6 +7,7 @@
 #include "platform/AdSdk.h"
 #include "platform/AudioSource.h"
 #include "platform/Physics.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 
@@ -72,7 +73,7 @@ void giveFrame(void* frame, std::size_t size) noexcept {
 
 Engine::Engine(Services services)
     : services_(services),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<PhysicsWorld>()),
       persistent_(std::make_unique<Scene>(*this, -1, "persistent")) {
   persistent_->built_ = true;
 }
@@ -343,10 +344,13 @@ void Engine::loadSceneNow(int number) {
   auto it = builders_.find(number);
   if (it == builders_.end()) throw SceneBuildError("no scene number " + std::to_string(number));
   if (scene_) unloadScene(std::move(scene_));
+  // Between scenes nothing is drawn: a good moment for the store to tidy its file.
+  if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
   it->second.builder(*scene_);
   scene_->resolveBindings();
+  scene_->checkWires();
   scene_->built_ = true;
   makeRoomForScene(*scene_);
   // Awake and OnEnable of every object active at load, in build order, before any Start.

@@ -1,9 +1,24 @@
 // The engine: scenes, the frame loop, delayed calls, routines and physics.
 //
-// The frame order lives in Engine::step (Engine.cpp), with the reason for
-// each step beside it. The headless runner, the scenario runner, the tests and
-// the window all drive the same loop; only where input comes from and whether
-// anything is drawn differ.
+// Design decisions
+// - Ownership. The engine owns the current scene, the persistent scene (objects
+//   kept across loads) and the physics world; a scene owns its objects, an
+//   object owns its components. The services (settings, random, device,
+//   analytics, ads) belong to whoever made the engine and must outlive it.
+// - Pointer lifetimes. A GameObject* or component pointer stays valid until its
+//   object is destroyed (at the end of the frame that asked for it) or its
+//   scene is unloaded (by loadSceneNow, or at the start of the frame after
+//   loadScene); moving an object into the persistent scene keeps its address.
+//   Delayed calls and routines of a component are dropped with it, so none
+//   runs on a dead one.
+// - Frame order, one stepMicros call: a pending scene load; the clocks; ad
+//   events queued since the last frame; Starts; fixed steps (FixedUpdate,
+//   movement, triggers); Updates; due delayed calls and routine resumptions;
+//   destroys. The reason for each step is beside it in Engine::stepMicros
+//   (Engine.cpp); step() and run() are conveniences over it.
+// - One loop for all. The headless runner, the scenario runner, the tests and
+//   the window drive the same loop; only where input comes from and whether
+//   anything is drawn differ. Everything runs on one thread.
 #pragma once
 
 #include <cstdint>
@@ -63,15 +78,15 @@ class Engine {
   void loadScene(int number);
   /// Loads at once (used before the first frame and by tests). Throws SceneBuildError.
   void loadSceneNow(int number);
-  Scene* scene() const { return scene_.get(); }
+  [[nodiscard]] Scene* scene() const { return scene_.get(); }
   /// The scene of objects that survive loads.
-  Scene& persistentScene() const { return *persistent_; }
+  [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
   /// Moves a root object into the persistent scene.
   void dontDestroyOnLoad(GameObject& object);
   /// Destroys an object at the end of the frame; it is hidden at once.
   void destroy(GameObject& object);
   /// Finds an object by name or path in the current scene, then the persistent one.
-  GameObject* find(std::string_view nameOrPath) const;
+  [[nodiscard]] GameObject* find(std::string_view nameOrPath) const;
 
   // --- Frame ----------------------------------------------------------------
   /// Advances one frame of `realSeconds` real time.
@@ -80,18 +95,18 @@ class Engine {
   /// Steps frames of `frameSeconds` until `seconds` of real time have passed.
   void run(double seconds, double frameSeconds = 1.0 / 60.0);
 
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  const Services& services() const { return services_; }
-  PhysicsWorld& physics() { return *physics_; }
-  Input& input() { return input_; }
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] const Time& time() const { return time_; }
+  [[nodiscard]] const Services& services() const { return services_; }
+  [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
+  [[nodiscard]] Input& input() { return input_; }
 
   // --- Delayed calls and routines -------------------------------------------
   void invoke(Behaviour& target, const Method& method, float seconds);
   void startRoutine(Behaviour& owner, Routine routine);
   /// Number of pending delayed calls and of live routines (for tests and benches).
-  std::size_t pendingInvokes() const;
-  std::size_t liveRoutines() const;
+  [[nodiscard]] std::size_t pendingInvokes() const;
+  [[nodiscard]] std::size_t liveRoutines() const;
 
   // --- Audio, vibration -----------------------------------------------------
   void raiseAudio(const GameObject& source, std::string_view clip);
@@ -99,12 +114,16 @@ class Engine {
   /// headless runs only count them.
   void setAudioCapture(bool on) { captureAudio_ = on; }
   /// Sounds raised since the last take.
-  std::vector<AudioEvent> takeAudioEvents();
-  std::uint64_t audioCount(std::string_view clip) const;
+  [[nodiscard]] std::vector<AudioEvent> takeAudioEvents();
+  [[nodiscard]] std::uint64_t audioCount(std::string_view clip) const;
 
   /// Called by the front end when the application quits (restores screen sleep).
   void quit();
   void onQuit(std::function<void()> f) { quitHooks_.push_back(std::move(f)); }
+
+  /// A number larger than every one handed out before in this run: orders
+  /// events that may fall in one frame (the screen layers record when they show).
+  std::uint64_t nextStamp() { return ++stamps_; }
 
   // --- Used by GameObject / Behaviour ---------------------------------------
   void registerComponent(Behaviour& c);
@@ -198,6 +217,7 @@ class Engine {
   std::vector<GameObject*> pendingDestroys_;
   std::vector<GameObject*> destroyBatch_;  ///< kept between frames (runDestroys)
   std::vector<GameObject*> doomed_;
+  std::uint64_t stamps_ = 0;
 
   std::vector<Timer> gameTimers_;  ///< min-heap on (due, seq)
   std::vector<Timer> realTimers_;

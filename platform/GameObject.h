@@ -28,15 +28,15 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
-  const std::string& name() const { return name_; }
-  const std::string& tag() const { return tag_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
   /// "Root/Child/Grandchild", for messages.
-  std::string path() const;
+  [[nodiscard]] std::string path() const;
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Shows or hides the object. Runs OnEnable/OnDisable on every component whose
   /// object changes its state in the hierarchy (this one and its descendants).
   void setActive(bool active);
@@ -44,20 +44,22 @@ class GameObject {
   /// components that start over when their object is shown again).
   std::uint32_t activations() const { return activations_; }
 
-  GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
-  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  [[nodiscard]] GameObject* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+  [[nodiscard]] GameObject* child(std::size_t i) const {
+    return i < children_.size() ? children_[i] : nullptr;
+  }
   /// The descendant at a relative path ("Leaf" or "Frame/Leaf"), or null.
-  GameObject* findChild(std::string_view path) const;
+  [[nodiscard]] GameObject* findChild(std::string_view path) const;
   /// Re-parents, keeping the local transform.
   void setParent(GameObject* parent);
   /// The nearest object up the parent chain (this one included) carrying a T.
   template <class T>
-  T* getComponentInParent() const;
+  [[nodiscard]] T* getComponentInParent() const;
 
   // Local transform.
   glm::vec3 localPosition() const { return localPosition_; }
-  glm::quat localRotation() const { return localRotation_; }
+  [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
   void setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
@@ -73,7 +75,7 @@ class GameObject {
   }
   // World transform.
   glm::vec3 position() const;
-  glm::quat rotation() const;
+  [[nodiscard]] glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
   /// Kept until this object or one above it moves.
@@ -87,13 +89,15 @@ class GameObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args);
   template <class T>
-  T* getComponent() const;
+  [[nodiscard]] T* getComponent() const;
   template <class T>
-  std::vector<T*> getComponents() const;
-  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  [[nodiscard]] std::vector<T*> getComponents() const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& components() const {
+    return components_;
+  }
 
-  Scene& scene() const { return *scene_; }
-  Engine& engine() const;
+  [[nodiscard]] Scene& scene() const { return *scene_; }
+  [[nodiscard]] Engine& engine() const;
 
  private:
   friend class Engine;

@@ -20,7 +20,6 @@
 
 namespace platform {
 
-class Engine;
 class Rigidbody;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
@@ -46,7 +45,7 @@ class Collider : public Behaviour {
 
   /// World-space axis-aligned bounds.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
-  Rigidbody* body() const { return body_; }
+  [[nodiscard]] Rigidbody* body() const { return body_; }
 
  private:
   friend class PhysicsWorld;
@@ -81,7 +80,7 @@ class Rigidbody : public Behaviour {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+  PhysicsWorld() = default;
   /// Gives a new collider its place in the creation order (the engine calls
   /// this when the component is made).
   void enroll(Collider& c) { c.serial_ = ++serials_; }
@@ -98,9 +97,9 @@ class PhysicsWorld {
   static bool cache(Collider& c);
   /// The pair test on shapes cached by cache().
   static bool overlapsCached(const Collider& a, const Collider& b);
-  std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
   /// Overlapping pairs that report events, as of the last step.
-  std::size_t contactCount() const { return current_.size(); }
+  [[nodiscard]] std::size_t contactCount() const { return current_.size(); }
   /// Makes room for these colliders (a scene's, when it loads), so that
   /// showing them later needs no memory.
   void makeRoom(const std::vector<Collider*>& all);
@@ -132,12 +131,11 @@ class PhysicsWorld {
   template <class F>
   void query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f);
   void consider(Collider& a, Collider& b);
-  bool alive(const Pair& p) const {
+  [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
   void send(int kind, Collider& self, Collider& other);
 
-  Engine& engine_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
   std::vector<Collider*> sweep_;   ///< the same, by the low x of their bounds

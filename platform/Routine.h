@@ -50,7 +50,9 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() { std::terminate(); }
+    // An error inside a routine reaches whoever resumed it (the frame, and
+    // from there the top of the program), not std::terminate.
+    void unhandled_exception() { throw; }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

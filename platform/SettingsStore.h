@@ -20,10 +20,13 @@ class SettingsStore {
   /// The key's value, or `fallback` when it has never been written.
   virtual std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const = 0;
   virtual void setInt(std::string_view key, std::int32_t value) = 0;
-  virtual bool hasKey(std::string_view key) const = 0;
+  [[nodiscard]] virtual bool hasKey(std::string_view key) const = 0;
   virtual void deleteAll() = 0;
   /// Every key and value, sorted by key.
   virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+  /// A quiet moment (a scene load, the end of a shift): a store that keeps a
+  /// write log may fold it into its file now instead of during a frame.
+  virtual void checkpoint() {}
 };
 
 /// A settings store held in memory only (tests, benchmarks).
@@ -41,7 +44,9 @@ class MemorySettingsStore final : public SettingsStore {
       it->second = value;
     ++writes_;
   }
-  bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  [[nodiscard]] bool hasKey(std::string_view key) const override {
+    return values_.find(key) != values_.end();
+  }
   void deleteAll() override { values_.clear(); }
   std::vector<std::pair<std::string, std::int32_t>> entries() const override {
     return {values_.begin(), values_.end()};

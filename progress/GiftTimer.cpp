@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace progress {
 
@@ -34,6 +35,10 @@ void GiftTimer::Timetodisplay(float timedisplay) {
   char buf[48];
   const int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
   if (n > 0) timer->setText(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+void GiftTimer::declareWires(platform::Wiring& w) {
+  w.required("timer", timer);
 }
 
 }  // namespace progress

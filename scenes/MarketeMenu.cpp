@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace scenes {
@@ -42,6 +43,10 @@ void MarketeMenu::MoreAp() {
 }
 void MarketeMenu::Privacy() {
   device().openUrl(privacyUrl);
+}
+
+void MarketeMenu::declareWires(platform::Wiring& w) {
+  w.required("loading", loading).required("MenuPnl", MenuPnl).required("CashText", CashText);
 }
 
 }  // namespace scenes

@@ -19,6 +19,7 @@ namespace scenes {
 class MarketeMenu : public platform::Behaviour {
   MINIMART_COMPONENT(MarketeMenu)
  public:
+  void declareWires(platform::Wiring& w) override;
   static constexpr int kStoreScene = 2;
   static constexpr float kStoreLoadSeconds = 3.5f;  ///< game time the loading screen stays
 

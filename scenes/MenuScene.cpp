@@ -52,11 +52,17 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
         .bind(menuObject, b.method);
     y += kButtonGap;
   }
+  setLayer(panel, Layer::Panel);
   menu.MenuPnl = &panel;
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
   kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  // The store opens by itself; the player may put the screen away meanwhile.
+  setLayer(loading, Layer::Overlay, true);
+  loading.addComponent<ShowHide>();
+  kit::button(s, "MenuLoadingCloseBtn", &loading, {1, 0}, {-16, 16}, {56, 48}, "X")
+      .bind(loading, "hide");
   menu.loading = &loading;
 
   kit::node(s, "MenuAds").addComponent<ads::MenuAds>();

@@ -49,7 +49,7 @@ namespace {
 constexpr glm::vec4 kDeskColour{0.45f, 0.32f, 0.22f, 1.0f};
 constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
-constexpr glm::vec4 kStampColour{0.1f, 0.55f, 0.2f, 0.95f};
+constexpr glm::vec4 kStampColour = kit::kGood;
 
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -79,6 +79,7 @@ GameObject& notice(Scene& s, std::string name, GameObject* canvas, std::string m
   GameObject& n =
       kit::panel(s, name, canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
   switchable(n);
+  setLayer(n, Layer::Notice);
   kit::label(s, name + "Text", &n, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
              std::move(message));
   closeButton(s, name + "Close", n);
@@ -259,6 +260,7 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
       kit::panel(s, "CalculatorPnl", &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
                  L::kCalculatorSize, kit::kPanel, false);
   switchable(calc);
+  setLayer(calc, Layer::Panel);
   takeCash.bind(calc, "show");
   auto& script = calc.addComponent<checkout::CalculatorScript>();
   kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
@@ -268,6 +270,7 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
       kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
   kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
   switchable(wrong);
+  setLayer(wrong, Layer::Notice);
   script.Incorect = &wrong;
   closeButton(s, "CalcClose", calc);
 
@@ -298,6 +301,7 @@ void buildBillPanel(Scene& s, GameObject* canvas) {
   GameObject& panel = kit::panel(s, "BillPanel", canvas, {0, 0}, L::kBillPanelPos,
                                  L::kBillPanelSize, kit::kPanel, false);
   switchable(panel);
+  setLayer(panel, Layer::Panel);
   auto& bill = panel.addComponent<checkout::BillPanel>();
   bill.delay = 0.5f;
   // The strip moves up one line (110) per line added, so each new line comes
@@ -331,8 +335,9 @@ void buildBillPanel(Scene& s, GameObject* canvas) {
 
 void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& counter) {
   // The task-complete panel; its next-task button is the arrival scheduler's.
-  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0, 0}, L::kModalPos, L::kModalSize,
+  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize,
                                 kit::kPanel, false);
+  setLayer(done, Layer::Panel, true);
   auto& task = done.addComponent<checkout::CompleteTask>();
   kit::label(s, "CompleteTaskTitle", &done, {0.5f, 0}, {0, 30}, {500, 50}, "Task complete!", 36.0f);
   caption(s, "CompleteTaskMoney", &done, {120, 150}, "Money");
@@ -344,7 +349,8 @@ void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& c
 
   // The sales summary.
   GameObject& summary =
-      kit::panel(s, "ChkOutPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "ChkOutPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
+  setLayer(summary, Layer::Panel, true);
   auto& checkOut = summary.addComponent<checkout::CheckOut>();
   kit::label(s, "ChkOutTitle", &summary, {0.5f, 0}, {0, 30}, {500, 50}, "Sales summary", 36.0f);
   caption(s, "TotalSaleCaption", &summary, {120, 150}, "Total sale");
@@ -365,8 +371,9 @@ void buildHero(Scene& s, GameObject* canvas) {
   hero.FullRack = &notice(s, "FullRack", canvas, "This shelf is full");
   hero.LowCash = &notice(s, "LowCash", canvas, "Not enough money");
   GameObject& inapp =
-      kit::panel(s, "InappPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "InappPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   switchable(inapp);
+  setLayer(inapp, Layer::Panel, true);
   kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 20}, {400, 44}, "Store", 30.0f);
   closeButton(s, "InappClose", inapp);
   hero.InappPnl = &inapp;
@@ -374,36 +381,42 @@ void buildHero(Scene& s, GameObject* canvas) {
 
 void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
               checkout::ManagerScript& cashier, GameObject& counterObject) {
-  // Top bar.
-  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY}, {90, 40}, "Coins", 24.0f);
-  counter.TotalCoins =
-      &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY}, {160, 40}, "0", 28.0f);
-  counter.CashReciv =
-      &kit::label(s, "CashReciv", canvas, {0, 0}, {110, 56}, {160, 32}, "0", 24.0f, false);
+  // Top bar: the money on its plate at the left, the buttons at the right.
+  kit::panel(s, "CoinsPlate", canvas, {0, 0}, {12, L::kTopBarY}, {270, 48}, kit::kPlate);
+  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY + 4}, {90, 40}, "Coins",
+             kit::kBodyText);
+  counter.TotalCoins = &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY + 4},
+                                   {160, 40}, "0", kit::kHeadingText);
+  counter.TotalCoins->colour = kit::kHighlight;
+  counter.CashReciv = &kit::plateLabel(s, "CashReciv", canvas, {0, 0}, {110, L::kTopBarY + 52},
+                                       {160, 32}, "0", kit::kSmallText, kit::kGood, false);
   kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
       .bind(counterObject, "HomeBtn");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
-  counter.Timering =
-      &kit::label(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY}, {120, 48}, "Open", 24.0f)
-           .gameObject();
+  counter.Timering = &kit::plateLabel(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY + 6},
+                                      {140, 36}, "Store open", kit::kSmallText, kit::kGood)
+                          .gameObject();
 
-  // Hints, stamp and bonus notice at the top centre.
+  // Hints, stamp and bonus notice at the top centre, each on its plate.
   for (int i = 0; i < 3; ++i) {
     static constexpr const char* kHints[] = {"Walk into the store",
                                              "Go to the till behind the counter",
                                              "Serve the shoppers at the counter"};
-    cashier.AllText.push_back(&kit::label(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
-                                          {0, L::kTopBarY + 56}, {640, 40}, kHints[i], 26.0f, false)
+    cashier.AllText.push_back(&kit::plateLabel(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
+                                               {0, L::kTopBarY + 60}, {560, 44}, kHints[i],
+                                               kit::kBodyText, kit::kPlate, false)
                                    .gameObject());
   }
   GameObject& stamp =
-      kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 120}, {200, 70}, kStampColour, false);
+      kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 124}, {200, 70}, kStampColour, false);
   kit::label(s, "StamppaidText", &stamp, {0.5f, 0.5f}, {0, 0}, {180, 50}, "PAID", 36.0f);
+  setLayer(stamp, Layer::Notice);
   counter.Stamppaid = &stamp;
   GameObject& bonus =
-      kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 200}, {300, 50}, kStampColour, false);
+      kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 204}, {300, 50}, kStampColour, false);
   kit::label(s, "NextCashText", &bonus, {0.5f, 0.5f}, {0, 0}, {280, 40}, "Task bonus +50", 26.0f);
+  setLayer(bonus, Layer::Notice);
   counter.NextCash = &bonus;
 
   // The checkout buttons at the bottom centre.
@@ -421,13 +434,15 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
 
   // The button shown on entering the store.
   cashier.Btnads =
-      &kit::button(s, "Btnads", canvas, {0, 0}, {20, 420}, {180, 56}, "Free coins", false)
+      &kit::button(s, "Btnads", canvas, {0, 0}, {20, L::kLeftColumnY + 3 * L::kLeftColumnGap},
+                   L::kLeftButtonSize, "Free coins", false)
            .gameObject();
 
   // The welcome panel shown on entering the store.
   GameObject& welcome =
       kit::panel(s, "WelcomeTxt", canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, kit::kPanel, false);
   switchable(welcome);
+  setLayer(welcome, Layer::Panel, true);
   kit::label(s, "WelcomeText", &welcome, {0.5f, 0}, {0, 30}, {480, 50}, "Welcome to your store!",
              30.0f);
   kit::button(s, "WelcomeOk", &welcome, {0.5f, 1}, {0, -20}, {160, 60}, "OK")
@@ -466,6 +481,7 @@ void buildCheckoutPieces(StoreContext& ctx) {
   counter.LoadingPnl =
       &kit::panel(s, "LoadingPnl", canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
                   {0.05f, 0.05f, 0.08f, 1.0f}, false);
+  setLayer(*counter.LoadingPnl, Layer::Overlay, true);
   kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...",
              36.0f);
 

@@ -135,16 +135,19 @@ inline constexpr glm::vec3 kCarEnd{-40.0f, 0.0f, -8.5f};
 inline constexpr glm::vec3 kSweeperDrop{2.5f, 0.0f, -7.0f};
 
 // --- Screen regions (1280x720 reference, y down) ---------------------------------
-// Top bar (y 96..144, under the 90 px top banner the menu leaves showing):
-// money at the left, home / restart at the right, the hint text below it.
-inline constexpr float kTopBarY = 96.0f;
-// Left column from y 156: store (order), price board, rewarded ad.
-inline constexpr float kLeftColumnY = 156.0f;
-// Left column (x < 220): store (order), price board, in-app store, rewarded ad.
-// Bottom centre: the checkout buttons (scan, take cash, OK, checkout).
+// The window keeps a banner's edge clear of everything else, so the regions
+// below start at the top of the screen. Everything fits a 960x720 area, the
+// narrowest the window gives (4:3, or a phone held upright).
+// Top bar (y 12..60): money at the left, home / restart at the right, the
+// hint on its plate below it in the middle.
+inline constexpr float kTopBarY = 12.0f;
+// Left column (x 20..200) from y 72: order stock, prices, rewarded ad, free coins.
+inline constexpr float kLeftColumnY = 72.0f;
+inline constexpr float kLeftColumnGap = 56.0f;
+inline constexpr glm::vec2 kLeftButtonSize{180.0f, 48.0f};
+// Bottom centre: the checkout buttons (scan, take cash, check out).
 // Right column (x > 960): the calculator.
-// Centre (240..1040 x 80..640): modal panels (order, price board, summaries, loading).
-inline constexpr glm::vec2 kModalPos{240.0f, 80.0f};
+// Centre: modal panels (order, price board, summaries), centred in the window.
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
 
 // Checkout HUD: money at the top left, home / restart / shift clock at the top

@@ -248,18 +248,22 @@ void buildStockPieces(StoreContext& ctx) {
   }
 
   // --- HUD buttons (left column) ---------------------------------------------------
-  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, {180, 50}, "Order stock")
+  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, L::kLeftButtonSize,
+              "Order stock")
       .bind(btnObject, "AddProBtn");
   GameObject& board =
-      kit::panel(s, "PriceBoard", &canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "PriceBoard", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   board.addComponent<ShowHide>();
-  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + 60}, {180, 50}, "Prices")
+  setLayer(board, Layer::Panel, true);
+  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + L::kLeftColumnGap},
+              L::kLeftButtonSize, "Prices")
       .bind(board, "show");
 
   // --- Order panel -------------------------------------------------------------------
   GameObject& racks =
-      kit::rect(s, "RacksCheck", &canvas, {0, 0}, L::kModalPos, L::kModalSize, false);
+      kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
   racks.addComponent<stock::RacksScript>();
+  setLayer(racks, Layer::Panel, true);
   if (btn) btn->RacksCheck = &racks;
   GameObject& panelObject = kit::panel(s, "OrderPanel", &racks, {0, 0}, {0, 0}, L::kModalSize);
   auto& order = panelObject.addComponent<stock::OrderPanel>();
@@ -344,6 +348,7 @@ void buildStockPieces(StoreContext& ctx) {
                                     {0, 80}, {460, 50}, kit::kNotice, false);
     kit::label(s, "TruckNotificationText" + kindName(k), &notice, {0, 0}, {10, 5}, {440, 40},
                "Delivery: " + kindName(k) + " van at the door", 24);
+    setLayer(notice, Layer::Notice);
     vanScript.TruckNotification = &notice;
     pm.delivery[i] = &van;
 

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 #include "stock/ProductsManager.h"
 
@@ -77,6 +78,14 @@ void OrderPanel::CancelOrder() {
   engine().time().setTimeScale(1.0f);
   showLoading();
   prefs().setInt(keys::kOrderOpen, 0);
+}
+
+void OrderPanel::declareWires(platform::Wiring& w) {
+  w.required("TotalBuy", TotalBuy);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.orderCostText, costText[progress::index(k.kind)]);
+    w.required(k.orderUnitsText, unitsText[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

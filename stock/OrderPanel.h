@@ -18,6 +18,7 @@ namespace stock {
 class OrderPanel : public platform::Behaviour {
   MINIMART_COMPONENT(OrderPanel)
  public:
+  void declareWires(platform::Wiring& w) override;
   /// The shared instance, set when the panel is first shown; nothing reads it.
   static OrderPanel* instance;
 

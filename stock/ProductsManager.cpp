@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
 
@@ -118,6 +119,14 @@ void ProductsManager::ProductPlacing() {
 
 void ProductsManager::Playroot() {
   ProductPlacing();
+}
+
+void ProductsManager::declareWires(platform::Wiring& w) {
+  w.optional("txtani", txtani).optional("Addproani", Addproani).required("clickbtn", clickbtn);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.stockText, stockText[progress::index(k.kind)]);
+    w.required(k.deliveryObject, delivery[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

@@ -27,6 +27,9 @@ using ObjectList = std::vector<platform::GameObject*>;
 class ProductsManager : public platform::Behaviour {
   MINIMART_COMPONENT(ProductsManager)
  public:
+  void declareWires(platform::Wiring& w) override;
+
+ public:
   static ProductsManager* Instance;
 
   ProductsManager() = default;

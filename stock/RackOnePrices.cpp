@@ -5,6 +5,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace stock {
 
@@ -59,6 +60,14 @@ void RackOnePrices::setPrice(ProductKind kind) {
   const double whole = std::trunc(static_cast<double>(s->value()));
   const double held = std::fmin(std::fmax(whole, double{INT32_MIN}), double{INT32_MAX});
   prefs().setInt(info(kind).saleKey, static_cast<std::int32_t>(held));
+}
+
+void RackOnePrices::declareWires(platform::Wiring& w) {
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.priceLabel, priceLabel[progress::index(k.kind)]);
+    w.required(k.priceTag, priceTag[progress::index(k.kind)]);
+    w.required(k.priceSlider, priceSlider[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

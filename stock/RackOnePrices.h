@@ -18,6 +18,7 @@ namespace stock {
 class RackOnePrices : public platform::Behaviour {
   MINIMART_COMPONENT(RackOnePrices)
  public:
+  void declareWires(platform::Wiring& w) override;
   // Per kind, indexed by ProductKind.
   std::array<platform::Text*, progress::kKindCount> priceLabel{};
   std::array<platform::Text*, progress::kKindCount> priceTag{};

@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
+#include "platform/Wiring.h"
 #include "stock/ShelfFill.h"
 
 namespace stock {
@@ -57,6 +58,13 @@ platform::Routine RestockRobot::StopObj() {
   co_await platform::WaitForSeconds{progress::info(kind_).robotPause};
   setPathSpeed(kWalkSpeed);
   if (ShelfFill* fill = shelfFill()) fill->setEnabled(false);
+}
+
+void RestockRobot::declareWires(platform::Wiring& w) {
+  w.required("Take", Take)
+      .required("Van", Van)
+      .required("RobotPositions", RobotPositions)
+      .required(progress::info(kind_).robotShelfField, shelf_);
 }
 
 }  // namespace stock

@@ -34,6 +34,7 @@ class RestockRobot : public platform::Behaviour {
   /// The shelf object carrying the kind's fill component (the class's shelf field).
   platform::GameObject* shelf() const { return shelf_; }
 
+  void declareWires(platform::Wiring& w) override;
   void OnEnable() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   /// Stands for the kind's pause, then walks on and switches the shelf fill

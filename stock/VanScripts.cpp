@@ -4,6 +4,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "stock/ProductsManager.h"
 
 namespace stock {
@@ -40,6 +41,13 @@ platform::Routine VanScripts::Vanoff() {
   if (RobotIn) RobotIn->setActive(true);
   co_await platform::WaitForSeconds{kNotificationAfter};
   if (TruckNotification) TruckNotification->setActive(false);
+}
+
+void VanScripts::declareWires(platform::Wiring& w) {
+  w.required("RobotIn", RobotIn)
+      .required("TruckNotification", TruckNotification)
+      .required("StartPosition", StartPosition)
+      .required("notifi", notifi);
 }
 
 }  // namespace stock

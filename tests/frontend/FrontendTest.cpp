@@ -18,6 +18,8 @@
 #include "frontend/Figure.h"
 #include "frontend/Png.h"
 #include "frontend/SceneView.h"
+#include "frontend/ScreenLayout.h"
+#include "frontend/Snapshot.h"
 #include "frontend/Sound.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"
@@ -27,7 +29,7 @@
 #include "platform/Visual.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "tests/frontend/DemoScene.h"
+#include "examples/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
 
@@ -322,10 +324,12 @@ TEST(ScreenElements, KeysFindTheTopmostShownButtonWithTheirCaption) {
   EXPECT_EQ(frontend::findShownButton(ui, "="), nullptr);  // a label is not a button
 
   // Clicks: the topmost element that catches them; bare text lets them through.
-  const int hit = frontend::hitTest(ui, {20, 20});
+  frontend::ScreenPlan plan;
+  frontend::planScreen(ui, {1280, 720}, plan);
+  const int hit = plan.hitTest({20, 20});
   ASSERT_GE(hit, 0);
-  EXPECT_EQ(ui[static_cast<std::size_t>(hit)].object->name(), "Locked8");
-  EXPECT_EQ(frontend::hitTest(ui, {400, 400}), -1);
+  EXPECT_EQ(ui[plan.order[static_cast<std::size_t>(hit)].element].object->name(), "Locked8");
+  EXPECT_EQ(plan.hitTest({400, 400}), -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,16 +5,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "app/Bot.h"
 #include "app/GameHost.h"
-#include "frontend/SceneView.h"
-#include "frontend/Window.h"
+#include "app/Headless.h"
+#include "frontend/Snapshot.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "tests/frontend/LayoutFile.h"
 #include "tests/frontend/XvfbDisplay.h"
 
 using namespace platform;
@@ -65,14 +67,12 @@ class GameScreens : public ::testing::Test {
     return {static_cast<int>((c.x / c.w + 1.0f) * 640.0f),
             static_cast<int>((1.0f - c.y / c.w) * 360.0f)};
   }
-  /// The screen rect of a shown element.
+  /// Where the last render drew a shown element, in image pixels.
   bool rectOf(const char* name, glm::vec2& topLeft, glm::vec2& size) {
-    std::vector<frontend::UiElement> ui;
-    frontend::collectUi(*e().scene(), ui);
-    for (const auto& el : ui)
-      if (el.object->name() == name) {
-        topLeft = el.topLeft;
-        size = el.size;
+    for (const auto& el : shot.layout().elements)
+      if (el.name == name) {
+        topLeft = {el.rect.x, el.rect.y};
+        size = {el.rect.z, el.rect.w};
         return true;
       }
     return false;
@@ -176,7 +176,9 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   while (!shown("TruckNotificationBanana")) {
     ASSERT_LT(e().time().realtime(), end);
     for (const char* close : {"HouseAdCloseBtn", "LoadingCloseBtn"})
-      if (shown(close)) e().find(close)->getComponent<Button>()->click();
+      if (shown(close)) {
+        EXPECT_TRUE(e().find(close)->getComponent<Button>()->click());
+      }
     e().step(kFrame);
   }
   e().step(kFrame);
@@ -188,4 +190,102 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), glm::vec2(30, sz.y - 8), notice->colour, 40), 0.5)
       << "the delivery notice";
   EXPECT_TRUE(shown("BananaRobot")) << "the banana van at its stop";
+}
+
+namespace {
+
+/// A control a player presses with the pointer where it is drawn, and what it must do.
+struct ClickCase {
+  const char* name;
+  const char* opener;  ///< clicked by name first: what opens the panel
+  const char* panel;   ///< the panel it opens
+  /// Pressed in turn with the pointer at their drawn centres.
+  std::vector<const char*> closers;
+};
+
+class PointerClicks : public GameScreens, public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  /// Presses and releases the pointer at the drawn centre of `name`; false when it is not drawn.
+  bool clickDrawn(const char* name) {
+    shot.render(e());
+    glm::vec2 tl, sz;
+    if (!rectOf(name, tl, sz)) return false;
+    frontend::Snapshot::Pointer p{tl + 0.5f * sz, false};
+    shot.render(e(), &p);
+    p.down = true;
+    shot.render(e(), &p);
+    p.down = false;
+    shot.render(e(), &p);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_P(PointerClicks, TheButtonSeenOnTopIsTheOneThePointerPresses) {
+  const ClickCase& c = GetParam();
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
+  ASSERT_TRUE(e().find(c.opener)->getComponent<Button>()->click());
+  e().step(kFrame);
+  ASSERT_TRUE(shown(c.panel));
+  // Each closer is pressed where the player sees it, over whatever lies
+  // beneath; an advert that shows over the panel is closed the same way.
+  auto press = [&](const char* name) {
+    ASSERT_TRUE(clickDrawn(name)) << name << " is not drawn";
+    for (int i = 0; i < 30; ++i) e().step(kFrame);  // an advert closes through its network
+  };
+  auto closeAdverts = [&] {
+    for (int i = 0; i < 5 && shown("HouseAdCloseBtn"); ++i) press("HouseAdCloseBtn");
+    EXPECT_FALSE(shown("HouseAdCloseBtn"));
+  };
+  for (const char* closer : c.closers) {
+    closeAdverts();
+    press(closer);
+    EXPECT_FALSE(shown(closer)) << closer << " did not take the click";
+  }
+  closeAdverts();
+  keep(std::string("click_") + c.name + ".png");
+  EXPECT_FALSE(shown(c.panel));
+  EXPECT_TRUE(shown("RestartBtn")) << "the click went through to the buttons beneath";
+  EXPECT_EQ(e().scene()->number(), scenes::kStore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PointerClicks,
+    ::testing::Values(ClickCase{"PriceBoard", "PriceBtn", "PriceBoard", {"PriceCloseBtn"}},
+                      // The order panel opens with the in-app store over it.
+                      ClickCase{"OrderPanel",
+                                "StoreBtn",
+                                "RacksCheck",
+                                {"InappClose", "RackCloseBtn", "LoadingCloseBtn"}},
+                      // The loading screen after Home, with its advert over it, under the banner.
+                      ClickCase{"LoadingAfterHome", "HomeBtn", "LoadingPnl", {"LoadingCloseBtn"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreens, AScreenshotRunWritesItsLayoutBesideTheImage) {
+  const std::string file = dir + "-shot.png";
+  app::ScreenshotOptions o;
+  o.game.dataDir = dir + "-shot";
+  o.file = file;
+  o.afterSeconds = 2.0;
+  o.width = 800;
+  o.height = 600;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runScreenshot(o, out, err), 0) << err.str();
+  EXPECT_TRUE(fs::exists(file));
+  testing_support::LayoutFile layout;
+  std::string why;
+  ASSERT_TRUE(testing_support::LayoutReader::load(file + ".json", layout, why)) << why;
+  EXPECT_EQ(layout.width, 800);
+  EXPECT_EQ(layout.height, 600);
+  EXPECT_FALSE(layout.elements.empty());
+  EXPECT_TRUE(testing_support::layoutProblems(layout).empty());
+  fs::remove(file);
+  fs::remove(file + ".json");
+  fs::remove_all(dir + "-shot");
 }

@@ -40,11 +40,17 @@ class Recorder : public Behaviour {
   void Ping() { log("Ping"); }
   void Key(const std::string& a) { log("Key" + a); }
 
+  // Two coroutines behind one call: a single coroutine awaiting in either
+  // branch of an if crashes one of the compilers we build with (at -O2).
   Routine Waits(Clock clock, float seconds, int* reached) {
-    if (clock == Clock::Game)
-      co_await WaitForSeconds{seconds};
-    else
-      co_await WaitForSecondsRealtime{seconds};
+    return clock == Clock::Game ? WaitsGame(seconds, reached) : WaitsReal(seconds, reached);
+  }
+  Routine WaitsGame(float seconds, int* reached) {
+    co_await WaitForSeconds{seconds};
+    ++*reached;
+  }
+  Routine WaitsReal(float seconds, int* reached) {
+    co_await WaitForSecondsRealtime{seconds};
     ++*reached;
   }
   Routine Frames(int* count) {

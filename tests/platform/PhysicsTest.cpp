@@ -1,4 +1,4 @@
-// Trigger events, bodies moved by paths, clips and the joystick.
+// Trigger events between bodies and volumes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +9,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Animator.h"
-#include "platform/Joystick.h"
 #include "platform/PathFollower.h"
 #include "platform/Physics.h"
 #include "tests/support/TestGame.h"
@@ -29,9 +27,8 @@ class Contacts : public Behaviour {
   void OnTriggerEnter(GameObject& o) override { events.push_back("enter:" + o.tag()); }
   void OnTriggerStay(GameObject&) override { ++stays; }
   void OnTriggerExit(GameObject& o) override { events.push_back("exit:" + o.tag()); }
-  void Hit() { events.push_back("event"); }
 };
-MINIMART_METHODS(Contacts, {"Hit", &Contacts::Hit})
+MINIMART_METHODS(Contacts)
 
 struct World {
   TestGame g;
@@ -107,133 +104,6 @@ TEST(Triggers, StaticVolumesWithoutBodiesReportNothing) {
   });
   g.advance(0.2);
   EXPECT_TRUE(c->events.empty());
-}
-
-TEST(PathFollower, SpeedZeroStandsAndShowingRestartsAtTheFirstWaypoint) {
-  World w;
-  w.g.advance(1.0);
-  const float x = w.walker->position().x;
-  EXPECT_NEAR(x, 2.0f, 0.05f);
-  w.path->speed = 0;
-  w.g.advance(1.0);
-  EXPECT_EQ(w.walker->position().x, x);
-  w.walker->setActive(false);
-  w.walker->setActive(true);
-  EXPECT_EQ(w.walker->position(), glm::vec3(0, 0, 0));
-}
-
-TEST(Animator, ClipMovesItsObjectFiresEventsAndFreezesWhenSwitchedOff) {
-  TestGame g;
-  GameObject* van = nullptr;
-  Contacts* c = nullptr;
-  g.build([&](Scene& s) {
-    van = &s.create("Van");
-    c = &van->addComponent<Contacts>();
-    auto& an = van->addComponent<Animator>();
-    Clip clip;
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {2.0f, {20, 0, 0}, {1, 0, 0, 0}}};
-    an.setClip(clip);
-    an.addEvent(1.0f, "Hit");
-  });
-  g.advance(0.5);
-  EXPECT_NEAR(van->position().x, 5.0f, 0.3f);
-  auto* an = van->getComponent<Animator>();
-  an->setEnabled(false);
-  const float x = van->position().x;
-  g.advance(1.0);
-  EXPECT_EQ(van->position().x, x);
-  EXPECT_TRUE(c->events.empty());
-  an->setEnabled(true);
-  g.advance(0.6);
-  EXPECT_EQ(c->events, (std::vector<std::string>{"event"}));
-  g.advance(2.0);
-  EXPECT_NEAR(van->position().x, 20.0f, 1e-4f);
-  // Showing the object again starts the clip over.
-  van->setActive(false);
-  van->setActive(true);
-  EXPECT_EQ(van->position().x, 0.0f);
-}
-
-TEST(Animator, ClipWithATargetMovesThatDescendantAndLeavesItsOwnObject) {
-  TestGame g;
-  GameObject *door = nullptr, *leaf = nullptr;
-  g.build([&](Scene& s) {
-    door = &s.create("Door");
-    door->setLocalPosition({5, 0, 0});
-    auto& frame = s.create("Frame", door);
-    leaf = &s.create("Leaf", &frame);
-    Clip clip;
-    clip.target = "Frame/Leaf";
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {1.0f, {0, 0, 4}, {1, 0, 0, 0}}};
-    door->addComponent<Animator>().setClip(clip);
-  });
-  g.advance(0.5);
-  EXPECT_EQ(door->position(), glm::vec3(5, 0, 0));
-  EXPECT_NEAR(leaf->localPosition().z, 2.0f, 0.1f);
-  EXPECT_NEAR(leaf->position().x, 5.0f, 1e-5f);
-}
-
-TEST(Animator, ABoundEventNameUnknownToTheObjectIsASceneBuildError) {
-  TestGame g;
-  g.engine.registerScene(0, "bad", [](Scene& s) {
-    auto& o = s.create("Door");
-    o.addComponent<Animator>().addEvent(1.0f, "StopAni");
-  });
-  EXPECT_THROW(g.engine.loadSceneNow(0), SceneBuildError);
-}
-
-TEST(Mover, WalksWithTheStickOnlyWhenNotKinematicAndStopsAtWalls) {
-  TestGame g;
-  GameObject* cashier = nullptr;
-  g.build([&](Scene& s) {
-    auto& stick = s.create("jystick");
-    auto& joy = stick.addComponent<Joystick>();
-    cashier = &s.create("Cashier");
-    cashier->addComponent<Rigidbody>();
-    Collider::capsule(*cashier, 0.3f, 1.8f, false);
-    cashier->addComponent<Animator>();
-    cashier->addComponent<ThirdPersonMover>().joystick = &joy;
-    auto& wall = s.create("Wall");
-    wall.setLocalPosition({0, 1, 3});
-    Collider::box(wall, {10, 2, 0.2f}, false);
-  });
-  g.engine.input().stick = {0, 1};
-  g.advance(0.5);
-  EXPECT_NEAR(cashier->position().z, 2.0f, 0.1f);
-  EXPECT_FLOAT_EQ(cashier->getComponent<Animator>()->GetFloat("Speed"), 1.0f);
-  g.advance(2.0);
-  EXPECT_LE(cashier->position().z, 3.0f - 0.1f - 0.3f + 1e-3f) << "the wall holds the cashier";
-  cashier->getComponent<Rigidbody>()->isKinematic = true;
-  const glm::vec3 p = cashier->position();
-  g.advance(0.5);
-  EXPECT_EQ(cashier->position(), p);
-  g.get("jystick").setActive(false);
-  cashier->getComponent<Rigidbody>()->isKinematic = false;
-  g.advance(0.5);
-  EXPECT_EQ(cashier->position(), p) << "a hidden joystick moves nothing";
-}
-
-TEST(Animator, ASwitchedOffClipStartsOverWhenItsObjectIsShownAgain) {
-  TestGame g;
-  GameObject* car = nullptr;
-  g.build([&](Scene& s) {
-    auto& root = s.create("RobotCar");
-    car = &s.create("CarRobt", &root);
-    Clip clip;
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {4.0f, {8, 0, 0}, {1, 0, 0, 0}}};
-    car->addComponent<Animator>().setClip(clip);
-  });
-  auto* an = car->getComponent<Animator>();
-  g.advance(1.0);
-  an->setEnabled(false);  // the car stands
-  g.get("RobotCar").setActive(false);
-  g.get("RobotCar").setActive(true);
-  an->setEnabled(true);
-  EXPECT_EQ(car->position().x, 0.0f) << "shown again: the drive starts over";
-  g.advance(1.0);
-  an->setEnabled(false);
-  an->setEnabled(true);
-  EXPECT_NEAR(car->position().x, 2.0f, 0.1f) << "only switched: it resumes";
 }
 
 namespace {
