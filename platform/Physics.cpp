@@ -241,6 +241,13 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   colliders_.reserve(colliders_.size() + all.size());
   bodies_.reserve(bodies_.size() + all.size());
   sweep_.reserve(sweep_.size() + all.size());
+  // Room for as many contacts as there are colliders (a crowd may need more).
+  const std::size_t pairs = std::max<std::size_t>(256, colliders_.capacity());
+  for (auto* v : {&current_, &prev_, &entered_, &seenAs_}) v->reserve(pairs);
+  seen_.reserve(pairs);
+  std::size_t size = 16;
+  while (size < 2 * pairs) size *= 2;
+  if (index_.size() < size) index_.assign(size, 0);
   // The cells where each collider starts get room now, shown or not, so that
   // showing one during a frame finds its place there.
   std::unordered_map<std::uint64_t, std::size_t> wanted[2];
@@ -390,12 +397,54 @@ void PhysicsWorld::consider(Collider& a, Collider& b) {
   if (!overlapsCached(a, b)) return;
   Collider* lo = a.serial_ < b.serial_ ? &a : &b;
   Collider* hi = a.serial_ < b.serial_ ? &b : &a;
-  next_.push_back(Pair{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_});
+  const Pair p{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_};
+  if (const std::uint32_t k = findPrevious(p.serialA, p.serialB)) {
+    seen_[k - 1] = 1;
+    seenAs_[k - 1] = p;
+  } else {
+    entered_.push_back(p);
+  }
+}
+
+namespace {
+std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+void PhysicsWorld::indexPrevious() {
+  const std::size_t n = prev_.size();
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  index_.assign(std::max(size, index_.size()), 0);  // keeps its largest size
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t h = pairHash(prev_[i].serialA, prev_[i].serialB) & mask;
+    while (index_[h]) h = (h + 1) & mask;
+    index_[h] = static_cast<std::uint32_t>(i + 1);
+  }
+  seen_.assign(n, 0);
+  seenAs_.resize(n);
+}
+
+std::uint32_t PhysicsWorld::findPrevious(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t h = pairHash(a, b) & mask; index_[h]; h = (h + 1) & mask) {
+    const Pair& p = prev_[index_[h] - 1];
+    if (p.serialA == a && p.serialB == b) return index_[h];
+  }
+  return 0;
 }
 
 void PhysicsWorld::detect() {
-  next_.clear();
   if (bodies_.empty() && current_.empty()) return;  // no body, no contact
+  // Last step's contacts (less any that were switched off since) are looked
+  // up by the overlaps found now.
+  prev_.swap(current_);
+  current_.clear();
+  entered_.clear();
+  indexPrevious();
   // Shapes that moved since the last step are worked out again; a collider
   // without a body that moved changes cells.
   for (Collider* c : colliders_) {
@@ -424,35 +473,37 @@ void PhysicsWorld::detect() {
     for (std::size_t j = i + 1; j < sweep_.size() && !(sweep_[j]->min_.x > a.max_.x); ++j)
       consider(a, *sweep_[j]);
   }
-  std::sort(next_.begin(), next_.end());
-  // current_ is sorted too; walk both. Events may hide objects and switch
-  // colliders off: a pair is only reported while both sides are alive.
-  std::vector<Pair>& previous = prev_;
-  previous.swap(current_);
-  current_.clear();
+  std::sort(entered_.begin(), entered_.end());
+  // The events in the order of the pairs: last step's contacts (each staying,
+  // or ended when not seen) merged with the new ones. Events may hide objects
+  // and switch colliders off: a pair is only reported while both sides are alive.
+  const std::vector<Pair>& previous = prev_;
   std::size_t i = 0, j = 0;
-  while (i < previous.size() || j < next_.size()) {
-    if (j == next_.size() || (i < previous.size() && previous[i] < next_[j])) {
-      const Pair p = previous[i++];
-      if (alive(p)) {
-        send(2, *p.a, *p.b);
-        if (alive(p)) send(2, *p.b, *p.a);
+  while (i < previous.size() || j < entered_.size()) {
+    if (j == entered_.size() || (i < previous.size() && previous[i] < entered_[j])) {
+      const std::size_t k = i++;
+      if (!seen_[k]) {
+        const Pair p = previous[k];
+        if (alive(p)) {
+          send(2, *p.a, *p.b);
+          if (alive(p)) send(2, *p.b, *p.a);
+        }
+        continue;
       }
-    } else if (i == previous.size() || next_[j] < previous[i]) {
-      const Pair p = next_[j++];
-      if (alive(p)) {
-        current_.push_back(p);
-        send(0, *p.a, *p.b);
-        if (alive(p)) send(0, *p.b, *p.a);
-      }
-    } else {
-      const Pair p = next_[j++];
-      const Pair old = previous[i++];
-      const bool same = old.epochA == p.epochA && old.epochB == p.epochB;
+      // Still overlapping; a side switched off and on again since is a fresh enter.
+      const Pair p = seenAs_[k];
+      const bool same = previous[k].epochA == p.epochA && previous[k].epochB == p.epochB;
       if (alive(p)) {
         current_.push_back(p);
         send(same ? 1 : 0, *p.a, *p.b);
         if (alive(p)) send(same ? 1 : 0, *p.b, *p.a);
+      }
+    } else {
+      const Pair p = entered_[j++];
+      if (alive(p)) {
+        current_.push_back(p);
+        send(0, *p.a, *p.b);
+        if (alive(p)) send(0, *p.b, *p.a);
       }
     }
   }

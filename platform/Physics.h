@@ -142,9 +142,17 @@ class PhysicsWorld {
   Grid triggers_, solids_;
   std::uint64_t visits_ = 0;
   std::uint64_t serials_ = 0;
+  // The pairs in contact, sorted, kept from step to step. A step looks each
+  // overlap up in `index_` (by the two serials): a known one is marked seen,
+  // a new one joins `entered_`, and only those are sorted before the events.
   std::vector<Pair> current_;
-  std::vector<Pair> next_;
   std::vector<Pair> prev_;
+  std::vector<Pair> entered_;
+  std::vector<Pair> seenAs_;          ///< per previous pair: how it was seen this step
+  std::vector<std::uint8_t> seen_;    ///< per previous pair: seen this step
+  std::vector<std::uint32_t> index_;  ///< open hash of previous pairs: place + 1, 0 empty
+  void indexPrevious();
+  [[nodiscard]] std::uint32_t findPrevious(std::uint64_t a, std::uint64_t b) const;
   std::uint32_t epochCounter_ = 0;
 };
 
