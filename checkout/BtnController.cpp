@@ -64,6 +64,7 @@ void BtnController::Start() {
 }
 
 void BtnController::Update() {
+  if (!labels_.changed(prefs())) return;
   if (total) total->setNumber(prefs().getInt(keys::kBill));
   if (TotalCoins) TotalCoins->setNumber(prefs().getInt(keys::kMoney));
 }

@@ -521,6 +521,7 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
+  noteChange();
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, value);
@@ -537,6 +538,7 @@ void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
 }
 
 void SqliteSettingsStore::deleteAll() {
+  noteChange();
   exec("DELETE FROM prefs");
   values_.clear();
   ++commitsSinceCheckpoint_;

@@ -46,6 +46,7 @@ void ProductsManager::OnDestroy() {
 }
 
 void ProductsManager::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const auto& k : kCatalogue)
     if (platform::Text* t = stockText[progress::index(k.kind)])
       t->setNumber(prefs().getInt(k.shelfKey));
