@@ -115,8 +115,15 @@ void GameObject::lookAlong(glm::vec3 direction) {
   const float len = glm::length(direction);
   if (!(len > 1e-12f)) return;  // standing on the point: keep the last facing
   const glm::vec3 f = direction / len;
+  // Walkers face the same way step after step: the same facing under the
+  // same parent gives the same rotation, so it is kept instead of worked out.
+  const std::uint32_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
+  if (look_.valid && look_.facing == f && look_.parent == parent_ &&
+      look_.parentVersion == parentVersion && look_.local == localRotation_)
+    return;
   const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   setRotation(glm::quatLookAtLH(f, up));
+  look_ = {f, localRotation_, parent_, parent_ ? parent_->worldVersion_ : 0, true};
 }
 
 Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component) {

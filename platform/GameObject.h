@@ -127,6 +127,13 @@ class GameObject {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldStale_ = true;
   std::uint32_t worldVersion_ = 0;
+  struct LookMemo {  ///< the last lookAlong: its facing and the rotation it gave
+    glm::vec3 facing{0.0f};
+    glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    const GameObject* parent = nullptr;
+    std::uint32_t parentVersion = 0;
+    bool valid = false;
+  } look_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
 

@@ -187,6 +187,7 @@ bool PhysicsWorld::cache(Collider& c) {
     c.segR_ = seg.r;
   }
   c.cached_ = true;
+  ++c.shapes_;
   c.cachedVersion_ = o.worldVersion();
   c.cachedShape_ = c.shape;
   c.cachedCenter_ = c.center;
@@ -270,9 +271,46 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
     Grid& grid = g ? triggers_ : solids_;
     grid.big.reserve(grid.big.size() + big[g]);
     for (const auto& [key, n] : wanted[g]) {
-      auto& cell = grid.cells[key];
+      auto& cell = grid.cells.at(key);
       cell.reserve(cell.size() + n);
     }
+  }
+}
+
+namespace {
+std::size_t cellHash(std::uint64_t key) {
+  const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h ^ (h >> 31));
+}
+}  // namespace
+
+std::vector<Collider*>* PhysicsWorld::CellMap::find(std::uint64_t key) {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t h = cellHash(key) & mask; slots_[h]; h = (h + 1) & mask)
+    if (keys_[slots_[h] - 1] == key) return &lists_[slots_[h] - 1];
+  return nullptr;
+}
+
+std::vector<Collider*>& PhysicsWorld::CellMap::at(std::uint64_t key) {
+  if (auto* cell = find(key)) return *cell;
+  if (2 * (lists_.size() + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t h = cellHash(key) & mask;
+  while (slots_[h]) h = (h + 1) & mask;
+  keys_.push_back(key);
+  lists_.emplace_back();
+  slots_[h] = static_cast<std::uint32_t>(lists_.size());
+  return lists_.back();
+}
+
+void PhysicsWorld::CellMap::grow() {
+  slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    std::size_t h = cellHash(keys_[i]) & mask;
+    while (slots_[h]) h = (h + 1) & mask;
+    slots_[h] = static_cast<std::uint32_t>(i + 1);
   }
 }
 
@@ -280,6 +318,7 @@ void PhysicsWorld::bin(Collider& c) {
   Grid& g = c.isTrigger ? triggers_ : solids_;
   c.binned_ = true;
   c.binnedTrigger_ = c.isTrigger;
+  c.binnedShape_ = c.shapes_;
   c.cell0x_ = cellOf(c.min_.x);
   c.cell0z_ = cellOf(c.min_.z);
   c.cell1x_ = cellOf(c.max_.x);
@@ -293,7 +332,7 @@ void PhysicsWorld::bin(Collider& c) {
     return;
   }
   for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
-    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) g.cells[cellKey(x, z)].push_back(&c);
+    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) g.cells.at(cellKey(x, z)).push_back(&c);
 }
 
 void PhysicsWorld::unbin(Collider& c) {
@@ -306,8 +345,7 @@ void PhysicsWorld::unbin(Collider& c) {
   }
   for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
     for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) {
-      auto it = g.cells.find(cellKey(x, z));
-      if (it != g.cells.end()) dropFrom(it->second, &c);
+      if (auto* cell = g.cells.find(cellKey(x, z))) dropFrom(*cell, &c);
     }
 }
 
@@ -325,15 +363,14 @@ void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
   if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
       (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
           kMaxCells) {
-    for (auto& [key, cell] : grid.cells)  // a huge or broken body: meet everything
+    for (auto& cell : grid.cells.lists())  // a huge or broken body: meet everything
       for (Collider* c : cell) meet(c);
     return;
   }
   for (std::int32_t x = x0; x <= x1; ++x)
     for (std::int32_t z = z0; z <= z1; ++z) {
-      auto it = grid.cells.find(cellKey(x, z));
-      if (it == grid.cells.end()) continue;
-      for (Collider* c : it->second) meet(c);
+      if (auto* cell = grid.cells.find(cellKey(x, z)))
+        for (Collider* c : *cell) meet(c);
     }
 }
 
@@ -449,12 +486,14 @@ void PhysicsWorld::detect() {
   // without a body that moved changes cells.
   for (Collider* c : colliders_) {
     cache(*c);
-    if (!c->body_ && (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
-                      c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
-                      c->cell1z_ != cellOf(c->max_.z))) {
+    if (c->body_ || (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger)) continue;
+    if (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
+        c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
+        c->cell1z_ != cellOf(c->max_.z)) {
       unbin(*c);
       bin(*c);
     }
+    c->binnedShape_ = c->shapes_;
   }
   // Bodies against the colliders without one, through the grid (a solid body
   // only meets triggers)...

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,7 +67,9 @@ class Collider : public Behaviour {
   bool binnedTrigger_ = false;
   bool binnedBig_ = false;
   std::int32_t cell0x_ = 0, cell0z_ = 0, cell1x_ = 0, cell1z_ = 0;
-  std::uint64_t visit_ = 0;  ///< last grid query that met it
+  std::uint64_t visit_ = 0;        ///< last grid query that met it
+  std::uint32_t shapes_ = 0;       ///< how many times its world shape was worked out
+  std::uint32_t binnedShape_ = 0;  ///< ... as of its binning
 };
 
 class Rigidbody : public Behaviour {
@@ -121,8 +122,22 @@ class PhysicsWorld {
   /// Colliders without a body, binned by the ground cells (x, z) their
   /// bounds cover; one grid for triggers, one for solids. A collider too
   /// large for cells is kept in `big` and met by every query.
+  /// Cell lists by cell key, in an open hash (cells are never dropped).
+  class CellMap {
+   public:
+    [[nodiscard]] std::vector<Collider*>* find(std::uint64_t key);
+    std::vector<Collider*>& at(std::uint64_t key);
+    [[nodiscard]] bool empty() const { return lists_.empty(); }
+    std::vector<std::vector<Collider*>>& lists() { return lists_; }
+
+   private:
+    void grow();
+    std::vector<std::uint32_t> slots_;  ///< place in lists_ + 1, 0 empty
+    std::vector<std::uint64_t> keys_;   ///< the key of each list
+    std::vector<std::vector<Collider*>> lists_;
+  };
   struct Grid {
-    std::unordered_map<std::uint64_t, std::vector<Collider*>> cells;
+    CellMap cells;
     std::vector<Collider*> big;
   };
   void bin(Collider& c);
