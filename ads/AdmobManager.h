@@ -21,7 +21,8 @@
 
 namespace platform {
 class ConsentController;
-}
+class Engine;
+}  // namespace platform
 
 namespace ads {
 
@@ -82,8 +83,10 @@ class AdmobManager : public platform::Behaviour {
   float deviceRam = 0;    ///< MB
   bool lowRam = false;
   /// Start-up of the ad library: empty before it starts (or after it failed),
-  /// false while it runs, true once it finished.
-  static std::optional<bool> _isInitialized;
+  /// false while it runs, true once it finished. Shared by every manager of
+  /// one run of the game and kept across scene loads; a new engine (a new
+  /// run) starts with it empty.
+  static std::optional<bool>& _isInitialized(platform::Engine& engine);
   platform::ConsentController* _consentController = nullptr;
 
   std::vector<std::shared_ptr<platform::BannerView>> _bannerViews;

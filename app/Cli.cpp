@@ -14,6 +14,8 @@
 
 #include "app/GameHost.h"
 #include "app/Headless.h"
+#include "app/Invariants.h"
+#include "app/Monkey.h"
 #include "app/ScenarioRunner.h"
 #include "platform/DataFolder.h"
 #include "platform/SqliteSettingsStore.h"
@@ -28,6 +30,7 @@ const char* kUsage =
     "usage:\n"
     "  minimart [--data-dir DIR] [--seed N]             play the game\n"
     "  minimart --headless [--shifts N] [--seed N] [--speed max|real] [--data-dir DIR]\n"
+    "  minimart --headless --monkey [--seed N] [--shifts N] [--data-dir DIR]\n"
     "  minimart prefs list | get KEY | set KEY VALUE [--force] [--data-dir DIR]\n"
     "  minimart prefs backup FILE | restore FILE [--data-dir DIR]\n"
     "  minimart script FILE [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
@@ -39,6 +42,7 @@ struct Options {
   std::uint64_t seed = 1;
   double dt = 1.0 / 60.0;
   bool headless = false;
+  bool monkey = false;
   bool force = false;
   int shifts = 1;
   bool realSpeed = false;
@@ -78,6 +82,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
         return "--dt needs seconds from 0.0001 to 1";
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--monkey") {
+      o.monkey = true;
     } else if (a == "--force") {
       o.force = true;
     } else if (a == "--shifts") {
@@ -337,8 +343,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "line " << r.line << ": " << r.lineText << "\n  " << r.message << "\n";
         return 1;
       }
-      GameHost host({o.dataDir, o.seed});
+      // A scenario plays as a bot does: in a folder of its own unless told,
+      // with the game's invariants checked after every frame.
+      GameHost host({botDataDir(o.dataDir, err), o.seed, true});
+      InvariantChecker invariants(host.engine(), host.prefs());
       ScenarioRunner runner(host.engine(), host.prefs(), o.dt, out);
+      runner.setInvariants(&invariants);
       installWalkTo(runner, o.dt);
       r = runner.run(commands);
       if (!r.ok) {
@@ -365,6 +375,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       so.width = o.width;
       so.height = o.height;
       return runScreenshot(so, out, err);
+    }
+    if (o.monkey) {
+      if (!o.headless) return err << "minimart: --monkey plays headless: add --headless\n", 2;
+      MonkeyOptions m;
+      m.dataDir = o.dataDir;
+      m.seed = o.seed;
+      m.shifts = o.shifts;
+      return runMonkeyCli(m, out, err);
     }
     if (o.headless) return runHeadless(h, out, err);
     return runPlay(h, out, err);

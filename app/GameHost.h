@@ -22,6 +22,8 @@ namespace app {
 struct HostOptions {
   std::string dataDir;  ///< empty: platform::defaultDataDir()
   std::uint64_t seed = 1;
+  /// A bot plays: web addresses are noted instead of opened in the browser.
+  bool bot = false;
 };
 
 class GameHost {
@@ -35,7 +37,7 @@ class GameHost {
 
   platform::Engine& engine() { return *engine_; }
   platform::SqliteSettingsStore& prefs() { return prefs_; }
-  platform::LinuxDevice& device() { return device_; }
+  platform::Device& device() { return *device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
   /// The copy saved at this start (empty when there was nothing to save or it failed).
@@ -46,7 +48,7 @@ class GameHost {
   platform::DataFolderLock lock_;  ///< first in, last out: held while anything below is open
   platform::SqliteSettingsStore prefs_;
   platform::Random random_;
-  platform::LinuxDevice device_;
+  std::unique_ptr<platform::Device> device_;
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress
@@ -57,5 +59,10 @@ class GameHost {
 
 /// The data folder from an option value (empty: the default).
 std::string resolveDataDir(const std::string& option);
+
+/// The folder a bot plays in: the option's folder, or (without one) a new
+/// empty folder of its own under the temporary folder, named on `out`, so
+/// that a bot never plays on the player's saved progress.
+std::string botDataDir(const std::string& option, std::ostream& out);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/Invariants.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
@@ -229,11 +230,16 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
   return {};
 }
 
+bool ScenarioRunner::stepFrame(platform::Micros us) {
+  engine_.stepMicros(us);
+  return !checker_ || checker_->check(broken_);
+}
+
 bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seconds) {
   const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(seconds);
   while (!cond()) {
     if (engine_.time().realNowMicros() >= end) return false;
-    engine_.step(dt_);
+    if (!stepFrame(platform::toMicros(dt_))) return false;
   }
   return true;
 }
@@ -241,26 +247,36 @@ bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seco
 bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
   const auto& a = c.args;
   const std::string& v = c.verb;
+  broken_.clear();
   auto object = [&](const std::string& name) -> GameObject* {
     GameObject* o = engine_.find(name);
     if (!o) why = "no object named '" + name + "'";
     return o;
   };
+  const platform::Micros frame = std::max<platform::Micros>(1, platform::toMicros(dt_));
+  auto invariantBroken = [&] {
+    why = "invariant broken: " + broken_;
+    return false;
+  };
   if (v == "scene") {
     engine_.loadScene(int32(a[0]));
-    engine_.step(dt_);
-    return true;
+    return stepFrame(frame) || invariantBroken();
   }
   if (v == "wait") {
-    engine_.run(number(a[0]), dt_);
+    const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(number(a[0]));
+    while (engine_.time().realNowMicros() < end)
+      if (!stepFrame(std::min(frame, end - engine_.time().realNowMicros())))
+        return invariantBroken();
     return true;
   }
   if (v == "frames") {
-    for (int i = 0, n = int32(a[0]); i < n; ++i) engine_.step(dt_);
+    for (int i = 0, n = int32(a[0]); i < n; ++i)
+      if (!stepFrame(frame)) return invariantBroken();
     return true;
   }
   if (v == "set") {
     prefs_.setInt(a[0], int32(a[1]));
+    if (checker_) checker_->rebase();
     return true;
   }
   if (v == "expect") {
@@ -358,12 +374,14 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
           },
           secs);
       if (ok) return true;
+      if (!broken_.empty()) return invariantBroken();
       why = missing ? "no object named '" + name + "'"
                     : "'" + name + "' still " + (want ? "hidden" : "shown");
       return false;
     }
     const std::int32_t want = int32(a[1]);
     if (advanceUntil([&] { return prefs_.getInt(a[0]) == want; }, secs)) return true;
+    if (!broken_.empty()) return invariantBroken();
     why = "'" + a[0] + "' is " + std::to_string(prefs_.getInt(a[0])) + " after " + a[2] + " s";
     return false;
   }
@@ -372,7 +390,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
       why = "walkto is not available here";
       return false;
     }
-    return walkTo_(engine_, a[0], why);
+    if (!walkTo_(engine_, a[0], why)) return false;
+    return !checker_ || checker_->check(broken_) || invariantBroken();
   }
   if (v == "dump") {
     out_ << dump() << "\n";
@@ -388,8 +407,9 @@ std::string ScenarioRunner::dump() const {
   o.precision(3);
   const platform::Scene* sc = engine_.scene();
   o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\""
-    << (sc ? jsonEscape(sc->name()) : "") << "\",\"gameTime\":" << engine_.time().time()
-    << ",\"realTime\":" << engine_.time().realtime()
+    << (sc ? jsonEscape(sc->name()) : "")
+    << "\",\"gameTime\":" << static_cast<double>(engine_.time().gameNowMicros()) / 1e6
+    << ",\"realTime\":" << static_cast<double>(engine_.time().realNowMicros()) / 1e6
     << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
   bool first = true;
   for (const auto& [k, val] : prefs_.entries()) {

@@ -15,6 +15,7 @@
 #include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -65,8 +66,8 @@ void BtnController::Start() {
 
 void BtnController::Update() {
   if (!labels_.changed(prefs())) return;
-  if (total) total->setNumber(prefs().getInt(keys::kBill));
-  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(keys::kMoney));
+  total->setNumber(prefs().getInt(keys::kBill));
+  TotalCoins->setNumber(prefs().getInt(keys::kMoney));
 }
 
 void BtnController::OnDestroy() {
@@ -95,11 +96,11 @@ void BtnController::ScannerBtns_() {
       scanAnimation->setEnabled(true);
     const Price* p = product->getComponent<Price>();
     const std::int32_t amount = p ? p->price : 0;
-    if (pname) pname->setText(product->name());
-    if (price) price->setNumber(amount);
+    pname->setText(product->name());
+    price->setNumber(amount);
     progress::addToKey(prefs(), keys::kBill, amount);
     ++po;
-    invoke("AnimationOns", kTypingDelaySeconds);
+    invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
   }
   if (po < 0 || static_cast<std::size_t>(po) >= list.size()) {
     show(CashReceiveb);
@@ -125,26 +126,26 @@ void BtnController::BillBtn() {
   payingCustmr_ = CurrentCustmr;
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
-  if (CashReciv) CashReciv->setNumber(prefs().getInt(keys::kBill));
+  CashReciv->setNumber(prefs().getInt(keys::kBill));
   hide(CashReceiveb);
-  invoke("BillReceived", kBillClearedSeconds);
-  invoke("OffcashIn", kCashInSeconds);
-  invoke("CustmrTruChk", kShopperPaysSeconds);
-  if (Casho) Casho->Play();
+  invoke<&BtnController::BillReceived>(kBillClearedSeconds);
+  invoke<&BtnController::OffcashIn>(kCashInSeconds);
+  invoke<&BtnController::CustmrTruChk>(kShopperPaysSeconds);
+  Casho->Play();
 }
 
 void BtnController::CustmrTruChk() {
   setFlag(payingCustmr_, "tokri", true);
-  if (CashReciv) show(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(true);
   show(Stamppaid);
 }
 
 void BtnController::OffcashIn() {
   const std::int32_t bill = prefs().getInt(keys::kBill);
-  progress::addToKey(prefs(), keys::kMoney, bill);
+  progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
   progress::addToKey(prefs(), keys::kTaskEarnings, bill);
   setFlag(payingCustmr_, "tokri", false);
-  if (CashReciv) hide(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(false);
 }
 
 void BtnController::BillReceived() {
@@ -163,14 +164,14 @@ void BtnController::PackingPack() {
     show(cashier->Bag);
   }
   hide(BillTokri);
-  if (pname) pname->setText("--");
-  if (price) price->setText("--");
+  pname->setText("--");
+  price->setText("--");
   if (auto* path = shopper->getComponent<platform::PathFollower>())
     path->setSpeed(kShopperLeavesSpeed);
   setFlag(shopper, "tokri", false);
   setFlag(shopper, "walk", true);
   po = 0;
-  if (acts == check) invoke("TaskComPnl", kTaskCompleteSeconds);
+  if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
 }
 
@@ -202,6 +203,10 @@ void BtnController::ChangrPriCross() {
 }
 
 void BtnController::HomeBtn() {
+  // The wait runs in game time; a pause of the store's own (the task-complete
+  // panel) must not keep the player from leaving, nor carry over to the menu.
+  engine().time().setTimeScale(1.0f);
+  leaving_ = true;
   show(LoadingPnl);
   startRoutine(LoadScren(kMenuScene, kHomeSeconds));
 }

@@ -79,13 +79,17 @@ class BtnController : public platform::Behaviour {
   void RestartBtn();
   platform::Routine LoadScren(int scene, float dely);
 
+  /// The home button was pressed: the menu loads in a moment.
+  bool leaving() const { return leaving_; }
+
  private:
   /// The basket of the shopper at the counter, or null when no shopper has
   /// handed one over: the checkout buttons then change nothing.
   BuyerProduct* basketAtCounter() const;
 
   std::uint32_t paidShow_ = 0;  ///< BuyerProduct::showCount() of the basket last paid for
-  platform::GameObject* payingCustmr_ = nullptr;  ///< the shopper whose cash is being taken
+  platform::GameObject* payingCustmr_ = nullptr;
+  bool leaving_ = false;  ///< the shopper whose cash is being taken
 };
 
 }  // namespace checkout

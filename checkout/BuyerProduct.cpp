@@ -41,7 +41,7 @@ void BuyerProduct::OnEnable() {
 
 void BuyerProduct::OnTriggerEnter(GameObject& other) {
   if (!other.compareTag("scanner")) return;
-  if (scnrsound) scnrsound->Play();
+  scnrsound->Play();
   // The slide stops where the basket met the scanner.
   if (auto* slide = gameObject().getComponent<platform::Animator>()) slide->setEnabled(false);
   if (BtnController::Instance && BtnController::Instance->ScannerBtn)

@@ -11,8 +11,8 @@ namespace checkout {
 MINIMART_METHODS(CompleteTask)
 
 void CompleteTask::OnEnable() {
-  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(progress::keys::kMoney));
-  if (LvlCoins) LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
+  TotalCoins->setNumber(prefs().getInt(progress::keys::kMoney));
+  LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
   // The game stands still until the next task starts.
   engine().time().setTimeScale(0.0f);
 }

@@ -31,7 +31,7 @@ constexpr float kPackingSeconds = 1.4f;      ///< the packing action
 constexpr float kJoystickOffSeconds = 2.0f;  ///< till taken -> the joystick hides
 
 void showText(const std::vector<GameObject*>& texts, std::size_t i, bool on) {
-  if (i < texts.size() && texts[i]) texts[i]->setActive(on);
+  if (i < texts.size()) texts[i]->setActive(on);
 }
 BtnController* counter() {
   return BtnController::Instance;
@@ -60,22 +60,20 @@ void ManagerScript::Update() {
       animator->SetBool("Jump", false);
       animator->applyRootMotion = false;
     }
-    if (CashPoint) me.setRotation(CashPoint->rotation());
-    invoke("CashFalfi", kCashSeconds);
+    me.setRotation(CashPoint->rotation());
+    invoke<&ManagerScript::CashFalfi>(kCashSeconds);
     Caash = false;
   }
   if (type) {
     if (animator) animator->SetBool("type", true);
-    invoke("TypeFalsi", kTypingSeconds);
+    invoke<&ManagerScript::TypeFalsi>(kTypingSeconds);
     type = false;
   }
   if (Packing_) {
     if (animator) animator->SetBool("packing", true);
-    if (CashPoint) {
-      me.setRotation(CashPoint->rotation());
-      me.setPosition(CashPoint->position());
-    }
-    invoke("PackingFalse", kPackingSeconds);
+    me.setRotation(CashPoint->rotation());
+    me.setPosition(CashPoint->position());
+    invoke<&ManagerScript::PackingFalse>(kPackingSeconds);
     Packing_ = false;
   }
   // Last, so that while the till is held the cashier ends every frame on the
@@ -111,7 +109,7 @@ void ManagerScript::OnTriggerEnter(GameObject& other) {
     if (animator) animator->SetFloat("Speed", 0.0f);
     SpeedBol = true;
     if (arrivals) arrivals->setArrivalPending(true);
-    invoke("Jystckss", kJoystickOffSeconds);
+    invoke<&ManagerScript::Jystckss>(kJoystickOffSeconds);
     prefs().setInt(progress::keys::kTaskEarnings, 0);
     // The task's earnings start again from 0, none of them taxed yet.
     if (counter() && counter()->ChkOutPnl)
@@ -154,10 +152,8 @@ void ManagerScript::CheckOutFuns() {
   }
   if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = false;
   show(jystick);
-  if (ChkPos) {
-    gameObject().setPosition(ChkPos->position());
-    gameObject().setRotation(ChkPos->rotation());
-  }
+  gameObject().setPosition(ChkPos->position());
+  gameObject().setRotation(ChkPos->rotation());
   if (arrivals) arrivals->hideAllShoppers();
   if (c) hide(c->ScannerBtn);
   hide(Bag);

@@ -9,7 +9,7 @@ namespace checkout {
 MINIMART_METHODS(PrctScript)
 
 void PrctScript::OnTriggerEnter(platform::GameObject& other) {
-  if (other.compareTag("prct") && scan) scan->Play();
+  if (other.compareTag("prct")) scan->Play();
 }
 
 void PrctScript::declareWires(platform::Wiring& w) {

@@ -39,9 +39,8 @@ constexpr std::array<PriceLabel, progress::kKindCount> kLabels{{
 void ProducPrices::Update() {
   if (!labels_.changed(prefs())) return;
   for (const PriceLabel& l : kLabels)
-    if (platform::Text* t = this->*l.label)
-      t->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
-  if (totalbill) totalbill->setNumber(prefs().getInt(progress::keys::kBill));
+    (this->*l.label)->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
+  totalbill->setNumber(prefs().getInt(progress::keys::kBill));
 }
 
 void ProducPrices::declareWires(platform::Wiring& w) {

@@ -8,7 +8,7 @@ namespace cleaning {
 MINIMART_METHODS(CarCall, {"CallCar", &CarCall::CallCar})
 
 void CarCall::CallCar() {
-  if (RobotCar && !RobotCar->activeSelf()) RobotCar->setActive(true);
+  if (!RobotCar->activeSelf()) RobotCar->setActive(true);
 }
 
 void CarCall::declareWires(platform::Wiring& w) {

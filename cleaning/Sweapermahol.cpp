@@ -34,7 +34,6 @@ void Sweapermahol::OnDisable() {
 }
 
 void Sweapermahol::setCarDriving(bool on) {
-  if (!CarRobt) return;
   if (auto* anim = CarRobt->getComponent<platform::Animator>()) anim->setEnabled(on);
 }
 
@@ -44,10 +43,8 @@ void Sweapermahol::letOut(std::size_t index) {
   if (!robot) return;
   robot->setActive(true);
   if (auto* route = robot->getComponent<Robot>()) route->T8 = true;
-  if (Postn) {
-    robot->setPosition(Postn->position());
-    robot->setRotation(Postn->rotation());
-  }
+  robot->setPosition(Postn->position());
+  robot->setRotation(Postn->rotation());
 }
 
 platform::Routine Sweapermahol::RobotIn(float delay) {

@@ -45,7 +45,6 @@ void Civillians::FixedUpdate() {
 
 bool Civillians::walkTowards(const platform::GameObject* corner, float maxDistance) {
   if (animator_) animator_->SetBool("walk", true);
-  if (!corner) return false;  // a loop with a missing corner stands on that leg
   platform::GameObject& me = gameObject();
   const glm::vec3 target = corner->position();
   const glm::vec3 from = me.position();

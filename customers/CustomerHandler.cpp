@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace customers {
 
@@ -68,9 +69,11 @@ void CustomerHandler::Update() {
 
 void CustomerHandler::RandomTim() {
   if (act == check) {
-    invoke("MangTme", static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
   } else {
-    invoke("MangTme", static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
     act = progress::saturatingAdd(act, 1);
   }
 }
@@ -92,17 +95,17 @@ void CustomerHandler::NextBtn() {
   Cutsms = true;
   prefs().setInt(progress::keys::kTaskEarnings, 0);
   engine().time().setTimeScale(1.0f);
-  invoke("NxtCashoff", kBonusNoticeSeconds);
+  invoke<&CustomerHandler::NxtCashoff>(kBonusNoticeSeconds);
 }
 
 void CustomerHandler::NxtCashoff() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) show(counter->NextCash);
-  invoke("NexBt", kBonusPaidSeconds);
+  invoke<&CustomerHandler::NexBt>(kBonusPaidSeconds);
 }
 
 void CustomerHandler::NexBt() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) hide(counter->NextCash);
-  progress::addToKey(prefs(), progress::keys::kMoney, kTaskBonus);
+  progress::changeMoney(prefs(), kTaskBonus, progress::MoneyCause::TaskBonus);
 }
 
 void CustomerHandler::declareWires(platform::Wiring& w) {

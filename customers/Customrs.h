@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "checkout/CounterShopper.h"
@@ -84,6 +85,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
   bool paidBeforeArriving() const;
+  /// Any carried item shown: the shopper has taken a unit this visit.
+  bool carriesAnything() const;
   void setSpeed(float speed);
   void setFlag(const char* flag, bool on);
   void face(const platform::GameObject& volume);
@@ -91,6 +94,12 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
   bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
+  /// Visits so far, and the visit in which the delayed step pending was
+  /// scheduled: a step left over from a visit that ended (the shift ended,
+  /// hiding the shopper) does nothing.
+  std::uint32_t visit_ = 0;
+  std::uint32_t stepVisit_ = 0;
+  bool current() const;
 };
 
 }  // namespace customers

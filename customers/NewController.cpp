@@ -27,7 +27,7 @@ void NewController::Update() {
 }
 
 void NewController::RandomTim() {
-  invoke("MangTme", static_cast<float>(random().range(kGapMin, kGapMax + 1)));
+  invoke<&NewController::MangTme>(static_cast<float>(random().range(kGapMin, kGapMax + 1)));
 }
 
 void NewController::MangTme() {

@@ -20,6 +20,7 @@ class TableStopper : public platform::Behaviour, public checkout::CounterGateCon
 
   void Awake() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;

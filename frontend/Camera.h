@@ -22,6 +22,8 @@ CameraPose desiredPose(const DrawList& scene);
 class CameraRig {
  public:
   static constexpr float kFovYDegrees = 55.0f;
+  /// Below this width-to-height ratio the view widens its height instead of losing width.
+  static constexpr float kNarrowestAspect = 1.3f;
 
   /// Moves towards the desired pose over `dt` real seconds (smoothly; a new
   /// player or the first frame jumps there at once).

@@ -277,7 +277,7 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     else if (hovered)
       dl.AddRectFilled(iv(min), iv(max), IM_COL32(255, 255, 255, 40), rounding);
     if (!e.text && !e.button->label.empty()) {
-      written = e.button->label;
+      written = reworded(e.button->label, wording_, scratch_);
       writtenSize = std::clamp(0.45f * (max.y - min.y), 12.0f * s, 30.0f * s);
     }
     // A click may hide things; the list is this frame's snapshot either way. A
@@ -316,8 +316,8 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     ImGui::PopID();
   }
 
-  if (e.text) {
-    written = e.text->text;
+  if (e.text && e.text->colour.a > 0.01f) {  // a see-through text is not drawn
+    written = reworded(e.text->text, wording_, scratch_);
     writtenColour = e.text->colour;
     writtenSize = e.text->fontSize * s;
   }
@@ -384,7 +384,8 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
                        (1.0f - ndc.y) * 0.5f * frame.display.y);
     const float size =
         std::max(kSmallestTextPixels, l.fontSize * scale * std::clamp(8.0f / clip.w, 0.45f, 1.4f));
-    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, l.text->c_str());
+    const std::string& said = reworded(*l.text, wording_, scratch_);
+    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
     const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
     const glm::vec2 lo = at - half, hi = at + half;
     // Only whole labels, and none where it would crowd a control of the screen.
@@ -399,7 +400,7 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
     if (crowds) continue;
     dl.AddRectFilled(iv(lo), iv(hi), colour(kLabelPlate), 0.35f * size);
     const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
-    dl.AddText(font_, size, iv(textAt), colour(l.colour), l.text->c_str());
+    dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
     labelPlates_.push_back(glm::vec4(lo, hi));
     if (report) {
       LayoutEntry r;
@@ -407,7 +408,7 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
       r.path = l.object ? pathOf(l.object) : r.name;
       r.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
       r.order = static_cast<int>(report->elements.size());
-      r.text = *l.text;
+      r.text = said;
       r.textRect = {textAt.x, textAt.y, extent.x, extent.y};
       r.textColor = bytes(glm::vec3(l.colour));
       glm::vec3 worst(0.0f);

@@ -16,6 +16,7 @@
 #include "frontend/LayoutReport.h"
 #include "frontend/SceneView.h"
 #include "frontend/ScreenLayout.h"
+#include "frontend/Wording.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -46,6 +47,8 @@ class Hud {
   const ScreenPlan& plan() const { return plan_; }
 
   ImFont* font() const { return font_; }
+  /// The words drawn in place of the game's own (see Wording.h).
+  void setWording(Wording wording) { wording_ = std::move(wording); }
 
  private:
   struct TextBlock;
@@ -64,6 +67,8 @@ class Hud {
   const std::vector<UiElement>* ui_ = nullptr;
   ScreenPlan plan_;
   std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
+  Wording wording_;
+  std::string scratch_;
 };
 
 /// The contrast ratio of two colours (channels 0 to 1), from 1 to 21.

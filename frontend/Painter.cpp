@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Engine.h"
@@ -12,6 +13,22 @@
 namespace frontend {
 
 bool startVideo(bool needDisplay, std::string* why) {
+  // SDL tries its drivers in turn, and the ones that find no server print
+  // about it; the environment already says which one can work.
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("SDL_VIDEODRIVER") && !set("WAYLAND_DISPLAY")) {
+    if (set("DISPLAY")) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else if (needDisplay) {
+      if (why) *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    } else {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = std::string("no display: ") + SDL_GetError();
     return false;

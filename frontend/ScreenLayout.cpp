@@ -14,6 +14,8 @@ constexpr float kFitWidth = 960.0f;
 constexpr float kFitHeight = platform::kReferenceHeight;
 /// A banner may keep at most this share of the window's height clear.
 constexpr float kMostInset = 0.25f;
+/// An edge-keeping element at least this share of the window's width wide is a banner.
+constexpr float kBannerShare = 0.6f;
 
 struct Box {
   glm::vec2 min{0.0f}, max{0.0f};
@@ -140,7 +142,9 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
   placeAll(ui, display, 0.0f, 0.0f, boxes);
   float top = 0.0f, bottom = 0.0f;
   for (std::size_t i = 0; i < ui.size(); ++i) {
-    if (!keepsEdgeClear(ui[i])) continue;
+    // Only a banner across the screen keeps its edge; a box in a corner does not.
+    if (!keepsEdgeClear(ui[i]) || boxes[i].max.x - boxes[i].min.x < kBannerShare * display.x)
+      continue;
     if (ui[i].anchor.y < 0.01f && boxes[i].min.y < 1.0f) top = std::max(top, boxes[i].max.y);
     if (ui[i].anchor.y > 0.99f && boxes[i].max.y > display.y - 1.0f)
       bottom = std::max(bottom, display.y - boxes[i].min.y);
@@ -189,8 +193,8 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
     p.scale = boxes[i].scale;
     const bool visibleImage = e.image && e.image->colour.a > 0.01f;
     p.catchesClicks = visibleImage || e.button || e.slider || e.joystick;
-    p.drawn =
-        visibleImage || e.button || e.slider || e.joystick || (e.text && !e.text->text.empty());
+    p.drawn = visibleImage || e.button || e.slider || e.joystick ||
+              (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
     p.modal = e.layer && e.layer->modal;
     p.clickable = (e.button && e.button->interactable) || e.slider || e.joystick;
     if (p.modal) {

@@ -69,6 +69,10 @@ bool Snapshot::open(int width, int height, std::string* error) {
   return s.target->create(width, height, error);
 }
 
+void Snapshot::setWording(Wording wording) {
+  if (impl_->painter) impl_->painter->hud().setWording(std::move(wording));
+}
+
 bool Snapshot::resize(int width, int height, std::string* error) {
   Impl& s = *impl_;
   if (!s.gl) {
@@ -137,9 +141,10 @@ bool Snapshot::savePng(const std::string& path, std::string* error) const {
 }
 
 bool renderToPng(platform::Engine& engine, const std::string& path, int width, int height,
-                 std::string* error) {
+                 std::string* error, const Wording& wording) {
   Snapshot shot;
   if (!shot.open(width, height, error)) return false;
+  shot.setWording(wording);
   shot.render(engine);
   return shot.savePng(path, error);
 }

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/LayoutReport.h"
+#include "frontend/Wording.h"
 
 namespace platform {
 class Engine;
@@ -29,6 +30,8 @@ class Snapshot {
   Snapshot& operator=(const Snapshot&) = delete;
 
   bool open(int width, int height, std::string* error);
+  /// The words drawn in place of the game's own (after open).
+  void setWording(Wording wording);
   /// A new image size for the next renders (after open).
   bool resize(int width, int height, std::string* error);
 
@@ -61,6 +64,6 @@ class Snapshot {
 /// Renders the current state once, offscreen at `width` x `height`, into a PNG
 /// file with its layout beside it.
 bool renderToPng(platform::Engine& engine, const std::string& path, int width, int height,
-                 std::string* error);
+                 std::string* error, const Wording& wording = {});
 
 }  // namespace frontend

@@ -100,6 +100,7 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   painter = std::make_unique<Painter>();
   if (!painter->init(error)) return false;
   device = painter->renderer().deviceName();
+  painter->hud().setWording(o.wording);
   if (o.fullscreen) setFullscreen(true);
   if (o.sound) audio.open(nullptr);  // without an audio device the game is silent, not broken
   engine.setAudioCapture(true);

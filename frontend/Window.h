@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -30,6 +32,8 @@ struct WindowOptions {
   bool sound = true;
   bool hidden = false;  ///< no window on screen (benchmarks)
   std::string title = "minimart";
+  /// Words drawn in place of the game's own: pairs of (written, drawn), whole words only.
+  std::vector<std::pair<std::string, std::string>> wording;
 };
 
 /// runWindow's result when no window could be opened (no display): run headless instead.

@@ -77,7 +77,19 @@ class Behaviour {
 
   /// Runs method `name` of this component after `seconds` of game time. The call
   /// survives the object being hidden and ends when the object is destroyed.
+  /// An unknown name throws when the call is made; code that knows the method
+  /// uses the member-pointer form below, and code that reads the name from a
+  /// table declares it (Wiring::callsByName) so the scene's build checks it.
   void invoke(std::string_view name, float seconds);
+  /// The same for a method named by member pointer
+  /// (`invoke<&ManagerScript::CashFalfi>(1.1f)`): a misspelt name does not compile.
+  template <auto M>
+  void invoke(float seconds) {
+    using C = typename MemberOf<decltype(M)>::Class;
+    static const Method method{
+        std::string{}, [](Behaviour& b, const std::string&) { (static_cast<C&>(b).*M)(); }, false};
+    invokeMethod(method, seconds);
+  }
   /// Runs method `name` now. An unknown name is a programming error (throws).
   void callMethod(std::string_view name, const std::string& arg = {});
   /// Starts a routine owned by this component; it runs at once up to its first wait.
@@ -87,6 +99,14 @@ class Behaviour {
   void movesBodies() { movesBody_ = true; }
 
  private:
+  template <class T>
+  struct MemberOf;
+  template <class C>
+  struct MemberOf<void (C::*)()> {
+    using Class = C;
+  };
+  void invokeMethod(const Method& method, float seconds);
+
   friend class GameObject;
   friend class Engine;
   static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,28 +100,63 @@ std::string DataFolderLock::holderOf(const std::string& dir) {
   return who;
 }
 
+namespace {
+
+// Two bytes of the lock file carry the locks (open-file-description record
+// locks, which, like flock, belong to the open file and end with it):
+//  - the gate: a writer holds it exclusively from the moment it wants in, so
+//    that a stream of readers cannot keep it out; a reader passes it shared;
+//  - the data: a writer holds it exclusively while it runs; a reader holds it
+//    shared while it reads.
+constexpr off_t kGate = 0;
+constexpr off_t kData = 1;
+/// How long a starting writer waits for readers to finish (they take milliseconds).
+constexpr auto kReaderGrace = std::chrono::milliseconds(3000);
+
+bool lockByte(int fd, short type, off_t at) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = at;
+  l.l_len = 1;
+  while (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+    if (errno == EINTR) continue;
+    return false;
+  }
+  return true;
+}
+
+void shortPause() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+}  // namespace
+
 DataFolderLock::DataFolderLock(const std::string& dir, std::string_view purpose) {
   const std::string file = fileIn(dir);
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) throw StoreError(folderError(dir, "cannot make its lock file '" + file + "'", errno));
-  // Readers hold the lock shared for a few milliseconds; wait that out, but
-  // refuse at once when a writer (another game, a prefs change) has it.
-  constexpr auto kReaderGrace = std::chrono::milliseconds(1500);
+  auto inUse = [&] {
+    ::close(fd);
+    throw StoreError("the data folder '" + dir + "' is in use by " + holderOf(dir) +
+                     "; only one game or prefs change at a time may use it. Close that one "
+                     "first, or use another folder with --data-dir DIR.");
+  };
+  // Another writer (a game, a prefs change) is refused at once; readers are
+  // waited out, and none can join them once the gate is ours.
   const auto deadline = std::chrono::steady_clock::now() + kReaderGrace;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int e = errno;
-    if (e == EINTR) continue;
-    if (e != EWOULDBLOCK) {
+  while (!lockByte(fd, F_WRLCK, kGate)) {
+    if (errno != EAGAIN && errno != EACCES) {
+      const int e = errno;
       ::close(fd);
       throw StoreError(folderError(dir, "cannot lock '" + file + "'", e));
     }
-    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
-      throw StoreError("the data folder '" + dir + "' is in use by " + holderOf(dir) +
-                       "; only one game or prefs change at a time may use it. Close that one "
-                       "first, or use another folder with --data-dir DIR.");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
+    shortPause();
+  }
+  while (!lockByte(fd, F_WRLCK, kData)) {
+    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
+    shortPause();
   }
   const std::string record = std::to_string(::getpid()) + " " + std::string(purpose) + "\n";
   if (::ftruncate(fd, 0) != 0 ||
@@ -141,14 +175,22 @@ DataFolderLock::DataFolderLock(const std::string& dir, SharedTag) {
   if (fd < 0 && errno == ENOENT) fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return;
-  int rc;
-  while ((rc = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+  // A running writer: not held, read the live file. A writer still starting
+  // (it holds the gate, not yet the data): wait until it runs.
+  const auto deadline = std::chrono::steady_clock::now() + kReaderGrace;
+  for (;;) {
+    if (lockByte(fd, F_RDLCK, kGate)) {
+      const bool in = lockByte(fd, F_RDLCK, kData);
+      lockByte(fd, F_UNLCK, kGate);
+      if (in) {
+        fd_ = fd;
+        return;
+      }
+    }
+    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) break;
+    shortPause();
   }
-  if (rc != 0) {
-    ::close(fd);
-    return;
-  }
-  fd_ = fd;
+  ::close(fd);
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -2,13 +2,15 @@
 // the lock that lets one process at a time change it, and the copies of the
 // progress file kept from earlier starts.
 //
-// Lock: the file "minimart.lock" in the folder, locked with flock(2). The game
-// and every command that writes hold it exclusively for as long as they run,
-// and record their process id and purpose in it so that a refused process can
-// say who holds the folder. Readers take it shared for the moment they read,
-// or, when a writer holds it, read the live file through SQLite's own locking.
-// The kernel drops the lock when its holder dies, so a crash leaves no stale
-// lock behind; the file itself is never deleted.
+// Lock: the file "minimart.lock" in the folder, locked with the kernel's
+// open-file locks (fcntl F_OFD_SETLK). The game and every command that writes
+// hold it exclusively for as long as they run, and record their process id and
+// purpose in it so that a refused process can say who holds the folder.
+// Readers hold it shared for the moment they read, or, when a writer runs,
+// read the live file through SQLite's own locking. A starting writer closes a
+// gate first, so a stream of readers cannot keep it out. The kernel drops the
+// locks when their holder dies, so a crash leaves no stale lock behind; the
+// file itself is never deleted.
 #pragma once
 
 #include <string>

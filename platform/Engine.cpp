@@ -348,6 +348,7 @@ void Engine::loadSceneNow(int number) {
   if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
+  ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
   scene_->checkWires();
@@ -587,7 +588,14 @@ void Engine::startRoutine(Behaviour& owner, Routine routine) {
 void Engine::resumeRoutine(std::uint32_t slot) {
   routines_[slot].running = true;
   Routine::Handle h = routines_[slot].handle;
-  h.resume();  // may start other routines: re-index afterwards
+  try {
+    h.resume();  // may start other routines: re-index afterwards
+  } catch (...) {
+    // The routine threw: it is over; its error goes on to the frame's caller.
+    routines_[slot].running = false;
+    finishRoutine(slot);
+    throw;
+  }
   RoutineSlot& s = routines_[slot];
   s.running = false;
   if (h.done() || s.stopRequested) finishRoutine(slot);

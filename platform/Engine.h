@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,6 +80,8 @@ class Engine {
   void loadScene(int number);
   /// Loads at once (used before the first frame and by tests). Throws SceneBuildError.
   void loadSceneNow(int number);
+  /// Scenes loaded so far: tells a new scene from one that took the old one's place in memory.
+  [[nodiscard]] std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   [[nodiscard]] Scene* scene() const { return scene_.get(); }
   /// The scene of objects that survive loads.
   [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
@@ -100,6 +104,17 @@ class Engine {
   [[nodiscard]] const Services& services() const { return services_; }
   [[nodiscard]] PhysicsWorld& physics() { return *physics_; }
   [[nodiscard]] Input& input() { return input_; }
+
+  // --- State of one run ----------------------------------------------------
+  /// One T per engine, made on first use and kept across scene loads: state
+  /// that lasts as long as one run of the game, not as long as the process,
+  /// so each engine (each test, each run of the app) starts afresh.
+  template <class T>
+  T& runState() {
+    std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // --- Delayed calls and routines -------------------------------------------
   void invoke(Behaviour& target, const Method& method, float seconds);
@@ -207,6 +222,7 @@ class Engine {
   };
   std::map<int, SceneEntry> builders_;
   int pendingLoad_ = -1;
+  std::uint64_t scenesLoaded_ = 0;
 
   std::vector<Behaviour*>
       components_;                  ///< every component, in creation order (null when destroyed)
@@ -223,6 +239,7 @@ class Engine {
   std::vector<Timer> realTimers_;
   std::uint64_t nextSeq_ = 0;
   std::vector<RoutineSlot> routines_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;  ///< see runState
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveRoutines_ = 0;
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -51,6 +52,17 @@ std::string recoveryHint(const std::string& path) {
   throw StoreError("progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path));
 }
 
+/// Damage that SQLite itself found in the file's structure (not in a value).
+class StructureDamage : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+[[noreturn]] void damagedStructure(const std::string& path, const std::string& what) {
+  throw StructureDamage("progress file '" + path + "' is damaged: " + what + "." +
+                        recoveryHint(path));
+}
+
 [[noreturn]] void notOurs(const std::string& path, const std::string& what) {
   throw StoreError("'" + path + "' is not a minimart progress file or is damaged (" + what + ")." +
                    recoveryHint(path));
@@ -61,7 +73,17 @@ std::string recoveryHint(const std::string& path) {
                           int sysErrno, const std::string& detail) {
   std::string cause, advice;
   const int primary = sqliteCode & 0xff;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+  const std::string shm = path + "-shm";
+  struct stat shmStat {};
+  const bool shmThere = ::lstat(shm.c_str(), &shmStat) == 0;
+  const bool shmUnusable =
+      shmThere && (!S_ISREG(shmStat.st_mode) || ::access(shm.c_str(), R_OK | W_OK) != 0);
+  if (shmUnusable) {
+    cause = "its shared-memory file '" + shm + "' cannot be used (" +
+            (S_ISREG(shmStat.st_mode) ? describeErrno(EACCES) : std::string("it is not a file")) +
+            ")";
+    advice = "Close other programs using it; if none runs, move that -shm file away.";
+  } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     cause = "it is busy: another process holds a lock on it";
     advice = "Try again once that process is done.";
   } else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
@@ -107,7 +129,7 @@ bool isDamage(int sqliteCode) {
   const int ext = db ? sqlite3_extended_errcode(db) : rc;
   const int sys = db ? sqlite3_system_errno(db) : 0;
   const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  if (isDamage(ext)) damaged(path, msg);
+  if (isDamage(ext)) damagedStructure(path, msg);
   blocked(path, doing, ext, sys, msg);
 }
 
@@ -168,6 +190,13 @@ void checkHeader(const std::string& path) {
   if (version < 1) damaged(path, "its format number is missing");
 }
 
+std::string wrongLog(const std::string& path) {
+  return "progress file '" + path + "' is refused: the write log beside it ('" + path +
+         "-wal') belongs to another database or is damaged; the file alone is sound. Nothing was "
+         "changed. Move that -wal file away and start again: the progress then opens as it was "
+         "at its last checkpoint (the last few minutes of play may be missing).";
+}
+
 /// Runs a query returning one integer.
 bool queryInt(sqlite3* db, const char* sql, int& out, int& rc) {
   sqlite3_stmt* raw = nullptr;
@@ -192,11 +221,7 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
     raise(db, path, "read", rc);
   // The file's own header was checked already: a difference now comes from
   // the write log beside it.
-  if (appId != kApplicationId || version > kSchemaVersion)
-    throw StoreError("progress file '" + path + "' is refused: the write log beside it ('" + path +
-                     "-wal') belongs to another database. Nothing was changed. Move that -wal "
-                     "file away and start again; the progress file then opens as it was saved "
-                     "at its last checkpoint.");
+  if (appId != kApplicationId || version > kSchemaVersion) throw StoreError(wrongLog(path));
   if (version != kSchemaVersion)
     damaged(path, "with its write log its format number is " + std::to_string(version));
   sqlite3_stmt* raw = nullptr;
@@ -322,7 +347,7 @@ SqliteSettingsStore::Entries checkView(sqlite3* db, const std::string& path) {
     if (line != "ok" && problem.empty()) problem = line;
   }
   if (rc != SQLITE_DONE) raise(db, path, "read", rc);
-  if (!problem.empty()) damaged(path, "the database check found: " + problem);
+  if (!problem.empty()) damagedStructure(path, "the database check found: " + problem);
   return readRows(db, path, nullptr);
 }
 
@@ -402,8 +427,29 @@ void SqliteSettingsStore::exec(const char* sql) {
 
 SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& path) {
   checkHeader(path);
-  CheckView view(path);
-  return checkView(view.db(), path);
+  const bool withLog = nonEmptyFile(path + "-wal");
+  try {
+    CheckView view(path);
+    return checkView(view.db(), path);
+  } catch (const StructureDamage&) {
+    if (!withLog) throw;
+    // Is the file sound without its log? Then the log is what is wrong.
+    const std::exception_ptr original = std::current_exception();
+    bool soundAlone = false;
+    try {
+      sqlite3* raw = nullptr;
+      const int rc = sqlite3_open_v2((fileUri(path) + "?immutable=1").c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      Db db(raw);
+      if (rc == SQLITE_OK) {
+        checkView(db.get(), path);
+        soundAlone = true;
+      }
+    } catch (const StoreError&) {
+    }
+    if (!soundAlone) std::rethrow_exception(original);
+    throw StoreError(wrongLog(path));
+  }
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& path) {
@@ -468,17 +514,32 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
   } else {
     // An existing file is checked before anything could write to it.
     inspect(path_);
+    // SQLite makes the log before it finds the shared memory unusable: look first.
+    const std::string shm = path_ + "-shm";
+    struct stat sb {};
+    if (::lstat(shm.c_str(), &sb) == 0 &&
+        (!S_ISREG(sb.st_mode) || ::access(shm.c_str(), R_OK | W_OK) != 0))
+      blocked(path_, "open", SQLITE_CANTOPEN, 0, "shared memory");
   }
+  // A log this open makes and then fails on is taken away again.
+  const bool logBefore = fs::exists(fs::symlink_status(path_ + "-wal", ec));
+  auto dropNewLog = [&] {
+    std::error_code ignore;
+    if (!logBefore && fs::file_size(path_ + "-wal", ignore) == 0 && !ignore)
+      fs::remove(path_ + "-wal", ignore);
+  };
 
   // Opened read-write but never created or truncated.
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
+    dropNewLog();
     raise(db, path_, "open", rc);
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
     sqlite3_close(std::exchange(db_, nullptr));
+    dropNewLog();
     blocked(path_, "open", SQLITE_READONLY, 0, "read-only");
   }
   sqlite3_busy_timeout(db_, kBusyWaitMs);
@@ -500,6 +561,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
     db_ = nullptr;
+    dropNewLog();
     throw;
   }
 }
@@ -521,7 +583,7 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
-  noteChange();
+  if (watcher_) watcher_(key, value, false);
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, value);
@@ -533,14 +595,18 @@ void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  noteChange();
+  if (watcher_) watcher_(key, value, true);
   // A run with no quiet moment for a long time still keeps its log bounded.
   if (++commitsSinceCheckpoint_ >= kCommitsBeforeForcedCheckpoint) checkpoint();
 }
 
 void SqliteSettingsStore::deleteAll() {
-  noteChange();
+  if (watcher_) watcher_({}, 0, false);
   exec("DELETE FROM prefs");
   values_.clear();
+  noteChange();
+  if (watcher_) watcher_({}, 0, true);
   ++commitsSinceCheckpoint_;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,6 +56,13 @@ class SqliteSettingsStore final : public SettingsStore {
   /// Commits after which the log is folded in even without a quiet moment.
   static constexpr std::uint64_t kCommitsBeforeForcedCheckpoint = 20000;
 
+  /// Called before (committed false) and after (true) every write that runs
+  /// SQL; deleteAll reports an empty key. For tools that check what a kill
+  /// of the process can lose.
+  using WriteWatcher =
+      std::function<void(std::string_view key, std::int32_t value, bool committed)>;
+  void watchWrites(WriteWatcher watcher) { watcher_ = std::move(watcher); }
+
   /// Writes a self-contained copy of the store to `dest` (SQLite's backup
   /// API; a new file, put in place by renaming). Throws StoreError.
   void saveCopy(const std::string& dest) const;
@@ -87,6 +95,7 @@ class SqliteSettingsStore final : public SettingsStore {
   std::uint64_t statements_ = 0;
   std::uint64_t checkpoints_ = 0;
   std::uint64_t commitsSinceCheckpoint_ = 0;
+  WriteWatcher watcher_;
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.

@@ -16,17 +16,17 @@ MINIMART_METHODS(MarketeMenu, {"PlayMenuBtn", &MarketeMenu::PlayMenuBtn},
                  {"Privacy", &MarketeMenu::Privacy})
 
 void MarketeMenu::Start() {
-  if (MenuPnl) MenuPnl->setActive(true);
+  MenuPnl->setActive(true);
   if (ads::AdsController::Instance) ads::AdsController::Instance->ShowBannerTop();
 }
 
 void MarketeMenu::Update() {
   if (!money_.changed(prefs())) return;
-  if (CashText) CashText->setNumber(prefs().getInt(progress::keys::kMoney));
+  CashText->setNumber(prefs().getInt(progress::keys::kMoney));
 }
 
 void MarketeMenu::PlayMenuBtn() {
-  if (loading) loading->setActive(true);
+  loading->setActive(true);
   startRoutine(LoadScren(kStoreScene, kStoreLoadSeconds));
 }
 

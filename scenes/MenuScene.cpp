@@ -2,6 +2,7 @@
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
 #include "scenes/AdFacade.h"
+#include "scenes/LoadingDots.h"
 #include "scenes/MarketeMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -57,7 +58,11 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
-  kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  Text& loadingText =
+      kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  auto& dots = loading.addComponent<LoadingDots>();
+  dots.text = &loadingText;
+  dots.caption = "Opening the store";
   // The store opens by itself; the player may put the screen away meanwhile.
   setLayer(loading, Layer::Overlay, true);
   loading.addComponent<ShowHide>();

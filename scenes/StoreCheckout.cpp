@@ -34,6 +34,12 @@
 #include "platform/Joystick.h"
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
+#include "progress/Keys.h"
+#include "scenes/CoinTicker.h"
+#include "scenes/HintGuide.h"
+#include "scenes/KeyLabel.h"
+#include "scenes/LoadingDots.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
@@ -98,8 +104,11 @@ void buildTill(Scene& s, checkout::ManagerScript& cashier) {
   till.getComponent<Collider>()->center = {0, L::kTillSpotSize.y / 2, 0};
   till.setLocalRotation(facing({0, 0, -1}));  // towards the shoppers' lane
   // First child: the marker, hidden while the cashier stands in the volume.
-  kit::shape(s, "TillMarker", Shape::Cylinder, {0, 0.02f, 0}, {0.9f, 0.04f, 0.9f}, kMarkerColour,
-             &till);
+  GameObject& marker = kit::shape(s, "TillMarker", Shape::Cylinder, {0, 0.02f, 0},
+                                  {0.9f, 0.04f, 0.9f}, kMarkerColour, &till);
+  // A sign over it that leads a new player there; it goes with the marker.
+  kit::worldLabel(s, "TillSign", &marker, {0, 2.3f, 0}, "Till: stand here", 20.0f).colour =
+      kit::kHighlight;
 
   GameObject& cashPoint = kit::node(s, "CashPoint", nullptr, L::kCashPoint);
   cashPoint.setLocalRotation(facing({0, 0, -1}));
@@ -194,17 +203,27 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
 
   counter.BillTokri = &buildBasket(s);
 
-  // The till's display: the product just scanned and the bill.
-  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.15f, -0.1f),
-             {0.9f, 0.5f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
-  counter.pname =
-      &kit::worldLabel(s, "pname", nullptr, L::kTillDisplay + glm::vec3(0, 0.1f, 0), "--");
-  counter.price = &kit::worldLabel(s, "price", nullptr, L::kTillDisplay, "--");
-  counter.total =
-      &kit::worldLabel(s, "total", nullptr, L::kTillDisplay - glm::vec3(0, 0.1f, 0), "0");
+  // The till's display: a small screen of three captioned rows, the product
+  // just scanned, its price and the bill so far.
+  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.05f, -0.1f),
+             {1.3f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+  constexpr float kRow = 0.24f;
+  const glm::vec3 captionAt =
+      L::kTillDisplay + glm::vec3(0.38f, 0, 0);  // the cashier sees +x on the left
+  const glm::vec3 valueAt = L::kTillDisplay + glm::vec3(-0.22f, 0, 0);
+  const char* captions[] = {"Item", "Price", "Bill"};
+  for (int i = 0; i < 3; ++i)
+    kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", nullptr,
+                    captionAt + glm::vec3(0, kRow * static_cast<float>(1 - i), 0), captions[i],
+                    16.0f)
+        .colour = kit::kHighlight;
+  counter.pname = &kit::worldLabel(s, "pname", nullptr, valueAt + glm::vec3(0, kRow, 0), "--");
+  counter.price = &kit::worldLabel(s, "price", nullptr, valueAt, "--");
+  counter.total = &kit::worldLabel(s, "total", nullptr, valueAt - glm::vec3(0, kRow, 0), "0");
 
-  // The price display: the ten selling prices and the bill.
-  GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {0.1f, 2.2f, 1.2f},
+  // The price display: the ten selling prices and the bill, each name and
+  // its price on one row of a board that faces the till.
+  GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {1.3f, 2.5f, 0.1f},
                                  {0.15f, 0.15f, 0.18f, 1.0f});
   auto& prices = board.addComponent<checkout::ProducPrices>();
   struct Row {
@@ -225,14 +244,15 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
       {&checkout::ProducPrices::GreenAplAvl, "GreenAplAvl", progress::ProductKind::GreenApple},
   }};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const float y = 0.9f - 0.17f * static_cast<float>(i);
-    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {-0.1f, y, -0.25f},
-                    std::string(progress::info(rows[i].kind).productName), 14.0f);
+    const float y = 1.05f - 0.2f * static_cast<float>(i);
+    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
+                    std::string(displayName(rows[i].kind)), 14.0f);
     prices.*rows[i].field =
-        &kit::worldLabel(s, rows[i].name, &board, {-0.1f, y, 0.35f}, "0", 14.0f);
+        &kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
   }
-  kit::worldLabel(s, "totalbillName", &board, {-0.1f, -0.9f, -0.25f}, "Bill", 16.0f);
-  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.1f, -0.9f, 0.35f}, "0", 16.0f);
+  kit::worldLabel(s, "totalbillName", &board, {0.25f, -1.05f, -0.1f}, "Bill", 16.0f).colour =
+      kit::kHighlight;
+  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.4f, -1.05f, -0.1f}, "0", 16.0f);
 
   counter.InitilParti =
       &kit::shape(s, "InitilParti", Shape::Sphere, L::kSparkles, {0.4f, 0.4f, 0.4f},
@@ -263,7 +283,14 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   setLayer(calc, Layer::Panel);
   takeCash.bind(calc, "show");
   auto& script = calc.addComponent<checkout::CalculatorScript>();
-  kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
+  // The bill it asks for, read again every frame, above what the player types.
+  Text& title = kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 8}, {200, 36}, "Bill to type",
+                           kit::kBodyText);
+  title.colour = kit::kHighlight;
+  auto& bill = title.gameObject().addComponent<KeyLabel>();
+  bill.text = &title;
+  bill.key = std::string(progress::keys::kBill);
+  bill.caption = "Bill to type: ";
   script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
   script.click = &kit::sound(s, "click", "click", &calc);
   GameObject& wrong =
@@ -387,11 +414,35 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
              kit::kBodyText);
   counter.TotalCoins = &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY + 4},
                                    {160, 40}, "0", kit::kHeadingText);
-  counter.TotalCoins->colour = kit::kHighlight;
+  // The game keeps its own count in TotalCoins; the player reads the one that
+  // runs up to it, with a "+N" beside it for each rise.
+  counter.TotalCoins->colour = glm::vec4(0.0f);
+  Text& coins = kit::label(s, "CoinsShown", canvas, {0, 0}, {110, L::kTopBarY + 4}, {160, 40}, "0",
+                           kit::kHeadingText);
+  coins.colour = kit::kHighlight;
+  Text& gain = kit::plateLabel(s, "CoinsGain", canvas, {0, 0}, {290, L::kTopBarY + 6}, {96, 36}, "",
+                               kit::kSmallText, kit::kGood);
+  auto& ticker = coins.gameObject().addComponent<CoinTicker>();
+  ticker.shown = &coins;
+  ticker.gain = &gain.gameObject();
+  ticker.gainText = &gain;
+  ticker.key = std::string(progress::keys::kMoney);
   counter.CashReciv = &kit::plateLabel(s, "CashReciv", canvas, {0, 0}, {110, L::kTopBarY + 52},
                                        {160, 32}, "0", kit::kSmallText, kit::kGood, false);
+  // Going home takes a few seconds: a notice that keeps moving says so, even
+  // when the player puts the loading screen away.
+  GameObject& home =
+      kit::panel(s, "HomeLoading", canvas, {0.5f, 1}, {0, -100}, {360, 48}, kit::kPlate, false);
+  setLayer(home, Layer::Notice);
+  switchable(home);
+  Text& homeText = kit::label(s, "HomeLoadingText", &home, {0.5f, 0.5f}, {0, 0}, {340, 40},
+                              "Going home", kit::kBodyText);
+  auto& homeDots = home.addComponent<LoadingDots>();
+  homeDots.text = &homeText;
+  homeDots.caption = "Going home";
   kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
-      .bind(counterObject, "HomeBtn");
+      .bind(counterObject, "HomeBtn")
+      .bind(home, "show");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
   counter.Timering = &kit::plateLabel(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY + 6},
@@ -411,7 +462,9 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   GameObject& stamp =
       kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 124}, {200, 70}, kStampColour, false);
   kit::label(s, "StamppaidText", &stamp, {0.5f, 0.5f}, {0, 0}, {180, 50}, "PAID", 36.0f);
-  setLayer(stamp, Layer::Notice);
+  // The stamp belongs to the counter's readouts: a panel the player opens
+  // while it shows (the in-app store) goes over it, buttons and all.
+  setLayer(stamp, Layer::Hud);
   counter.Stamppaid = &stamp;
   GameObject& bonus =
       kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 204}, {300, 50}, kStampColour, false);
@@ -452,6 +505,18 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
 
   counter.StoreNotifications =
       &notice(s, "StoreNotifications", canvas, "An order is already on its way");
+
+  // The first sale, step by step, on the hint plate.
+  Text& guideText = kit::plateLabel(s, "GuideHint", canvas, {0.5f, 0}, {0, L::kTopBarY + 60},
+                                    {560, 44}, "", kit::kBodyText, kit::kPlate, false);
+  auto& guide = kit::node(s, "HintGuide").addComponent<HintGuide>();
+  guide.atTill = counter.CheckOutBtn;
+  guide.scan = counter.ScannerBtn;
+  guide.takeCash = counter.CashReceiveb;
+  guide.paid = counter.Stamppaid;
+  guide.serveHint = cashier.AllText.back();
+  guide.plate = &guideText.gameObject();
+  guide.text = &guideText;
 }
 
 }  // namespace
@@ -482,8 +547,11 @@ void buildCheckoutPieces(StoreContext& ctx) {
       &kit::panel(s, "LoadingPnl", canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
                   {0.05f, 0.05f, 0.08f, 1.0f}, false);
   setLayer(*counter.LoadingPnl, Layer::Overlay, true);
-  kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...",
-             36.0f);
+  Text& loadingText = kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0},
+                                 {400, 60}, "Loading...", 36.0f);
+  auto& loadingDots = counter.LoadingPnl->addComponent<LoadingDots>();
+  loadingDots.text = &loadingText;
+  loadingDots.caption = "Loading";
 
   // Objects of pieces built later. Each is looked up by name when every piece
   // is built; a build of the checkout pieces alone (tests) has none of them.

@@ -276,8 +276,18 @@ void buildStockPieces(StoreContext& ctx) {
   rackLeft.addComponent<stock::RackTwoProducts>();
   GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 60}, {390, 360});
   rackRight.addComponent<stock::RackFourProducts>();
-  kit::label(s, "OrderHeads", &panelObject, {0, 0}, {150, 40}, {640, 20},
-             "add   units  cost                      add   units  cost", 16);
+  // Column heads over each rack, each over its own column.
+  GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 46}, {780, 24});
+  const struct {
+    const char* name;
+    float x, width;
+  } columns[] = {{"Product", 0, 135}, {"Add", 140, 50}, {"Units", 200, 50}, {"Cost", 255, 60}};
+  for (int rack = 0; rack < 2; ++rack)
+    for (const auto& c : columns)
+      kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack), &heads, {0, 0},
+                 {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 24}, c.name,
+                 kit::kSmallText)
+          .colour = kit::kHighlight;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     GameObject& col = i < 5 ? rackLeft : rackRight;

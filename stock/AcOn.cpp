@@ -10,7 +10,7 @@ MINIMART_METHODS(AcOn)
 
 void AcOn::OnEnable() {
   startRoutine(PlayAni());
-  if (Click) Click->Play();
+  Click->Play();
 }
 
 void AcOn::OnDisable() {

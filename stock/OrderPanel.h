@@ -59,6 +59,8 @@ class OrderPanel : public platform::Behaviour {
   void OnEnable() override;
   /// The 21 texts show their keys.
   void Update() override;
+  /// Closing the panel any other way than placing gives the order back.
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// Closes the panel and dispatches the first ordered kind; no money moves
@@ -66,6 +68,12 @@ class OrderPanel : public platform::Behaviour {
   void PlaceOrder();
   /// Closes the panel, gives back the order's total and ends the order.
   void CancelOrder();
+
+ private:
+  /// Gives back every unit of the open order and ends it.
+  void refundOrder();
+
+  bool open_ = false;  ///< shown, and neither placed nor cancelled yet
 };
 
 }  // namespace stock

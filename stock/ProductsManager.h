@@ -145,9 +145,19 @@ class ProductsManager : public platform::Behaviour {
   void ProductsControll();
 
   void add(progress::ProductKind kind);
+  /// The kind's shelf fill began (its delivery arrived) and ended.
+  void fillStarted(progress::ProductKind kind);
+  void fillEnded(progress::ProductKind kind);
+  /// No delivery dispatched and waiting for its fill, and no fill running.
+  bool suppliesSettled() const;
   /// Places one reserve unit on the kind's shelf: the last Out object moves to
   /// the end of In and is shown. False when the reserve is empty.
   bool placeUnit(progress::ProductKind kind);
+
+ private:
+  /// Dispatched and its fill not begun yet.
+  std::array<bool, progress::kKindCount> onTheWay_{};
+  int fillsRunning_ = 0;
 };
 
 }  // namespace stock

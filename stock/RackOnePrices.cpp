@@ -35,8 +35,8 @@ constexpr std::array<ProductKind, progress::kKindCount> kBoardOrder{
 void RackOnePrices::OnEnable() {
   check = true;
   for (ProductKind kind : kBoardOrder)
-    if (platform::Slider* s = priceSlider[progress::index(kind)])
-      s->setValue(static_cast<float>(prefs().getInt(info(kind).saleKey)));
+    priceSlider[progress::index(kind)]->setValue(
+        static_cast<float>(prefs().getInt(info(kind).saleKey)));
 }
 
 void RackOnePrices::Update() {
@@ -44,8 +44,8 @@ void RackOnePrices::Update() {
   for (ProductKind kind : kBoardOrder) {
     const std::size_t i = progress::index(kind);
     const std::int32_t price = prefs().getInt(info(kind).saleKey);
-    if (priceLabel[i]) priceLabel[i]->setNumber(price);
-    if (priceTag[i]) priceTag[i]->setNumber(price);
+    priceLabel[i]->setNumber(price);
+    priceTag[i]->setNumber(price);
   }
 }
 

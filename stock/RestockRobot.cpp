@@ -28,7 +28,6 @@ void RestockRobot::setPathSpeed(float speed) {
 }
 
 ShelfFill* RestockRobot::shelfFill() const {
-  if (!shelf_) return nullptr;
   for (const auto& c : shelf_->components())  // no list built: this runs during frames
     if (auto* f = dynamic_cast<ShelfFill*>(c.get()); f && f->kind() == kind_) return f;
   return nullptr;
@@ -43,14 +42,13 @@ void RestockRobot::OnTriggerEnter(platform::GameObject& other) {
     startRoutine(StopObj());
     setPathSpeed(0.0f);
     if (ShelfFill* fill = shelfFill()) fill->setEnabled(true);
-    if (platform::GameObject* load = Take ? Take->child(0) : nullptr)
+    if (platform::GameObject* load = Take->child(0))
       for (platform::GameObject* item : load->children()) item->setActive(false);
-    if (RobotPositions) RobotPositions->setActive(true);
+    RobotPositions->setActive(true);
   } else if (other.compareTag(kOffRobotTag)) {
-    if (auto* drive = Van ? Van->getComponent<platform::Animator>() : nullptr)
-      drive->setEnabled(true);
+    if (auto* drive = Van->getComponent<platform::Animator>()) drive->setEnabled(true);
     gameObject().setActive(false);
-    if (RobotPositions) RobotPositions->setActive(false);
+    RobotPositions->setActive(false);
   }
 }
 

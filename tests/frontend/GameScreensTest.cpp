@@ -289,3 +289,27 @@ TEST_F(GameScreens, AScreenshotRunWritesItsLayoutBesideTheImage) {
   fs::remove(file + ".json");
   fs::remove_all(dir + "-shot");
 }
+
+class ScreenshotMoment : public GameScreens, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ScreenshotMoment, AMomentBetweenTwoFramesIsReachedAndTheRunReturns) {
+  // Moments that are no whole number of frames: the last frame is cut short
+  // in whole microseconds and lands on the moment, instead of rounding to
+  // nothing and spinning for ever.
+  const std::string file = dir + "-moment.png";
+  app::ScreenshotOptions o;
+  o.game.dataDir = dir + "-moment";
+  o.file = file;
+  o.afterSeconds = GetParam();
+  o.width = 320;
+  o.height = 240;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runScreenshot(o, out, err), 0) << err.str();
+  EXPECT_TRUE(fs::exists(file));
+  fs::remove(file);
+  fs::remove(file + ".json");
+  fs::remove_all(dir + "-moment");
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenshotMoment,
+                         ::testing::Values(4.1, 0.0000004, 3.0000001));

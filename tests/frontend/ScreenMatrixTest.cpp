@@ -11,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/GameHost.h"
 #include "frontend/Snapshot.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "tests/frontend/LayoutFile.h"
 #include "tests/frontend/XvfbDisplay.h"
@@ -49,6 +50,7 @@ TEST(ScreenMatrix, EveryControlReachableAndEveryTextReadableAtEachSizeAndMoment)
   frontend::Snapshot shot;
   std::string error;
   ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
+  shot.setWording(scenes::playerWording());
   {
     app::GameHost host({dir, 1});
     platform::Engine& e = host.engine();

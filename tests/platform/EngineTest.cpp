@@ -318,6 +318,7 @@ struct DelayCase {
   bool destroyScene;
   float timeScale;
   bool expectRan;
+  bool byMember = false;  ///< invoke<&Recorder::Ping> instead of invoke("Ping")
 };
 
 class DelayedCall : public ::testing::TestWithParam<DelayCase> {};
@@ -330,7 +331,10 @@ TEST_P(DelayedCall, RunsInGameTime) {
   Recorder* r = nullptr;
   g.build([&](Scene& sc) { r = &sc.create("A").addComponent<Recorder>("a"); });
   g.frame();
-  r->invoke("Ping", 1.0f);
+  if (c.byMember)
+    r->invoke<&Recorder::Ping>(1.0f);
+  else
+    r->invoke("Ping", 1.0f);
   g.engine.time().setTimeScale(c.timeScale);
   if (c.hide) g.get("A").setActive(false);
   if (c.destroyScene) g.engine.loadScene(1);
@@ -340,18 +344,22 @@ TEST_P(DelayedCall, RunsInGameTime) {
   EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "a.Ping"), c.expectRan ? 1 : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DelayedCall,
-                         ::testing::Values(DelayCase{"plain", false, false, 1.0f, true},
-                                           DelayCase{"survives hiding", true, false, 1.0f, true},
-                                           DelayCase{"ends with the scene", false, true, 1.0f,
-                                                     false},
-                                           DelayCase{"held at speed 0", false, false, 0.0f, false}),
-                         [](const auto& i) {
-                           std::string n = i.param.name;
-                           for (auto& ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelayedCall,
+    ::testing::Values(DelayCase{"plain", false, false, 1.0f, true},
+                      DelayCase{"survives hiding", true, false, 1.0f, true},
+                      DelayCase{"ends with the scene", false, true, 1.0f, false},
+                      DelayCase{"held at speed 0", false, false, 0.0f, false},
+                      DelayCase{"by member", false, false, 1.0f, true, true},
+                      DelayCase{"by member survives hiding", true, false, 1.0f, true, true},
+                      DelayCase{"by member ends with the scene", false, true, 1.0f, false, true},
+                      DelayCase{"by member held at speed 0", false, false, 0.0f, false, true}),
+    [](const auto& i) {
+      std::string n = i.param.name;
+      for (auto& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
 
 TEST(DelayedCall, UnknownNameIsAnError) {
   TestGame g;
