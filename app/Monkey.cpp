@@ -51,7 +51,6 @@ class Monkey {
  public:
   Monkey(const MonkeyOptions& o, GameHost& host)
       : o_(o),
-        host_(host),
         e_(host.engine()),
         rng_(o.seed * 6364136223846793005ULL + 1442695040888963407ULL),
         invariants_(e_, host.prefs()),
@@ -215,7 +214,6 @@ class Monkey {
   }
 
   const MonkeyOptions& o_;
-  GameHost& host_;
   Engine& e_;
   platform::Random rng_;
   InvariantChecker invariants_;

@@ -244,7 +244,7 @@ class NoFillAdSdk final : public AdSdk {
   void pump(Engine& engine) override;
 
   [[nodiscard]] const GlobalOptions& globalOptions() const { return options_; }
-  std::uint64_t loadsRequested() const { return loads_; }
+  [[nodiscard]] std::uint64_t loadsRequested() const { return loads_; }
 
  private:
   void postNow(std::function<void()> event) { queue_.post(now_, std::move(event)); }

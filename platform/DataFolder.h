@@ -29,7 +29,7 @@ class SqliteSettingsStore;
 void prepareDataFolder(const std::string& dir);
 
 /// A plain-words cause for an errno value ("permission denied", "the disk is full", ...).
-std::string describeErrno(int error);
+[[nodiscard]] std::string describeErrno(int error);
 
 class DataFolderLock {
  public:
@@ -45,7 +45,7 @@ class DataFolderLock {
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-  bool held() const { return fd_ >= 0; }
+  [[nodiscard]] bool held() const { return fd_ >= 0; }
 
   /// The lock file in a data folder.
   static std::string fileIn(const std::string& dir) { return dir + "/minimart.lock"; }
@@ -65,10 +65,10 @@ class StartBackups {
   explicit StartBackups(std::string dataDir) : dir_(std::move(dataDir) + "/backups") {}
   /// Saves a copy of the open store (SQLite's backup API) and drops the
   /// copies beyond kKept. Returns the new copy's path.
-  std::string save(const SqliteSettingsStore& store) const;
+  [[nodiscard]] std::string save(const SqliteSettingsStore& store) const;
   /// The kept copies, newest first.
-  std::vector<std::string> list() const;
-  const std::string& folder() const { return dir_; }
+  [[nodiscard]] std::vector<std::string> list() const;
+  [[nodiscard]] const std::string& folder() const { return dir_; }
 
  private:
   std::string dir_;

@@ -28,7 +28,7 @@ class Device {
   /// What the game asked for (the window reads these).
   [[nodiscard]] ScreenSleep screenSleep() const { return screenSleep_; }
   [[nodiscard]] int vSyncCount() const { return vSync_; }
-  std::uint64_t vibrations() const { return vibrations_; }
+  [[nodiscard]] std::uint64_t vibrations() const { return vibrations_; }
 
  protected:
   ScreenSleep screenSleep_ = ScreenSleep::System;
@@ -38,7 +38,7 @@ class Device {
 
 /// True for an address that openUrl may hand to the browser: http:// or
 /// https:// followed by printable characters without spaces or quotes.
-bool isSafeWebAddress(std::string_view url);
+[[nodiscard]] bool isSafeWebAddress(std::string_view url);
 
 /// The real device on a Linux desktop: /proc/meminfo, and web addresses handed
 /// to a launcher program (xdg-open) started directly (posix_spawnp, no shell).
@@ -55,7 +55,7 @@ class LinuxDevice final : public Device {
   void setVSyncCount(int count) override { vSync_ = count; }
 
   /// Launchers started and not yet exited.
-  int launchersRunning() const;
+  [[nodiscard]] int launchersRunning() const;
   /// Blocks until every launcher started so far has exited and been reaped.
   void waitForLaunchers() const;
 

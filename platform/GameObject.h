@@ -42,7 +42,7 @@ class GameObject {
   void setActive(bool active);
   /// How many times the object has become active in the hierarchy (for
   /// components that start over when their object is shown again).
-  std::uint32_t activations() const { return activations_; }
+  [[nodiscard]] std::uint32_t activations() const { return activations_; }
 
   [[nodiscard]] GameObject* parent() const { return parent_; }
   [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
@@ -58,9 +58,9 @@ class GameObject {
   [[nodiscard]] T* getComponentInParent() const;
 
   // Local transform.
-  glm::vec3 localPosition() const { return localPosition_; }
+  [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
-  glm::vec3 localScale() const { return localScale_; }
+  [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
   void setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
     moved();
@@ -74,15 +74,15 @@ class GameObject {
     moved();
   }
   // World transform.
-  glm::vec3 position() const;
+  [[nodiscard]] glm::vec3 position() const;
   [[nodiscard]] glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
   /// Kept until this object or one above it moves.
-  const glm::mat4& worldMatrix() const;
+  [[nodiscard]] const glm::mat4& worldMatrix() const;
   /// Goes up whenever the world transform may have changed (for caches of
   /// world-space shapes).
-  std::uint32_t worldVersion() const { return worldVersion_; }
+  [[nodiscard]] std::uint32_t worldVersion() const { return worldVersion_; }
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 

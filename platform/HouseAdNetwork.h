@@ -93,8 +93,8 @@ class HouseAdNetwork final : public AdSdk {
   [[nodiscard]] bool rewardClaimable() const;
   /// The player's stored answer allows personalised ads.
   [[nodiscard]] bool personalisedAds() const;
-  std::uint64_t loadsRequested() const { return loadsRequested_; }
-  std::uint64_t loadsFilled() const { return loadsFilled_; }
+  [[nodiscard]] std::uint64_t loadsRequested() const { return loadsRequested_; }
+  [[nodiscard]] std::uint64_t loadsFilled() const { return loadsFilled_; }
 
   struct BannerState {
     std::string unitId;

@@ -18,12 +18,13 @@ class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
   /// The key's value, or `fallback` when it has never been written.
-  virtual std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const = 0;
+  [[nodiscard]] virtual std::int32_t getInt(std::string_view key,
+                                            std::int32_t fallback = 0) const = 0;
   virtual void setInt(std::string_view key, std::int32_t value) = 0;
   [[nodiscard]] virtual bool hasKey(std::string_view key) const = 0;
   virtual void deleteAll() = 0;
   /// Every key and value, sorted by key.
-  virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+  [[nodiscard]] virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
   /// A quiet moment (a scene load, the end of a shift): a store that keeps a
   /// write log may fold it into its file now instead of during a frame.
   virtual void checkpoint() {}
@@ -57,7 +58,8 @@ class ChangeWatch {
 /// A settings store held in memory only (tests, benchmarks).
 class MemorySettingsStore final : public SettingsStore {
  public:
-  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override {
+  [[nodiscard]] std::int32_t getInt(std::string_view key,
+                                    std::int32_t fallback = 0) const override {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
   }
@@ -77,10 +79,10 @@ class MemorySettingsStore final : public SettingsStore {
     values_.clear();
     noteChange();
   }
-  std::vector<std::pair<std::string, std::int32_t>> entries() const override {
+  [[nodiscard]] std::vector<std::pair<std::string, std::int32_t>> entries() const override {
     return {values_.begin(), values_.end()};
   }
-  std::uint64_t writeCount() const { return writes_; }
+  [[nodiscard]] std::uint64_t writeCount() const { return writes_; }
 
  private:
   std::map<std::string, std::int32_t, std::less<>> values_;

@@ -39,20 +39,20 @@ class SqliteSettingsStore final : public SettingsStore {
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
+  [[nodiscard]] std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
   /// Writes and commits. A value equal to the stored one runs no SQL.
   void setInt(std::string_view key, std::int32_t value) override;
   [[nodiscard]] bool hasKey(std::string_view key) const override;
   void deleteAll() override;
-  Entries entries() const override;
+  [[nodiscard]] Entries entries() const override;
   /// Folds the write log into the file; a reader in the way is not waited for.
   void checkpoint() override;
 
   [[nodiscard]] const std::string& path() const { return path_; }
   /// SQL statements run since opening (tests check that reads run none).
-  std::uint64_t statementsRun() const { return statements_; }
+  [[nodiscard]] std::uint64_t statementsRun() const { return statements_; }
   /// Checkpoints run since opening, asked for or forced by a long log.
-  std::uint64_t checkpointsRun() const { return checkpoints_; }
+  [[nodiscard]] std::uint64_t checkpointsRun() const { return checkpoints_; }
   /// Commits after which the log is folded in even without a quiet moment.
   static constexpr std::uint64_t kCommitsBeforeForcedCheckpoint = 20000;
 
@@ -99,6 +99,6 @@ class SqliteSettingsStore final : public SettingsStore {
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.
-std::string defaultDataDir();
+[[nodiscard]] std::string defaultDataDir();
 
 }  // namespace platform

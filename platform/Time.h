@@ -18,7 +18,7 @@ constexpr int kMaxFixedStepsPerFrame = 10;   ///< catch-up cap after a long fram
 constexpr Micros toMicros(double seconds) {
   return static_cast<Micros>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-constexpr float toSeconds(Micros us) {
+[[nodiscard]] constexpr float toSeconds(Micros us) {
   return static_cast<float>(us) / 1e6f;
 }
 
@@ -36,7 +36,7 @@ class Time {
   [[nodiscard]] Micros gameNowMicros() const { return gameNow_; }
   [[nodiscard]] Micros realNowMicros() const { return realNow_; }
   [[nodiscard]] Micros gameDeltaMicros() const { return gameDelta_; }
-  std::uint64_t frameCount() const { return frame_; }
+  [[nodiscard]] std::uint64_t frameCount() const { return frame_; }
 
   /// The game speed. Negative values are treated as 0.
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0.0f : scale; }

@@ -130,7 +130,7 @@ class ScreenLayer : public Behaviour {
   bool keepsEdgeClear = false;
 
   /// When the element was last shown (Engine::nextStamp); 0 before that.
-  std::uint64_t shownAt() const { return shownAt_; }
+  [[nodiscard]] std::uint64_t shownAt() const { return shownAt_; }
   void OnEnable() override;
 
  private:

@@ -73,8 +73,8 @@ class Wiring {
   Wiring& callsByName(std::string_view method);
 
   /// Fields left empty, and the names of methods the component lacks.
-  const std::vector<std::string>& missing() const { return missing_; }
-  const std::vector<std::string>& unknownMethods() const { return unknownMethods_; }
+  [[nodiscard]] const std::vector<std::string>& missing() const { return missing_; }
+  [[nodiscard]] const std::vector<std::string>& unknownMethods() const { return unknownMethods_; }
 
   /// Test rigs that build a component only as a neighbour of the one under
   /// test fill its empty required wires with stand-ins: hidden objects named

@@ -33,7 +33,7 @@ inline constexpr int kStartingMoney = 200;
 namespace progress {
 
 /// a + b, held at the ends of the 32-bit range instead of wrapping around.
-constexpr std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+[[nodiscard]] constexpr std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t r = static_cast<std::int64_t>(a) + b;
   if (r > INT32_MAX) return INT32_MAX;
   if (r < INT32_MIN) return INT32_MIN;

@@ -31,7 +31,7 @@ enum class MoneyCause : std::uint8_t {
 };
 inline constexpr std::size_t kMoneyCauseCount = 8;
 
-std::string_view causeName(MoneyCause c);
+[[nodiscard]] std::string_view causeName(MoneyCause c);
 
 /// Units of each kind paid for and not yet placed on a shelf nor refunded;
 /// stored, so that an order cut short by leaving the store is settled later.
@@ -39,7 +39,7 @@ inline constexpr std::array<std::string_view, kKindCount> kOwedKeys{
     "bowed",  "raowed", "anowed", "wlowed",  "icowed",
     "ckowed", "browed", "dnowed", "gapowed", "ornowed"};
 
-inline std::string_view owedKey(ProductKind k) {
+[[nodiscard]] inline std::string_view owedKey(ProductKind k) {
   return kOwedKeys[static_cast<std::size_t>(k)];
 }
 
@@ -53,8 +53,10 @@ class Ledger {
   std::array<std::int64_t, kKindCount> unitsPlaced{};  ///< placed by fills against what was owed
   std::array<std::int64_t, kKindCount> unitsRefunded{};
 
-  std::int64_t moneyOf(MoneyCause c) const { return money[static_cast<std::size_t>(c)]; }
-  std::int64_t moneyTotal() const;
+  [[nodiscard]] std::int64_t moneyOf(MoneyCause c) const {
+    return money[static_cast<std::size_t>(c)];
+  }
+  [[nodiscard]] std::int64_t moneyTotal() const;
 };
 
 /// Changes the money by `amount` (held at the 32-bit ends) and notes the

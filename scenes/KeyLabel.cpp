@@ -17,7 +17,7 @@ void KeyLabel::Update() {
   if (drawn_ && value == shown_) return;
   shown_ = value;
   drawn_ = true;
-  text->setText(caption + std::to_string(value));
+  text->setText(caption + std::to_string(value) + suffix);
 }
 
 }  // namespace scenes

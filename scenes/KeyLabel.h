@@ -1,5 +1,6 @@
-// A screen label that shows a stored number with a caption before it, read
-// again every frame ("Bill to type: 24" on the calculator).
+// A label (on the screen or in the store) that shows a stored number between
+// a caption and a suffix, read again every frame ("Bill to type: 24" on the
+// calculator, "Banana: 8 coins" on a shelf's sign).
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ class KeyLabel : public platform::Behaviour {
   platform::Text* text = nullptr;
   std::string key;
   std::string caption;
+  std::string suffix;  ///< after the number ("Banana: 8 coins")
 
   void declareWires(platform::Wiring& w) override;
   void Update() override;

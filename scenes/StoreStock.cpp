@@ -12,6 +12,8 @@
 #include "checkout/BtnController.h"
 #include "platform/PathFollower.h"
 #include "progress/Catalogue.h"
+#include "scenes/KeyLabel.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
@@ -221,6 +223,15 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
 
   out.stockText = &kit::worldLabel(s, std::string(k.stockText), &shelf,
                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.3f, 0}, "0");
+  // The shelf's sign: what it holds and what it sells for, read again every frame.
+  WorldText& sign = kit::worldLabel(s, kindName(k) + "Sign", &shelf,
+                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.75f, 0}, "", 18.0f);
+  sign.colour = kit::kHighlight;
+  auto& signPrice = sign.gameObject().addComponent<KeyLabel>();
+  signPrice.text = &sign;
+  signPrice.key = std::string(k.saleKey);
+  signPrice.caption = std::string(displayName(k.kind)) + ": ";
+  signPrice.suffix = " coins";
   return out;
 }
 

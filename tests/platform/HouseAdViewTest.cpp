@@ -17,9 +17,11 @@ using testing_support::TestGame;
 namespace {
 
 struct Screens {
-  TestGame g;
+  // The network before the engine: the engine's teardown destroys the view,
+  // which tells its network, so the network must still be there.
   MemorySettingsStore adStore;
   HouseAdNetwork network{HouseAdConfig{}, adStore};
+  TestGame g;
   HouseAdView* view = nullptr;
 
   Screens() {
