@@ -17,9 +17,11 @@ using testing_support::TestGame;
 namespace {
 
 struct Screens {
-  TestGame g;
+  // The network outlives the game's scene: the view tells the network when
+  // the scene destroys it, so the game goes first.
   MemorySettingsStore adStore;
   HouseAdNetwork network{HouseAdConfig{}, adStore};
+  TestGame g;
   HouseAdView* view = nullptr;
 
   Screens() {
