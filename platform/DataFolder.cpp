@@ -30,7 +30,8 @@ std::string describeErrno(int error) {
       return "the file system is read-only";
     case ENOSPC:
     case EDQUOT:
-      return "the disk is full";
+    case EFBIG:
+      return "the disk is full (no room to write)";
     case ENAMETOOLONG:
       return "the name is too long for the file system";
     case ELOOP:

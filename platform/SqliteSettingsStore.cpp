@@ -78,7 +78,15 @@ class StructureDamage : public StoreError {
   const bool shmThere = ::lstat(shm.c_str(), &shmStat) == 0;
   const bool shmUnusable =
       shmThere && (!S_ISREG(shmStat.st_mode) || ::access(shm.c_str(), R_OK | W_OK) != 0);
-  if (shmUnusable) {
+  // A file-size limit (EFBIG) leaves no room to write just as a full disk does.
+  if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG) {
+    cause = "the disk is full (no room to write)";
+    advice = "Free some space and try again.";
+  } else if (sqliteCode == SQLITE_IOERR_WRITE || sqliteCode == SQLITE_IOERR_FSYNC ||
+             sqliteCode == SQLITE_IOERR_TRUNCATE) {
+    cause = "the disk refused the write (it is full, or failing)";
+    advice = "Free some space and try again; if it goes on, check the disk.";
+  } else if (shmUnusable) {
     cause = "its shared-memory file '" + shm + "' cannot be used (" +
             (S_ISREG(shmStat.st_mode) ? describeErrno(EACCES) : std::string("it is not a file")) +
             ")";
@@ -86,9 +94,6 @@ class StructureDamage : public StoreError {
   } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     cause = "it is busy: another process holds a lock on it";
     advice = "Try again once that process is done.";
-  } else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
-    cause = "the disk is full";
-    advice = "Free some space and try again.";
   } else if (sqliteCode == SQLITE_IOERR_SHMOPEN || sqliteCode == SQLITE_IOERR_SHMSIZE ||
              sqliteCode == SQLITE_IOERR_SHMMAP || sqliteCode == SQLITE_IOERR_SHMLOCK ||
              sqliteCode == SQLITE_READONLY_CANTINIT) {

@@ -34,7 +34,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
 
   // Hidden until the menu's first frame shows it.
   GameObject& panel =
-      kit::panel(s, "MenuPnl", &canvas, {0.5f, 0}, {0, 100}, {560, 600}, kit::kPanel, false);
+      kit::panel(s, "MenuPnl", &canvas, {0.5f, 0.5f}, {0, 30}, {560, 600}, kit::kPanel, false);
   kit::label(s, "MenuTitle", &panel, {0.5f, 0}, {0, 20}, {500, 70}, "Minimart", 52.0f);
   kit::label(s, "CashCaption", &panel, {0.5f, 0}, {-90, 100}, {160, 44}, "Coins", 28.0f);
   menu.CashText = &kit::label(s, "CashText", &panel, {0.5f, 0}, {90, 100}, {200, 44}, "0", 32.0f);

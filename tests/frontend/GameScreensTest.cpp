@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "tests/frontend/LayoutFile.h"
@@ -35,6 +36,7 @@ class GameScreens : public ::testing::Test {
     fs::remove_all(dir);
     std::string error;
     ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
+    shot.setWording(scenes::playerWording());
     host = std::make_unique<app::GameHost>(app::HostOptions{dir, 4});
     host->engine().loadSceneNow(scenes::kSplash);
   }
@@ -107,6 +109,27 @@ class GameScreens : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(shot.savePng(std::string(MINIMART_ARTIFACT_DIR) + "/" + name, &error)) << error;
   }
+  /// Renders the screen as it stands at the four window shapes, keeps each
+  /// image and checks its layout; the 1280x720 render is the last one left.
+  void keepAtEverySize(const std::string& name) {
+    const glm::ivec2 sizes[] = {{1920, 1080}, {800, 600}, {720, 1280}, {1280, 720}};
+    std::string error, why;
+    for (glm::ivec2 size : sizes) {
+      ASSERT_TRUE(shot.resize(size.x, size.y, &error)) << error;
+      shot.render(e());
+      const std::string file =
+          name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+      keep(file);
+      testing_support::LayoutFile layout;
+      ASSERT_TRUE(testing_support::LayoutReader::load(
+          std::string(MINIMART_ARTIFACT_DIR) + "/" + file + ".json", layout, why))
+          << why;
+      const auto problems = testing_support::layoutProblems(layout);
+      std::string all;
+      for (const auto& p : problems) all += "\n  " + p;
+      EXPECT_TRUE(problems.empty()) << file << all;
+    }
+  }
   static const Visual* visualOf(GameObject& o) {
     if (auto* v = o.getComponent<Visual>()) return v;
     for (GameObject* c : o.children())
@@ -125,8 +148,7 @@ class GameScreens : public ::testing::Test {
 TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // The menu, with its play button where the scene puts it.
   playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("PlayBtn"); }, 20);
-  shot.render(e());
-  keep("screen_menu.png");
+  keepAtEverySize("screen_menu");
   glm::vec2 tl, sz;
   ASSERT_TRUE(rectOf("PlayBtn", tl, sz));
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kButton, 20), 0.5);
@@ -134,8 +156,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // A shopper at the counter: the basket on the desk in its own colour.
   playUntil([&] { return shown("BillTokri") && e().scene()->number() == scenes::kStore; }, 600);
   for (int i = 0; i < 30; ++i) e().step(kFrame);  // the basket slides to the scanner
-  shot.render(e());
-  keep("screen_counter.png");
+  keepAtEverySize("screen_counter");
   GameObject& basket = *e().find("BillTokri");
   const Visual* bv = visualOf(basket);
   ASSERT_NE(bv, nullptr);
@@ -156,8 +177,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   host->prefs().setInt("paisa", 500);
   ASSERT_TRUE(e().find("StoreBtn")->getComponent<Button>()->click());
   e().step(kFrame);
-  shot.render(e());
-  keep("screen_order_panel.png");
+  keepAtEverySize("screen_order_panel");
   ASSERT_TRUE(shown("RacksCheck"));
   GameObject* panel = nullptr;
   for (GameObject* c : e().find("RacksCheck")->children())
@@ -182,8 +202,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
     e().step(kFrame);
   }
   e().step(kFrame);
-  shot.render(e());
-  keep("screen_delivery.png");
+  keepAtEverySize("screen_delivery");
   ASSERT_TRUE(rectOf("TruckNotificationBanana", tl, sz));
   const auto* notice = e().find("TruckNotificationBanana")->getComponent<Image>();
   ASSERT_NE(notice, nullptr);
@@ -313,3 +332,37 @@ TEST_P(ScreenshotMoment, AMomentBetweenTwoFramesIsReachedAndTheRunReturns) {
 
 INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenshotMoment,
                          ::testing::Values(4.1, 0.0000004, 3.0000001));
+
+TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
+  // A first run asks for consent; the player answers with the pointer.
+  const double end = e().time().realtime() + 30;
+  while (!shown("ConsentAcceptBtn")) {
+    ASSERT_LT(e().time().realtime(), end) << "no consent screen";
+    e().step(kFrame);
+  }
+  ASSERT_TRUE(clickDrawn("ConsentAcceptBtn"));
+  for (int i = 0; i < 30; ++i) e().step(kFrame);
+  EXPECT_FALSE(shown("ConsentScreen")) << "the answer went to what lies beneath";
+}
+
+TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape) {
+  playUntil([&] { return e().scene()->number() == scenes::kStore && shown("HomeBtn") &&
+                         !shown("HouseAd") && !shown("LoadingPnl"); },
+            120);
+  ASSERT_TRUE(e().find("PriceBtn")->getComponent<Button>()->click());
+  e().step(kFrame);
+  ASSERT_TRUE(shown("PriceBoard"));
+  keepAtEverySize("screen_price_board");
+  ASSERT_TRUE(e().find("PriceCloseBtn")->getComponent<Button>()->click());
+
+  const struct {
+    const char* panel;
+    const char* file;
+  } moments[] = {{"CalculatorPnl", "screen_calculator"},
+                 {"CompleteTask", "screen_task_complete"},
+                 {"ChkOutPnl", "screen_sales_summary"}};
+  for (const auto& m : moments) {
+    playUntil([&] { return shown(m.panel) && !shown("HouseAd"); }, 900);
+    keepAtEverySize(m.file);
+  }
+}

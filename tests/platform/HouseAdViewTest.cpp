@@ -17,8 +17,8 @@ using testing_support::TestGame;
 namespace {
 
 struct Screens {
-  // The network outlives the game's scene: the view tells the network when
-  // the scene destroys it, so the game goes first.
+  // The network before the engine: the engine's teardown destroys the view,
+  // which tells its network, so the network must still be there.
   MemorySettingsStore adStore;
   HouseAdNetwork network{HouseAdConfig{}, adStore};
   TestGame g;

@@ -4,7 +4,9 @@
 // its -wal and -shm keeps its SHA-256. And the machine in the way (read-only,
 // permission, busy, shared memory) is reported as such, never as damage.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,6 +293,53 @@ TEST_F(BlockedFile, AFileLockedByAnotherConnectionIsBusyNotDamaged) {
   }
   run(other, "COMMIT");
   sqlite3_close(other);
+  SqliteSettingsStore s(file);
+  EXPECT_EQ(s.getInt("paisa"), 200);
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs `body` in a child whose files may not grow beyond `limit` bytes (a
+/// full disk, as the writes see it); returns what the body returned.
+std::string withFileSizeLimit(rlim_t limit, const std::function<std::string()>& body) {
+  return storetest::inChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit l{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &l) != 0) return std::string("setrlimit failed");
+    return body();
+  });
+}
+
+TEST_F(BlockedFile, AFullDiskIsReportedAsFullWhenCreatingAndWhenSaving) {
+  const std::string fresh = (dir / "fresh" / "progress.db").string();
+  const std::string atCreate = withFileSizeLimit(2048, [&] {
+    try {
+      SqliteSettingsStore s(fresh);
+      return std::string("created");
+    } catch (const StoreError& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_NE(atCreate.find("full"), std::string::npos) << atCreate;
+  EXPECT_EQ(atCreate.find("damaged"), std::string::npos) << atCreate;
+  EXPECT_FALSE(fs::exists(fresh)) << "no half-made file where the store is expected";
+
+  const std::string file = SqliteSettingsStore::fileIn(dir.string());
+  healthyStore(file);
+  const auto before = hashes(dir);
+  const std::string atSave = withFileSizeLimit(1024, [&] {
+    try {
+      SqliteSettingsStore s(file);
+      s.setInt("paisa", 201);
+      return std::string("saved");
+    } catch (const StoreError& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_NE(atSave.find("the disk is full"), std::string::npos) << atSave;
+  EXPECT_EQ(atSave.find("damaged"), std::string::npos) << atSave;
   SqliteSettingsStore s(file);
   EXPECT_EQ(s.getInt("paisa"), 200);
 }

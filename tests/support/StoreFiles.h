@@ -128,15 +128,13 @@ class Folder : public ::testing::Test {
   fs::path dir;
 };
 
-/// Runs `body` in a child process as an ordinary user (nobody) when the
-/// test runs as root; returns the text the body returned.
-inline std::string asOrdinaryUser(const std::function<std::string()>& body) {
+/// Runs `body` in a child process; returns the text the body returned.
+inline std::string inChild(const std::function<std::string()>& body) {
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
     std::string r;
     try {
       r = body();
@@ -157,6 +155,16 @@ inline std::string asOrdinaryUser(const std::function<std::string()>& body) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "child failed with status " + std::to_string(status);
   return r;
+}
+
+/// Runs `body` in a child process as an ordinary user (nobody) when the
+/// test runs as root; returns the text the body returned.
+inline std::string asOrdinaryUser(const std::function<std::string()>& body) {
+  return inChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      return std::string("cannot become an ordinary user");
+    return body();
+  });
 }
 
 }  // namespace storetest
