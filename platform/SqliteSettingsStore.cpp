@@ -650,7 +650,17 @@ void SqliteSettingsStore::copyTo(const std::string& from, const std::string& des
 }
 
 std::string SqliteSettingsStore::restore(const std::string& from, const std::string& to) {
-  inspect(from);
+  try {
+    inspect(from);
+  } catch (const StoreError& e) {
+    // The advice in the message is for a progress file in use; for a copy
+    // that is refused, only its cause matters.
+    std::string cause = e.what();
+    if (const auto cut = cause.find(" Nothing was changed."); cut != std::string::npos)
+      cause.erase(cut);
+    throw StoreError("cannot restore: " + cause + " Nothing was changed; the progress file '" +
+                     to + "' stays as it was.");
+  }
   {
     CheckView view(from);
     copyDatabase(view.db(), from, to + ".restore");
