@@ -82,7 +82,7 @@ void InvariantChecker::rebase() {
 bool InvariantChecker::check(std::string& why) {
   if (engine_.scenesLoaded() != loads_) sceneChanged();
   const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
-                  checkLoading(why) && checkModals(why);
+                  checkLoading(why) && checkPaused(why) && checkModals(why);
   lastGame_ = engine_.time().gameNowMicros();
   return ok;
 }
@@ -101,6 +101,9 @@ void InvariantChecker::sceneChanged() {
   for (const char* name : kModals)
     if (GameObject* o = engine_.find(name)) modals_.push_back(o);
   calculator_ = engine_.find("CalculatorPnl");
+  taskPanel_ = engine_.find("CompleteTask");
+  countdown_ = engine_.find("_Timer_Panel");
+  pausedSince_ = -1;
   menuLoading_ = scene_->number() == scenes::kMenu ? engine_.find("loading") : nullptr;
   double slowestVisit = 0;
   for (const auto& o : scene_->objects()) {
@@ -224,6 +227,24 @@ bool InvariantChecker::checkLoading(std::string& why) {
     why = "loading: the loading screen has been up for " + seconds(now - loadingSince_) +
           " and the next scene has not come (game speed " +
           std::to_string(engine_.time().timeScale()) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkPaused(std::string& why) {
+  // The game stands still only under what lets the player go on: the
+  // task-complete panel (its next-task button) or an advert's countdown.
+  const bool resumable = shown(taskPanel_) || shown(countdown_);
+  if (engine_.time().timeScale() > 0.0f || resumable) {
+    pausedSince_ = -1;
+    return true;
+  }
+  const Micros now = engine_.time().realNowMicros();
+  if (pausedSince_ < 0) pausedSince_ = now;
+  if (static_cast<double>(now - pausedSince_) > limits.pausedSeconds * 1e6) {
+    why = "paused: the game has stood still for " + seconds(now - pausedSince_) +
+          " with nothing on screen to go on";
     return false;
   }
   return true;

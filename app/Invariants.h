@@ -14,6 +14,8 @@
 //                 holds at least one product, and soon offers a button to go on
 //   loading       a loading screen that leads to another scene gets there in
 //                 its own time
+//   paused        the game stands still only under the task-complete panel or
+//                 an advert's countdown, which let the player go on
 //   modals        a shown panel that blocks play has a shown button inside it
 #pragma once
 
@@ -41,6 +43,8 @@ struct InvariantLimits {
   double basketWithoutButtonSeconds = 5.0;
   /// Real seconds from the home button (or the menu's play button) to the next scene.
   double loadingSeconds = 30.0;
+  /// Real seconds the game may stand still with nothing on screen to resume it.
+  double pausedSeconds = 2.0;
   /// Extra game seconds a shopper may take beyond its derived bound.
   double shopperSlackSeconds = 20.0;
   /// When set (> 0), replaces the derived shopper bound: tests use it.
@@ -74,6 +78,7 @@ class InvariantChecker {
   bool checkShoppers(std::string& why);
   bool checkCounter(std::string& why);
   bool checkLoading(std::string& why);
+  bool checkPaused(std::string& why);
   bool checkModals(std::string& why);
   void sceneChanged();
 
@@ -90,6 +95,9 @@ class InvariantChecker {
   std::vector<const platform::GameObject*> modals_;
   const platform::GameObject* calculator_ = nullptr;
   const platform::GameObject* menuLoading_ = nullptr;
+  const platform::GameObject* taskPanel_ = nullptr;
+  const platform::GameObject* countdown_ = nullptr;
+  platform::Micros pausedSince_ = -1;  ///< real time the game stood still with nothing to resume it
   std::unordered_map<const platform::GameObject*, platform::Micros> inside_;  ///< game time counted
   double shopperBound_ = 0;
   platform::Micros basketStuckFor_ = 0;  ///< game time with a basket and no button

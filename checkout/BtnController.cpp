@@ -65,6 +65,7 @@ void BtnController::Start() {
 }
 
 void BtnController::Update() {
+  if (!labels_.changed(prefs())) return;
   total->setNumber(prefs().getInt(keys::kBill));
   TotalCoins->setNumber(prefs().getInt(keys::kMoney));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class AudioSource;
@@ -21,6 +22,10 @@ class CounterGateControl;
 
 class BtnController : public platform::Behaviour {
   MINIMART_COMPONENT(BtnController)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
+ public:
  public:
   void declareWires(platform::Wiring& w) override;
   static BtnController* Instance;

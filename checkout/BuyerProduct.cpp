@@ -20,7 +20,6 @@ MINIMART_METHODS(BuyerProduct)
 
 void BuyerProduct::Awake() {
   if (!instance) instance = this;
-  Dummy.reserve(progress::kKindCount);
 }
 
 void BuyerProduct::OnEnable() {

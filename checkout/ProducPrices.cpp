@@ -37,6 +37,7 @@ constexpr std::array<PriceLabel, progress::kKindCount> kLabels{{
 }  // namespace
 
 void ProducPrices::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const PriceLabel& l : kLabels)
     (this->*l.label)->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
   totalbill->setNumber(prefs().getInt(progress::keys::kBill));

@@ -36,6 +36,7 @@ void TableStopper::Awake() {
   check = false;
   passing_ = nullptr;
   held_.clear();
+  held_.reserve(16);  // room for a crowd at the counter before the first frame
 }
 
 void TableStopper::OnDestroy() {

@@ -17,7 +17,8 @@ constexpr float kShakeAmplitude = 0.12f;
 
 }  // namespace
 
-CameraPose desiredPose(const DrawList& scene) {
+CameraPose desiredPose(const DrawList& scene, float aspect) {
+  const bool upright = aspect < 1.0f;
   CameraPose p;
   if (scene.player) {
     const glm::vec3 at = scene.player->position();
@@ -29,12 +30,12 @@ CameraPose desiredPose(const DrawList& scene) {
       const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
       // High and well back, so the counter, the queue and the nearest
       // shelves are in view and the cashier stands low in the frame.
-      p.eye = at - fwd * 3.2f + kUp * 5.2f + right * 1.4f;
-      p.target = at + fwd * 4.2f - kUp * 0.2f;
+      p.eye = at - fwd * 3.2f + kUp * (upright ? 7.5f : 5.2f) + right * 0.4f;
+      p.target = at + fwd * (upright ? 5.5f : 4.2f) - kUp * 0.2f;
     } else {
       // Behind and above, fixed to the world so the stick's forward stays screen-forward.
-      p.eye = at + glm::vec3(0.0f, 6.5f, -7.5f);
-      p.target = at + glm::vec3(0.0f, 0.6f, 2.5f);
+      p.eye = at + glm::vec3(0.0f, upright ? 9.0f : 6.5f, -7.5f);
+      p.target = at + glm::vec3(0.0f, 0.6f, upright ? 3.5f : 2.5f);
     }
     return p;
   }
@@ -47,17 +48,17 @@ CameraPose desiredPose(const DrawList& scene) {
   return p;
 }
 
-void CameraRig::snap(const DrawList& scene) {
-  pose_ = desiredPose(scene);
+void CameraRig::snap(const DrawList& scene, float aspect) {
+  pose_ = desiredPose(scene, aspect);
   following_ = scene.player;
   placed_ = true;
 }
 
-void CameraRig::update(const DrawList& scene, float dt) {
+void CameraRig::update(const DrawList& scene, float dt, float aspect) {
   clock_ += dt;
   shake_ = std::max(0.0f, shake_ - dt);
-  if (!placed_ || scene.player != following_) return snap(scene);
-  const CameraPose want = desiredPose(scene);
+  if (!placed_ || scene.player != following_) return snap(scene, aspect);
+  const CameraPose want = desiredPose(scene, aspect);
   const float k = 1.0f - std::exp(-kFollowRate * std::max(dt, 0.0f));
   pose_.eye += (want.eye - pose_.eye) * k;
   pose_.target += (want.target - pose_.target) * k;

@@ -300,13 +300,14 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     ImGui::SetNextItemWidth(w);
     if (sl.wholeNumbers) {
       int v = static_cast<int>(std::lround(sl.value()));
+      // No number on the slider: the scenes put its value in a label beside it.
       if (ImGui::SliderInt("##slider", &v, static_cast<int>(std::lround(sl.minValue)),
-                           static_cast<int>(std::lround(sl.maxValue)), "%d",
+                           static_cast<int>(std::lround(sl.maxValue)), "",
                            ImGuiSliderFlags_AlwaysClamp))
         sl.setValue(static_cast<float>(v));
     } else {
       float v = sl.value();
-      if (ImGui::SliderFloat("##slider", &v, sl.minValue, sl.maxValue, "%.2f",
+      if (ImGui::SliderFloat("##slider", &v, sl.minValue, sl.maxValue, "",
                              ImGuiSliderFlags_AlwaysClamp))
         sl.setValue(v);
     }
@@ -375,6 +376,7 @@ void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
 
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
+  if (plan_.dimBefore >= 0) return;  // a modal panel is up: the store behind it stays quiet
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();  // under the screen panels, over the 3D view
   for (const WorldLabel& l : world.labels) {
     const glm::vec4 clip = frame.viewProjection * glm::vec4(l.position, 1.0f);

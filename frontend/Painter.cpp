@@ -98,10 +98,11 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   const float t = engine.time().time();
   if (engine.scene()) collectScene(*engine.scene(), t, list_);
   collectScene(engine.persistentScene(), t, list_);
+  const float aspect = static_cast<float>(o.width) / static_cast<float>(std::max(o.height, 1));
   if (o.snapCamera)
-    camera_.snap(list_);
+    camera_.snap(list_, aspect);
   else
-    camera_.update(list_, o.dt);
+    camera_.update(list_, o.dt, aspect);
   if (list_.player) {
     // Walls between the camera and the player (or the floor around it)
     // turn see-through, so the player keeps its way in sight at the door.
@@ -112,7 +113,6 @@ void Painter::paint(platform::Engine& engine, const Options& o,
     list_.fadeOccluders(camera_.pose().eye, occludedTargets_);
   }
   list_.hideOccludedLabels(camera_.pose().eye);
-  const float aspect = static_cast<float>(o.width) / static_cast<float>(std::max(o.height, 1));
   const glm::mat4 view = camera_.view(), projection = camera_.projection(aspect);
   viewProjection_ = projection * view;
   renderer_.draw(list_, view, projection, camera_.pose().eye, o.width, o.height);

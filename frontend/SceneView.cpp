@@ -26,14 +26,9 @@ std::uint32_t nameHash(const std::string& s) {
   return h;
 }
 
-glm::mat4 localMatrix(const GameObject& o) {
-  return glm::translate(glm::mat4(1.0f), o.localPosition()) * glm::toMat4(o.localRotation()) *
-         glm::scale(glm::mat4(1.0f), o.localScale());
-}
-
-void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& out) {
-  if (!o.activeInHierarchy()) return;  // hidden: so is everything under it
-  const glm::mat4 world = parent * localMatrix(o);
+void visit(const GameObject& o, float time, DrawList& out) {
+  if (!o.activeInHierarchy()) return;        // hidden: so is everything under it
+  const glm::mat4& world = o.worldMatrix();  // kept by the object until it moves
   const platform::Visual* visual = nullptr;
   const platform::Animator* animator = nullptr;
   const platform::Rigidbody* body = nullptr;
@@ -64,7 +59,7 @@ void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& o
     }
     out.grow(glm::vec3(world[3]));
   }
-  for (const GameObject* child : o.children()) visit(*child, world, time, out);
+  for (const GameObject* child : o.children()) visit(*child, time, out);
 }
 
 void visitUi(GameObject& o, int parent, glm::vec2 parentTL, glm::vec2 parentSize,
@@ -120,7 +115,7 @@ bool captionIs(const UiElement& e, std::string_view caption) {
 
 void collectScene(const platform::Scene& scene, float time, DrawList& out) {
   for (const auto& o : scene.objects())
-    if (!o->parent()) visit(*o, glm::mat4(1.0f), time, out);
+    if (!o->parent()) visit(*o, time, out);
 }
 
 void collectUi(const platform::Scene& scene, std::vector<UiElement>& out) {

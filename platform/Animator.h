@@ -67,7 +67,10 @@ class Animator : public Behaviour {
   void OnEnable() override;
   void forEachBinding(const BindingVisitor& visit) override;
   void MoveBody(float dt) override;
-  Animator() { movesBodies(); }
+  Animator() {
+    movesBodies();
+    params_.reserve(8);  // the game's figures use a few; set ones need no memory mid-frame
+  }
 
   struct Param {
     std::string name;

@@ -10,9 +10,11 @@
 //   OnDestroy  when its object is destroyed (scene unload), if it had Awake
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Binding.h"
 #include "platform/MethodTable.h"
@@ -107,6 +109,7 @@ class Behaviour {
 
   friend class GameObject;
   friend class Engine;
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
   bool enabled_ = true;
@@ -115,9 +118,56 @@ class Behaviour {
   bool started_ = false;
   bool startQueued_ = false;
   bool movesBody_ = false;
-  std::uint64_t livePass_ = 0;  ///< the engine pass in which it became live
-  std::uint32_t index_ = 0;     ///< position in the engine's component list
+  std::uint32_t index_ = 0;  ///< position in the engine's component list
+
+ public:
+  /// How the engine calls FixedUpdate (0) and Update (1): a hook runs the
+  /// class's own method on each component of a run of that class (null
+  /// entries are skipped: they stopped during the pass). A class that keeps
+  /// Behaviour's empty method has no hook, so the engine never lists it.
+  using Hook = void (*)(Behaviour* const* run, std::size_t count);
+
+ private:
+  template <class T>
+  friend void setHooks(T& component);
+  static void virtualFixedUpdates(Behaviour* const* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* c = run[i]) c->FixedUpdate();
+  }
+  static void virtualUpdates(Behaviour* const* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* c = run[i]) c->Update();
+  }
+  Hook hooks_[2] = {&virtualFixedUpdates, &virtualUpdates};
+  std::uint32_t callSlot_[2] = {kNoSlot, kNoSlot};  ///< place in the engine's call lists
+  bool callQueued_[2] = {false, false};             ///< waiting to join a call list
 };
+
+/// Fills in the hooks of a component of exactly class T (GameObject::addComponent).
+/// A method the class hides from view (declared private) goes through the
+/// virtual call.
+template <class T>
+void setHooks(T& component) {
+  Behaviour& b = component;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+      b.hooks_[0] = nullptr;
+    else
+      b.hooks_[0] = [](Behaviour* const* run, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+          if (Behaviour* c = run[i]) static_cast<T*>(c)->T::FixedUpdate();
+      };
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+      b.hooks_[1] = nullptr;
+    else
+      b.hooks_[1] = [](Behaviour* const* run, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+          if (Behaviour* c = run[i]) static_cast<T*>(c)->T::Update();
+      };
+  }
+}
 
 /// Declares typeName() and methods() for a component class. Use in the class
 /// body; define the table in the .cpp with MINIMART_METHODS_BEGIN/END.

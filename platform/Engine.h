@@ -169,6 +169,28 @@ class Engine {
     bool stopRequested = false;
   };
 
+  /// The live, started components whose class has one per-frame hook, in
+  /// creation order. A component that stops leaves a hole at once (so a pass
+  /// under way skips it); one that becomes callable waits in `joining` until
+  /// the next pass begins, which is also when the holes are closed.
+  struct CallRun {  ///< consecutive components of one class
+    std::uint32_t first, count;
+    Behaviour::Hook hook;
+  };
+  struct CallList {
+    std::vector<Behaviour*> items;  ///< null: a hole
+    std::vector<CallRun> runs;
+    std::vector<Behaviour*> joining;
+    std::vector<Behaviour*> scratch;
+    bool holes = false;
+  };
+  enum : int { kFixedList = 0, kUpdateList = 1 };
+  void enlist(Behaviour& c);
+  void delist(Behaviour& c);
+  void forgetQueued(Behaviour& c);
+  void prepare(CallList& list, int which);
+  static void callAll(const CallList& list);
+
   void runStarts();
   void runFixedSteps();
   void runUpdates();
@@ -185,6 +207,7 @@ class Engine {
   void makeLive(Behaviour& c);
   void makeDead(Behaviour& c);
   void unloadScene(std::unique_ptr<Scene> scene);
+  void makeRoomForScene(const Scene& scene);
   void doPendingLoad();
 
   Services services_;
@@ -204,10 +227,12 @@ class Engine {
   std::vector<Behaviour*>
       components_;                  ///< every component, in creation order (null when destroyed)
   std::vector<Behaviour*> movers_;  ///< components that move bodies, in creation order
+  CallList calls_[2];               ///< FixedUpdate and Update lists
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> startBatch_;  ///< the Starts being run (runStarts)
   std::vector<GameObject*> pendingDestroys_;
-  std::uint64_t pass_ = 1;
+  std::vector<GameObject*> destroyBatch_;  ///< kept between frames (runDestroys)
+  std::vector<GameObject*> doomed_;
   std::uint64_t stamps_ = 0;
 
   std::vector<Timer> gameTimers_;  ///< min-heap on (due, seq)

@@ -61,15 +61,28 @@ class GameObject {
   [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
   [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat r) { localRotation_ = r; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = r;
+    moved();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   // World transform.
   [[nodiscard]] glm::vec3 position() const;
   [[nodiscard]] glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
-  [[nodiscard]] glm::mat4 worldMatrix() const;
+  /// Kept until this object or one above it moves.
+  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  /// Goes up whenever the world transform may have changed (for caches of
+  /// world-space shapes).
+  [[nodiscard]] std::uint32_t worldVersion() const { return worldVersion_; }
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 
@@ -90,6 +103,13 @@ class GameObject {
   friend class Engine;
   friend class Scene;
   Behaviour& attach(std::unique_ptr<Behaviour> component);
+  /// Marks the world transform of this object and everything under it as
+  /// stale. A stale object's descendants are all stale already.
+  void moved() {
+    if (!worldStale_) markStale();
+  }
+  void markStale();
+  void refreshWorld() const;
 
   Scene* scene_;
   std::string name_;
@@ -103,6 +123,17 @@ class GameObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldStale_ = true;
+  std::uint32_t worldVersion_ = 0;
+  struct LookMemo {  ///< the last lookAlong: its facing and the rotation it gave
+    glm::vec3 facing{0.0f};
+    glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    const GameObject* parent = nullptr;
+    std::uint32_t parentVersion = 0;
+    bool valid = false;
+  } look_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
 
@@ -110,6 +141,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
+  setHooks(ref);
   attach(std::move(c));
   return ref;
 }

@@ -28,6 +28,31 @@ class SettingsStore {
   /// A quiet moment (a scene load, the end of a shift): a store that keeps a
   /// write log may fold it into its file now instead of during a frame.
   virtual void checkpoint() {}
+  /// Goes up whenever a value may have changed (a write of a new value, a
+  /// wipe), so a reader that saw the same count before can keep what it read.
+  [[nodiscard]] std::uint64_t changeCount() const { return changes_; }
+
+ protected:
+  void noteChange() { ++changes_; }
+
+ private:
+  std::uint64_t changes_ = 0;
+};
+
+/// For labels that show stored values: remembers the store's change count
+/// at the last read.
+class ChangeWatch {
+ public:
+  /// True the first time, then only when the store changed since the last true.
+  bool changed(const SettingsStore& store) {
+    const std::uint64_t now = store.changeCount();
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
+  }
+
+ private:
+  std::uint64_t seen_ = ~std::uint64_t{0};
 };
 
 /// A settings store held in memory only (tests, benchmarks).
@@ -40,6 +65,7 @@ class MemorySettingsStore final : public SettingsStore {
   }
   void setInt(std::string_view key, std::int32_t value) override {
     auto it = values_.find(key);
+    if (it == values_.end() || it->second != value) noteChange();
     if (it == values_.end())
       values_.emplace(std::string(key), value);
     else
@@ -49,7 +75,10 @@ class MemorySettingsStore final : public SettingsStore {
   [[nodiscard]] bool hasKey(std::string_view key) const override {
     return values_.find(key) != values_.end();
   }
-  void deleteAll() override { values_.clear(); }
+  void deleteAll() override {
+    values_.clear();
+    noteChange();
+  }
   [[nodiscard]] std::vector<std::pair<std::string, std::int32_t>> entries() const override {
     return {values_.begin(), values_.end()};
   }

@@ -602,6 +602,7 @@ void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  noteChange();
   if (watcher_) watcher_(key, value, true);
   // A run with no quiet moment for a long time still keeps its log bounded.
   if (++commitsSinceCheckpoint_ >= kCommitsBeforeForcedCheckpoint) checkpoint();
@@ -611,6 +612,7 @@ void SqliteSettingsStore::deleteAll() {
   if (watcher_) watcher_({}, 0, false);
   exec("DELETE FROM prefs");
   values_.clear();
+  noteChange();
   if (watcher_) watcher_({}, 0, true);
   ++commitsSinceCheckpoint_;
 }

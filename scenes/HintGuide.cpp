@@ -21,6 +21,7 @@ void HintGuide::declareWires(platform::Wiring& w) {
       .required("scan", scan)
       .required("takeCash", takeCash)
       .required("paid", paid)
+      .required("calculator", calculator)
       .required("serveHint", serveHint)
       .required("plate", plate)
       .required("text", text);
@@ -44,6 +45,7 @@ void HintGuide::Update() {
       } else if (shown(takeCash)) {
         step_ = Step::TakingCash;
         say("Take the cash, or type the bill on the calculator");
+        if (shown(calculator)) plate->setActive(false);
       } else if (shown(scan) && step_ != Step::TakingCash) {
         step_ = Step::Scanning;
         say("Press Scan for each item in the basket");

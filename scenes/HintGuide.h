@@ -16,12 +16,13 @@ namespace scenes {
 class HintGuide : public platform::Behaviour {
   MINIMART_COMPONENT(HintGuide)
  public:
-  platform::GameObject* atTill = nullptr;     ///< shown while the cashier holds the till
-  platform::GameObject* scan = nullptr;       ///< the scan button
-  platform::GameObject* takeCash = nullptr;   ///< the take-cash button
-  platform::GameObject* paid = nullptr;       ///< the paid stamp
-  platform::GameObject* serveHint = nullptr;  ///< the game's own hint at the till
-  platform::GameObject* plate = nullptr;      ///< this guide's hint, on its plate
+  platform::GameObject* atTill = nullptr;      ///< shown while the cashier holds the till
+  platform::GameObject* scan = nullptr;        ///< the scan button
+  platform::GameObject* takeCash = nullptr;    ///< the take-cash button
+  platform::GameObject* paid = nullptr;        ///< the paid stamp
+  platform::GameObject* calculator = nullptr;  ///< while it is open it says all, and the hint waits
+  platform::GameObject* serveHint = nullptr;   ///< the game's own hint at the till
+  platform::GameObject* plate = nullptr;       ///< this guide's hint, on its plate
   platform::Text* text = nullptr;
   float lastHintSeconds = 6.0f;  ///< game time the ordering hint stays up
 

@@ -21,6 +21,7 @@ void MarketeMenu::Start() {
 }
 
 void MarketeMenu::Update() {
+  if (!money_.changed(prefs())) return;
   CashText->setNumber(prefs().getInt(progress::keys::kMoney));
 }
 

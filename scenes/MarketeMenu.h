@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class GameObject;
@@ -18,6 +19,10 @@ namespace scenes {
 
 class MarketeMenu : public platform::Behaviour {
   MINIMART_COMPONENT(MarketeMenu)
+ private:
+  platform::ChangeWatch money_;  ///< labels are set again only after a stored value changed
+
+ public:
  public:
   void declareWires(platform::Wiring& w) override;
   static constexpr int kStoreScene = 2;

@@ -206,11 +206,11 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   // The till's display: a small screen of three captioned rows, the product
   // just scanned, its price and the bill so far.
   kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.05f, -0.1f),
-             {1.3f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+             {1.6f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
   constexpr float kRow = 0.24f;
   const glm::vec3 captionAt =
-      L::kTillDisplay + glm::vec3(0.38f, 0, 0);  // the cashier sees +x on the left
-  const glm::vec3 valueAt = L::kTillDisplay + glm::vec3(-0.22f, 0, 0);
+      L::kTillDisplay + glm::vec3(0.5f, 0, 0);  // the cashier sees +x on the left
+  const glm::vec3 valueAt = L::kTillDisplay + glm::vec3(-0.3f, 0, 0);
   const char* captions[] = {"Item", "Price", "Bill"};
   for (int i = 0; i < 3; ++i)
     kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", nullptr,
@@ -294,15 +294,15 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
   script.click = &kit::sound(s, "click", "click", &calc);
   GameObject& wrong =
-      kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
+      kit::panel(s, "Incorect", &calc, {0, 0}, {20, 428}, {240, 52}, kit::kNotice, false);
   kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
   switchable(wrong);
   setLayer(wrong, Layer::Notice);
   script.Incorect = &wrong;
   closeButton(s, "CalcClose", calc);
 
-  const glm::vec2 key{70, 60};
-  auto place = [](int col, int row) { return glm::vec2(20 + 80 * col, 115 + 70 * row); };
+  const glm::vec2 key{70, 56};
+  auto place = [](int col, int row) { return glm::vec2(20 + 80 * col, 106 + 64 * row); };
   const char* digits = "789456123";
   for (int i = 0; i < 9; ++i) {
     const std::string d(1, digits[i]);
@@ -319,9 +319,9 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   kit::button(s, "KeyDel", &calc, {0, 0}, place(2, 3), key, "<")
       .bind(calc, "RemoveLastCharacter")
       .bind(wrong, "hide");
-  kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 395}, {110, 60}, "=")
+  kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 364}, {110, 56}, "=")
       .bind(calc, "OnEqualsButtonClick");
-  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 395}, {110, 60}, "OK").bind(counterObject, "OkBtn");
+  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 364}, {110, 56}, "OK").bind(counterObject, "OkBtn");
 }
 
 void buildBillPanel(Scene& s, GameObject* canvas) {
@@ -514,6 +514,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   guide.scan = counter.ScannerBtn;
   guide.takeCash = counter.CashReceiveb;
   guide.paid = counter.Stamppaid;
+  guide.calculator = &s.get("CalculatorPnl");
   guide.serveHint = cashier.AllText.back();
   guide.plate = &guideText.gameObject();
   guide.text = &guideText;

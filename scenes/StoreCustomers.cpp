@@ -44,6 +44,7 @@
 #include "progress/Catalogue.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 
@@ -192,6 +193,19 @@ void buildShoppers(Scene& s) {
   handler.Custmers = {shoppers.back()};
   handler.Temprary.assign(shoppers.begin(), shoppers.end() - 1);
 }
+
+}  // namespace
+
+void addShoppers(Scene& store, int count) {
+  auto* handler = store.get("CustomerHandler").getComponent<customers::CustomerHandler>();
+  if (!handler) throw platform::SceneBuildError("the store has no shopper ring to add to");
+  const std::vector<glm::vec3> path = shopperPath();
+  const int first = kShopperCount + 1;
+  for (int n = first; n < first + count; ++n)
+    handler->Temprary.push_back(&buildShopper(store, n, path).gameObject());
+}
+
+namespace {
 
 void buildCounterVolumes(Scene& s) {
   GameObject& gate = floorVolume(s, "CounterGate", "Untagged", L::kGateCentre, L::kGateSize);

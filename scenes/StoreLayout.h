@@ -162,7 +162,7 @@ inline constexpr float kCheckOutButtonX = 220.0f;
 inline constexpr glm::vec2 kJoystickPos{240.0f, -20.0f};  ///< from the bottom-left corner
 inline constexpr glm::vec2 kJoystickSize{180.0f, 180.0f};
 inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen
-inline constexpr glm::vec2 kCalculatorSize{280.0f, 540.0f};
+inline constexpr glm::vec2 kCalculatorSize{280.0f, 490.0f};
 inline constexpr glm::vec2 kBillPanelPos{700.0f, 90.0f};
 inline constexpr glm::vec2 kBillPanelSize{260.0f, 440.0f};
 inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};  ///< centred notices

@@ -333,9 +333,12 @@ void buildStockPieces(StoreContext& ctx) {
     const std::size_t i = progress::index(k.kind);
     const float x = i < 5 ? 20.0f : 410.0f;
     const float y = 70.0f + 90.0f * static_cast<float>(i % 5);
-    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {160, 30}, kindName(k), 20);
+    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {250, 30}, kindName(k), 20);
+    // The board keeps two labels per price; the player reads the one beside
+    // the slider, so this one is see-through.
     prices.priceTag[i] =
         &kit::label(s, std::string(k.priceTag), &board, {0, 0}, {x + 170, y}, {60, 30}, "0", 20);
+    prices.priceTag[i]->colour = glm::vec4(0.0f);
     Slider& slider = kit::slider(s, std::string(k.priceSlider), &board, {0, 0}, {x, y + 34},
                                  {250, 30}, kLowestPrice, kHighestPrice, true);
     slider.bind(board, std::string(k.priceSetter));

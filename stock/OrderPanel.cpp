@@ -59,6 +59,7 @@ void OrderPanel::OnEnable() {
 }
 
 void OrderPanel::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     costText[i]->setNumber(prefs().getInt(k.orderCostKey));

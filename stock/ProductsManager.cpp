@@ -53,6 +53,7 @@ void ProductsManager::OnDestroy() {
 }
 
 void ProductsManager::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const auto& k : kCatalogue)
     stockText[progress::index(k.kind)]->setNumber(prefs().getInt(k.shelfKey));
 }
@@ -74,6 +75,7 @@ void ProductsManager::ProductsControll() {
     // what it can, and the key is written back so that it matches the shelf.
     const std::int32_t stored = prefs().getInt(k.shelfKey);
     const auto slots = static_cast<std::int32_t>(Out(k.kind).size());
+    In(k.kind).reserve(Out(k.kind).size());  // units only move between the two lists
     const std::int32_t shown = std::clamp(stored, std::int32_t{0}, slots);
     for (std::int32_t i = 0; i < shown; ++i) placeUnit(k.kind);
     if (shown != stored) prefs().setInt(k.shelfKey, shown);

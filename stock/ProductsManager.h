@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 #include "progress/Catalogue.h"
 
 namespace platform {
@@ -26,6 +27,10 @@ using ObjectList = std::vector<platform::GameObject*>;
 
 class ProductsManager : public platform::Behaviour {
   MINIMART_COMPONENT(ProductsManager)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
+ public:
  public:
   void declareWires(platform::Wiring& w) override;
 

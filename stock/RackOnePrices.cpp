@@ -40,7 +40,7 @@ void RackOnePrices::OnEnable() {
 }
 
 void RackOnePrices::Update() {
-  if (!check) return;
+  if (!check || !labels_.changed(prefs())) return;
   for (ProductKind kind : kBoardOrder) {
     const std::size_t i = progress::index(kind);
     const std::int32_t price = prefs().getInt(info(kind).saleKey);

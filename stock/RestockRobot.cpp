@@ -28,8 +28,8 @@ void RestockRobot::setPathSpeed(float speed) {
 }
 
 ShelfFill* RestockRobot::shelfFill() const {
-  for (ShelfFill* f : shelf_->getComponents<ShelfFill>())
-    if (f->kind() == kind_) return f;
+  for (const auto& c : shelf_->components())  // no list built: this runs during frames
+    if (auto* f = dynamic_cast<ShelfFill*>(c.get()); f && f->kind() == kind_) return f;
   return nullptr;
 }
 

@@ -311,6 +311,65 @@ TEST_F(PlayersProgress, WithoutAWindowTheGameSaysSoInsteadOfPlayingForThePlayer)
   EXPECT_EQ(playersMoney(), 12345);
 }
 
+// --- The invariants catch what they are for -------------------------------------------
+
+struct BrokenCase {
+  const char* name;
+  const char* setup;                          ///< scenario lines to a running store or menu
+  std::function<void(Store&, Engine&)> harm;  ///< what breaks the invariant
+  const char* expect;                         ///< how the broken invariant begins
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Broken : public Store, public ::testing::WithParamInterface<BrokenCase> {
+ public:
+  void setMoney(int v) { host->prefs().setInt(progress::keys::kMoney, v); }
+  void setKey(std::string_view k, int v) { host->prefs().setInt(k, v); }
+};
+
+TEST_P(Broken, IsCaughtWithWhatBroke) {
+  const BrokenCase& c = GetParam();
+  ASSERT_TRUE(play(c.setup));
+  c.harm(*this, e());
+  std::string why;
+  for (int frame = 0; frame < 60 * 40 && why.empty(); ++frame) {
+    e().step(kFrame);
+    invariants->check(why);
+  }
+  EXPECT_EQ(why.rfind(c.expect, 0), 0u) << why;
+}
+
+constexpr const char* kStoreRunning =
+    "set checkpref 2\nset paisa 500\nset removeads 2\nscene 2\nwait 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Seams, Broken,
+    ::testing::Values(
+        BrokenCase{"moneyWithoutACause", kStoreRunning,
+                   [](Store& s, Engine&) { static_cast<Broken&>(s).setMoney(505); },
+                   "ledger: the money is 505"},
+        BrokenCase{"stockOwedWithNothingComing", kStoreRunning,
+                   [](Store& s, Engine&) {
+                     static_cast<Broken&>(s).setKey("cakep", 0),
+                         static_cast<Broken&>(s).setKey("ckowed", 2);
+                   },
+                   "ledger: Cake units owed 2"},
+        BrokenCase{"basketWithoutItsShopper", kStoreRunning,
+                   [](Store&, Engine& e) { e.find("BillTokri")->setActive(true); },
+                   "counter: a basket lies on the counter and its shopper has gone"},
+        BrokenCase{"pausedWithNothingToGoOn", kStoreRunning,
+                   [](Store&, Engine& e) { e.time().setTimeScale(0.0f); }, "paused: "},
+        BrokenCase{"panelWithoutAWayOut",
+                   "set checkpref 2\nset paisa 500\nset removeads 2\nscene 2\nwait 1\n"
+                   "click PriceBtn\nshown PriceBoard\n",
+                   [](Store&, Engine& e) { e.find("PriceCloseBtn")->setActive(false); },
+                   "modals: PriceBoard"},
+        BrokenCase{"loadingScreenThatNeverEnds", "set checkpref 2\nscene 1\nwait 1\n",
+                   [](Store&, Engine& e) { e.find("loading")->setActive(true); }, "loading: "}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // --- The monkey player ----------------------------------------------------------------
 
 class MonkeySeeds : public ::testing::TestWithParam<int> {};

@@ -42,6 +42,10 @@ TEST(Camera, FollowsFromBehindWhileWalkingAndLooksOverTheShoulderWhileHeld) {
   // the frame and the counter and the queue show over its head.
   EXPECT_LT(glm::length(glm::vec2(held.eye.x, held.eye.z) - glm::vec2(6, 3.5f)), 4.5f);
   EXPECT_GT(held.eye.y, 4.0f);
+  // An upright window looks down more steeply and further ahead, past the counter.
+  const frontend::CameraPose upright = frontend::desiredPose(list, 720.0f / 1280.0f);
+  EXPECT_GT(upright.eye.y, held.eye.y);
+  EXPECT_LT(upright.target.z, held.target.z);
 
   // The rig eases towards the new pose instead of jumping, and gets there.
   frontend::CameraRig rig;

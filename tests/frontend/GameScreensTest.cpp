@@ -332,3 +332,37 @@ TEST_P(ScreenshotMoment, AMomentBetweenTwoFramesIsReachedAndTheRunReturns) {
 
 INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenshotMoment,
                          ::testing::Values(4.1, 0.0000004, 3.0000001));
+
+TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
+  // A first run asks for consent; the player answers with the pointer.
+  const double end = e().time().realtime() + 30;
+  while (!shown("ConsentAcceptBtn")) {
+    ASSERT_LT(e().time().realtime(), end) << "no consent screen";
+    e().step(kFrame);
+  }
+  ASSERT_TRUE(clickDrawn("ConsentAcceptBtn"));
+  for (int i = 0; i < 30; ++i) e().step(kFrame);
+  EXPECT_FALSE(shown("ConsentScreen")) << "the answer went to what lies beneath";
+}
+
+TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape) {
+  playUntil([&] { return e().scene()->number() == scenes::kStore && shown("HomeBtn") &&
+                         !shown("HouseAd") && !shown("LoadingPnl"); },
+            120);
+  ASSERT_TRUE(e().find("PriceBtn")->getComponent<Button>()->click());
+  e().step(kFrame);
+  ASSERT_TRUE(shown("PriceBoard"));
+  keepAtEverySize("screen_price_board");
+  ASSERT_TRUE(e().find("PriceCloseBtn")->getComponent<Button>()->click());
+
+  const struct {
+    const char* panel;
+    const char* file;
+  } moments[] = {{"CalculatorPnl", "screen_calculator"},
+                 {"CompleteTask", "screen_task_complete"},
+                 {"ChkOutPnl", "screen_sales_summary"}};
+  for (const auto& m : moments) {
+    playUntil([&] { return shown(m.panel) && !shown("HouseAd"); }, 900);
+    keepAtEverySize(m.file);
+  }
+}

@@ -2,7 +2,9 @@
 // frame order and method tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -133,6 +135,126 @@ TEST(Lifecycle, ObjectShownDuringUpdatePassJoinsNextFrame) {
   EXPECT_EQ(late->updates, 0);
   g.frame();
   EXPECT_EQ(late->updates, 1);
+}
+
+// Per-frame calls go to the live components of each class that has the hook,
+// in creation order, whatever classes sit between them.
+class Stepper : public Behaviour {
+  MINIMART_COMPONENT(Stepper)
+ public:
+  explicit Stepper(std::string id) : id(std::move(id)) {}
+  std::string id;
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (gLog) gLog->push_back(id);
+    if (onUpdate) onUpdate();
+  }
+};
+MINIMART_METHODS(Stepper)
+
+class Quiet : public Behaviour {  // no per-frame hook at all
+  MINIMART_COMPONENT(Quiet)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+MINIMART_METHODS(Quiet)
+
+TEST(FrameCalls, UpdatesFollowCreationOrderAcrossClassesAndAfterAShowAgain) {
+  LogScope s;
+  TestGame g;
+  Quiet* quiet = nullptr;
+  g.build([&](Scene& sc) {
+    sc.create("A").addComponent<Stepper>("a");
+    sc.create("B").addComponent<Recorder>("b");
+    quiet = &sc.create("Q").addComponent<Quiet>();
+    sc.create("C").addComponent<Stepper>("c");
+    sc.create("D").addComponent<Stepper>("d");
+  });
+  g.frame();
+  g.get("A").setActive(false);
+  g.get("C").setActive(false);
+  s.log.clear();
+  g.frame();
+  EXPECT_EQ(s.log, (std::vector<std::string>{"d"}));  // b logs its first Update only
+  g.get("C").setActive(true);
+  g.get("A").setActive(true);
+  s.log.clear();
+  g.frame();
+  EXPECT_EQ(s.log, (std::vector<std::string>{"a", "c", "d"}));
+  EXPECT_EQ(quiet->starts, 1);
+}
+
+TEST(FrameCalls, HiddenDuringThePassIsSkippedAtOnceEvenIfShownAgain) {
+  // Each case: what the first stepper does to the others during its Update.
+  struct Case {
+    const char* name;
+    std::function<void(TestGame&)> act;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  const std::vector<Case> cases = {
+      {"hide", [](TestGame& g) { g.get("B").setActive(false); }, {"a", "c"}, {"a", "c"}},
+      {"hide and show",
+       [](TestGame& g) {
+         g.get("B").setActive(false);
+         g.get("B").setActive(true);
+       },
+       {"a", "c"},
+       {"a", "b", "c"}},
+      {"disable",
+       [](TestGame& g) { g.get("C").getComponent<Stepper>()->setEnabled(false); },
+       {"a", "b"},
+       {"a", "b"}},
+      {"destroy", [](TestGame& g) { g.engine.destroy(g.get("B")); }, {"a", "c"}, {"a", "c"}},
+      {"show and destroy",
+       [](TestGame& g) {
+         g.get("B").setActive(false);
+         g.get("B").setActive(true);
+         g.engine.destroy(g.get("B"));
+       },
+       {"a", "c"},
+       {"a", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogScope s;
+    TestGame g;
+    Stepper* first = nullptr;
+    g.build([&](Scene& sc) {
+      first = &sc.create("A").addComponent<Stepper>("a");
+      sc.create("B").addComponent<Stepper>("b");
+      sc.create("C").addComponent<Stepper>("c");
+    });
+    g.frame();
+    bool once = true;
+    first->onUpdate = [&] {
+      if (std::exchange(once, false)) c.act(g);
+    };
+    s.log.clear();
+    g.frame();
+    EXPECT_EQ(s.log, c.thisFrame);
+    s.log.clear();
+    g.frame();
+    EXPECT_EQ(s.log, c.nextFrame);
+  }
+}
+
+TEST(FrameCalls, FixedStepsCallOnlyLiveStartedComponents) {
+  TestGame g;
+  Recorder* r = nullptr;
+  Recorder* late = nullptr;
+  g.build([&](Scene& sc) {
+    r = &sc.create("A").addComponent<Recorder>("a");
+    late = &sc.create("B", nullptr, false).addComponent<Recorder>("b");
+  });
+  g.advance(0.2, 0.02);
+  EXPECT_EQ(r->fixedUpdates, 10);
+  EXPECT_EQ(late->fixedUpdates, 0);
+  r->setEnabled(false);
+  g.get("B").setActive(true);
+  g.advance(0.2, 0.02);
+  EXPECT_EQ(r->fixedUpdates, 10);
+  EXPECT_EQ(late->fixedUpdates, 10);
 }
 
 TEST(Lifecycle, SceneUnloadDisablesThenDestroys) {

@@ -1,8 +1,13 @@
 // Trigger events between bodies and volumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/PathFollower.h"
 #include "platform/Physics.h"
@@ -99,4 +104,111 @@ TEST(Triggers, StaticVolumesWithoutBodiesReportNothing) {
   });
   g.advance(0.2);
   EXPECT_TRUE(c->events.empty());
+}
+
+namespace {
+
+/// Keeps the set of objects its own object is in contact with, from the events.
+class ContactSet : public Behaviour {
+  MINIMART_COMPONENT(ContactSet)
+ public:
+  std::set<const GameObject*> touching;
+  void OnTriggerEnter(GameObject& o) override { touching.insert(&o); }
+  void OnTriggerExit(GameObject& o) override { touching.erase(&o); }
+};
+MINIMART_METHODS(ContactSet)
+
+/// Moves its object by a fixed velocity each fixed step, turning back at the edge of the yard.
+class Drifter : public Behaviour {
+  MINIMART_COMPONENT(Drifter)
+ public:
+  glm::vec3 velocity{0.0f};
+  float spin = 0.0f;
+  void FixedUpdate() override {
+    glm::vec3 p = gameObject().localPosition() + velocity * 0.02f;
+    for (int i : {0, 2})
+      if (std::abs(p[i]) > 12.0f) velocity[i] = -velocity[i];
+    gameObject().setLocalPosition(p);
+    if (spin != 0.0f)
+      gameObject().setLocalRotation(gameObject().localRotation() *
+                                    glm::angleAxis(spin * 0.02f, glm::vec3(0, 1, 0)));
+  }
+};
+MINIMART_METHODS(Drifter)
+
+}  // namespace
+
+TEST(Triggers, EveryOverlappingPairIsFoundWhateverMovesAndHowLargeItIs) {
+  TestGame g;
+  std::vector<GameObject*> shapes;  // one collider each
+  std::mt19937 rng(7);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  g.build([&](Scene& s) {
+    auto collide = [&](GameObject& o, bool trigger) {
+      switch (rng() % 3) {
+        case 0:
+          Collider::box(o, {uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)}, trigger);
+          break;
+        case 1:
+          Collider::sphere(o, uni(0.1f, 1.5f), trigger);
+          break;
+        default:
+          Collider::capsule(o, uni(0.1f, 0.6f), uni(0.5f, 3), trigger);
+          break;
+      }
+      o.addComponent<ContactSet>();
+      shapes.push_back(&o);
+    };
+    for (int i = 0; i < 70; ++i) {
+      GameObject& o = s.create("S" + std::to_string(i));
+      o.setLocalPosition({uni(-10, 10), uni(-1, 1), uni(-10, 10)});
+      const int kind = i % 5;  // resting, drifting with a body, drifting without one, ...
+      if (kind == 1 || kind == 3) o.addComponent<Rigidbody>().isKinematic = true;
+      if (kind != 0) {
+        auto& d = o.addComponent<Drifter>();
+        d.velocity = {uni(-4, 4), 0, uni(-4, 4)};
+        d.spin = kind == 3 ? uni(-2, 2) : 0.0f;
+      }
+      collide(o, i % 3 != 0);
+    }
+    // A body made of two parts (never in contact with each other), a
+    // moving parent carrying a collider without a body, and one volume far
+    // larger than the grid's cells.
+    GameObject& cart = s.create("Cart");
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    cart.addComponent<Drifter>().velocity = {3, 0, 1};
+    for (const char* part : {"Front", "Back"}) {
+      GameObject& p = s.create(part, &cart);
+      p.setLocalPosition({0, 0, part[0] == 'F' ? 0.5f : -0.5f});
+      collide(p, true);
+    }
+    GameObject& carrier = s.create("Carrier");
+    carrier.addComponent<Drifter>().velocity = {-2, 0, 3};
+    GameObject& load = s.create("Load", &carrier);
+    load.setLocalPosition({1, 0, 0});
+    collide(load, true);
+    GameObject& yard = s.create("Yard");
+    Collider::box(yard, {60, 1, 60}, true, {30, 0, 0});
+    yard.addComponent<ContactSet>();
+    shapes.push_back(&yard);
+  });
+  int contacts = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    g.frame(0.02);  // one fixed step a frame
+    for (GameObject* a : shapes) {
+      const Collider& ca = *a->getComponent<Collider>();
+      std::set<const GameObject*> expected;
+      for (GameObject* b : shapes) {
+        const Collider& cb = *b->getComponent<Collider>();
+        if (a == b || (!ca.isTrigger && !cb.isTrigger) || (!ca.body() && !cb.body()) ||
+            (ca.body() && ca.body() == cb.body()))
+          continue;
+        if (PhysicsWorld::overlaps(ca, cb)) expected.insert(b);
+      }
+      ASSERT_EQ(a->getComponent<ContactSet>()->touching, expected)
+          << a->name() << " at frame " << frame;
+      contacts += static_cast<int>(expected.size());
+    }
+  }
+  EXPECT_GT(contacts, 1000);  // the yard alone holds a fifth of the shapes at any time
 }

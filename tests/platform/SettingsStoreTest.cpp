@@ -184,3 +184,28 @@ TEST_F(StoreFolder, FramesThatWriteNothingNewRunNoStatement) {
   e.run(2.0);
   EXPECT_EQ(s.statementsRun(), before);
 }
+
+// Labels skip reading the store while its change count stands still: the
+// count must move on every new value and wipe, in both stores.
+TEST_F(StoreFolder, TheChangeCountMovesOnNewValuesAndWipesOnly) {
+  SqliteSettingsStore file_(file);
+  platform::MemorySettingsStore memory;
+  for (platform::SettingsStore* s : {static_cast<platform::SettingsStore*>(&file_),
+                                     static_cast<platform::SettingsStore*>(&memory)}) {
+    SCOPED_TRACE(s == &memory ? "memory" : "file");
+    platform::ChangeWatch watch;
+    EXPECT_TRUE(watch.changed(*s)) << "the first look always reads";
+    EXPECT_FALSE(watch.changed(*s));
+    s->setInt("paisa", 5);
+    EXPECT_TRUE(watch.changed(*s));
+    s->setInt("paisa", 5);
+    (void)s->getInt("paisa");
+    EXPECT_FALSE(watch.changed(*s)) << "an unchanged write or a read changes nothing";
+    s->setInt("paisa", 6);
+    s->setInt("totalbill", 1);
+    EXPECT_TRUE(watch.changed(*s));
+    EXPECT_FALSE(watch.changed(*s));
+    s->deleteAll();
+    EXPECT_TRUE(watch.changed(*s));
+  }
+}

@@ -22,6 +22,7 @@ struct GuideRig {
       o.scan = &s.create("Scan", nullptr, false);
       o.takeCash = &s.create("TakeCash", nullptr, false);
       o.paid = &s.create("Paid", nullptr, false);
+      o.calculator = &s.create("Calculator", nullptr, false);
       o.serveHint = &s.create("ServeHint", nullptr, false);
       GameObject& plate = s.create("GuideHint", nullptr, false);
       o.plate = &plate;
@@ -82,6 +83,17 @@ TEST(HintGuide, LeavingTheTillMidSaleHandsTheHintsBackToTheGame) {
   r.set("AtTill", false);
   EXPECT_FALSE(r.shown("GuideHint"));
   EXPECT_EQ(r.guide->step(), scenes::HintGuide::Step::Waiting);
+}
+
+TEST(HintGuide, TheCashHintWaitsWhileTheCalculatorIsOpen) {
+  GuideRig r;
+  r.set("AtTill", true);
+  r.set("TakeCash", true);
+  ASSERT_TRUE(r.shown("GuideHint"));
+  r.set("Calculator", true);
+  EXPECT_FALSE(r.shown("GuideHint")) << "the calculator shows the bill itself";
+  r.set("Calculator", false);
+  EXPECT_TRUE(r.shown("GuideHint"));
 }
 
 TEST(KeyLabel, ShowsTheStoredNumberAfterItsCaptionAndFollowsIt) {
