@@ -31,7 +31,9 @@ class GameHost {
 
   platform::Engine& engine() { return *engine_; }
   platform::SqliteSettingsStore& prefs() { return prefs_; }
-  platform::LinuxDevice& device() { return device_; }
+  /// The ad network's own store (the consent answer).
+  platform::SqliteSettingsStore& adsStore() { return adsStore_; }
+  platform::HostDevice& device() { return device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
 
@@ -39,7 +41,7 @@ class GameHost {
   std::string dataDir_;
   platform::SqliteSettingsStore prefs_;
   platform::Random random_;
-  platform::LinuxDevice device_;
+  platform::HostDevice device_;
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress

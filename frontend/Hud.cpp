@@ -86,6 +86,13 @@ void Hud::loadFonts() {
   io.FontGlobalScale = 0.5f;  // menus and slider values at 20 px
 }
 
+void placeOnScreen(const UiElement& e, glm::vec2 display, glm::vec2& topLeft, glm::vec2& size) {
+  const glm::vec2 scale =
+      display / glm::vec2(platform::kReferenceWidth, platform::kReferenceHeight);
+  topLeft = e.topLeft * scale;
+  size = e.size * scale;
+}
+
 void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame) {
   const glm::vec2 scale =
       frame.display / glm::vec2(platform::kReferenceWidth, platform::kReferenceHeight);
@@ -131,7 +138,9 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
 void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Frame& frame,
                       glm::vec2 scale) {
   ImDrawList& dl = *ImGui::GetWindowDrawList();
-  const glm::vec2 min = e.topLeft * scale, max = (e.topLeft + e.size) * scale;
+  glm::vec2 min, extent;
+  placeOnScreen(e, frame.display, min, extent);
+  const glm::vec2 max = min + extent;
   const float s = std::min(scale.x, scale.y);
   const bool hot = frame.interactive && hit == static_cast<int>(index);
   const float rounding = std::min(8.0f * s, 0.25f * std::min(max.x - min.x, max.y - min.y));
@@ -139,14 +148,17 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
   if (e.image) dl.AddRectFilled(iv(min), iv(max), colour(e.image->colour), rounding);
 
   if (e.button) {
-    ImGui::SetCursorScreenPos(iv(min));
-    ImGui::PushID(e.object);
-    ImGui::BeginDisabled(!hot);
-    const bool clicked =
-        ImGui::InvisibleButton("##button", iv(glm::max(max - min, glm::vec2(1.0f))));
-    const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
-    ImGui::EndDisabled();
-    ImGui::PopID();
+    // Only the button the pointer reaches becomes an ImGui item: one drawn
+    // beneath would otherwise take the hover first and swallow the click.
+    bool clicked = false, hovered = false, held = false;
+    if (hot) {
+      ImGui::SetCursorScreenPos(iv(min));
+      ImGui::PushID(e.object);
+      clicked = ImGui::InvisibleButton("##button", iv(glm::max(max - min, glm::vec2(1.0f))));
+      hovered = ImGui::IsItemHovered();
+      held = ImGui::IsItemActive();
+      ImGui::PopID();
+    }
     if (!e.image) dl.AddRectFilled(iv(min), iv(max), IM_COL32(52, 115, 190, 255), rounding);
     if (!e.button->interactable)
       dl.AddRectFilled(iv(min), iv(max), IM_COL32(40, 40, 40, 130), rounding);

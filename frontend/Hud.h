@@ -19,6 +19,10 @@ struct ImDrawList;
 
 namespace frontend {
 
+/// Where a screen element is drawn on a display of `display` pixels (the
+/// pointer's units): top-left corner and size. A pointer inside reaches it.
+void placeOnScreen(const UiElement& e, glm::vec2 display, glm::vec2& topLeft, glm::vec2& size);
+
 class Hud {
  public:
   /// Loads the fonts into the current ImGui context (before its first frame).

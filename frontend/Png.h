@@ -1,4 +1,5 @@
-// Writes RGBA images as PNG files (libpng).
+// Writes RGBA images as PNG files (libpng). Png.cpp also holds the window
+// snapshot's PNG output (Snapshot::savePng, renderToPng in Window.h).
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,6 @@
 #include "frontend/Controls.h"
 #include "frontend/Gl.h"
 #include "frontend/Hud.h"
-#include "frontend/Png.h"
 #include "frontend/Renderer.h"
 #include "frontend/SceneView.h"
 #include "frontend/Sound.h"
@@ -46,10 +45,17 @@ bool startVideo(bool needDisplay, std::string* why) {
   return true;
 }
 
-void requestGl33() {
+/// OpenGL 3.3 core on the desktop; OpenGL ES 3.0 (WebGL2) in the browser.
+void requestGl() {
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -84,7 +90,7 @@ class Painter {
   bool init(std::string* error) {
     if (!renderer_.init(error)) return false;
     hud_.loadFonts();
-    if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+    if (!ImGui_ImplOpenGL3_Init(kImGuiShaderVersion)) {
       if (error) *error = "ImGui's OpenGL 3 renderer did not start";
       return false;
     }
@@ -128,7 +134,10 @@ class Painter {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     Hud::Frame f;
-    f.display = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+    // The screen layer is laid out in the pointer's units (the window's size),
+    // which on a high-density screen are fewer than the drawn pixels.
+    const ImVec2 shown = ImGui::GetIO().DisplaySize;
+    f.display = glm::vec2(shown.x, shown.y);
     f.viewProjection = viewProjection_;
     f.interactive = interactive;
     f.defaultStick = list_.player && !list_.playerHeld;
@@ -206,8 +215,12 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   if (!startVideo(true, error)) return false;
   video = true;
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;  // no gamepads is fine
-  requestGl33();
+  requestGl();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas; it is drawn at the screen's own pixel density.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(o.width, 64), std::max(o.height, 64), flags);
@@ -217,7 +230,7 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   }
   gl = SDL_GL_CreateContext(window);
   if (!gl) {
-    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window, gl);
@@ -467,7 +480,7 @@ bool Snapshot::open(int width, int height, std::string* error) {
   s.height = height;
   if (!startVideo(false, error)) return false;
   s.video = true;
-  requestGl33();
+  requestGl();
   s.window =
       SDL_CreateWindow("minimart snapshot", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!s.window) {
@@ -476,7 +489,7 @@ bool Snapshot::open(int width, int height, std::string* error) {
   }
   s.gl = SDL_GL_CreateContext(s.window);
   if (!s.gl) {
-    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.gl);
@@ -522,18 +535,6 @@ glm::mat4 Snapshot::viewProjection() const {
 }
 const std::string& Snapshot::deviceName() const {
   return impl_->device;
-}
-
-bool Snapshot::savePng(const std::string& path, std::string* error) const {
-  return writePng(path, impl_->width, impl_->height, impl_->pixels, error);
-}
-
-bool renderToPng(platform::Engine& engine, const std::string& path, int width, int height,
-                 std::string* error) {
-  Snapshot shot;
-  if (!shot.open(width, height, error)) return false;
-  shot.render(engine);
-  return shot.savePng(path, error);
 }
 
 }  // namespace frontend

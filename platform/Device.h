@@ -38,6 +38,19 @@ class Device {
 /// https:// followed by printable characters without spaces or quotes.
 bool isSafeWebAddress(std::string_view url);
 
+#ifdef __EMSCRIPTEN__
+/// The real device in a browser page: the memory the browser reports, and
+/// addresses opened in a new tab with no link back to the game's page.
+class BrowserDevice final : public Device {
+ public:
+  int systemMemoryMB() const override;
+  void vibrate() override { ++vibrations_; }
+  bool openUrl(std::string_view url) override;
+  void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
+  void setVSyncCount(int count) override { vSync_ = count; }
+};
+using HostDevice = BrowserDevice;
+#else
 /// The real device on a Linux desktop: /proc/meminfo, xdg-open started
 /// directly (posix_spawnp, no shell).
 class LinuxDevice final : public Device {
@@ -48,6 +61,8 @@ class LinuxDevice final : public Device {
   void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
   void setVSyncCount(int count) override { vSync_ = count; }
 };
+using HostDevice = LinuxDevice;
+#endif
 
 /// A device for tests: fixed memory, records the addresses it was asked to open.
 class FakeDevice final : public Device {

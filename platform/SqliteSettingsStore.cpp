@@ -174,11 +174,13 @@ void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  if (afterCommit_) afterCommit_();
 }
 
 void SqliteSettingsStore::deleteAll() {
   exec("DELETE FROM prefs");
   values_.clear();
+  if (afterCommit_) afterCommit_();
 }
 
 std::vector<std::pair<std::string, std::int32_t>> SqliteSettingsStore::entries() const {

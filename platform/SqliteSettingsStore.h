@@ -6,6 +6,7 @@
 // deleted: opening it throws StoreError with a message naming the file.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,10 @@ class SqliteSettingsStore final : public SettingsStore {
   std::vector<std::pair<std::string, std::int32_t>> entries() const override;
 
   const std::string& path() const { return path_; }
+  /// Called after every write that reached the file (a changed setInt, deleteAll):
+  /// a host that keeps the file elsewhere too copies it then.
+  void setAfterCommit(std::function<void()> afterCommit) { afterCommit_ = std::move(afterCommit); }
+
   /// SQL statements run since opening (tests check that reads run none).
   std::uint64_t statementsRun() const { return statements_; }
 
@@ -53,6 +58,7 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, std::int32_t, std::less<>> values_;
   std::uint64_t statements_ = 0;
+  std::function<void()> afterCommit_;
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.

@@ -661,6 +661,14 @@ TEST_F(Rendered, ClicksPressTheButtonUnderThePointerUnlessAPanelCoversIt) {
   click(key5);
   EXPECT_EQ(pad->typed, "55");
 
+  // A button on the notice, drawn over the key, takes the click; the key
+  // beneath must not hold on to the pointer.
+  notice.getComponent<RectTransform>()->anchoredPosition = key5 - glm::vec2(345, 90);
+  notice.setActive(true);
+  click(key5);
+  EXPECT_EQ(pad->typed, "559");
+  notice.setActive(false);
+
   // A drag on the slider sets its value through Slider::setValue (whole numbers, clamped).
   frontend::Snapshot::Pointer p{{340, 44}, false};
   shot.render(g.engine, &p);

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -104,6 +107,24 @@ TEST_F(StoreFolder, AKilledWriterLosesNoReturnedWrite) {
   ASSERT_GE(last, 500);
   SqliteSettingsStore s(file);
   EXPECT_GE(s.getInt("paisa"), last);
+}
+
+// The hook is where the browser copies the file to lasting storage: it must
+// run once per write that changed the file, and only after the change is in it.
+TEST_F(StoreFolder, AfterCommitRunsOncePerChangeWithTheFileAlreadyHoldingIt) {
+  SqliteSettingsStore s(file);
+  std::vector<std::pair<std::string, std::int32_t>> seen;  // the file as a second reader finds it
+  s.setAfterCommit([&] {
+    SqliteSettingsStore reader(file);
+    seen.push_back({reader.hasKey("paisa") ? "paisa" : "-", reader.getInt("paisa")});
+  });
+  s.setInt("paisa", 250);
+  s.setInt("paisa", 250);  // unchanged: nothing reached the file
+  s.setInt("paisa", -3);
+  s.deleteAll();
+  const std::vector<std::pair<std::string, std::int32_t>> want = {
+      {"paisa", 250}, {"paisa", -3}, {"-", 0}};
+  EXPECT_EQ(seen, want);
 }
 
 struct DamagedCase {
