@@ -11,7 +11,16 @@ namespace ads {
 
 using platform::AdSize;
 
-std::optional<bool> AdmobManager::_isInitialized;
+namespace {
+/// What one run of the game knows of the ad library's start-up.
+struct AdLibraryRun {
+  std::optional<bool> initialized;
+};
+}  // namespace
+
+std::optional<bool>& AdmobManager::_isInitialized(platform::Engine& engine) {
+  return engine.runState<AdLibraryRun>().initialized;
+}
 
 MINIMART_METHODS(AdmobManager, {"Start_Banner", &AdmobManager::Start_Banner},
                  {"Start_Interstitial", &AdmobManager::Start_Interstitial},
@@ -145,16 +154,16 @@ void AdmobManager::Start_UserConsent() {
 }
 
 void AdmobManager::InitializeMobileAdsConsent() {
-  PrintStatus("Google Mobile Ads gathering consent.");
+  PrintStatus("Ads: gathering consent.");
   std::weak_ptr<bool> alive = this->alive();
   auto done = [this, alive](const std::optional<std::string>& error) {
     if (alive.expired()) return;
     if (error)
       PrintStatus("Failed to gather consent with error: " + *error, true);
     else
-      PrintStatus(
-          "Google Mobile Ads consent updated: " +
-          std::string(sdk() && sdk()->canRequestAds() ? "ads may be requested" : "no consent"));
+      PrintStatus("Ads: consent updated: " + std::string(sdk() && sdk()->canRequestAds()
+                                                             ? "ads may be requested"
+                                                             : "no consent"));
     InitializeMobileAds();
   };
   if (_consentController)
@@ -166,10 +175,11 @@ void AdmobManager::InitializeMobileAdsConsent() {
 const std::optional<std::string> AdmobManager::kNoConsentError{};
 
 void AdmobManager::InitializeMobileAds() {
-  if (_isInitialized.has_value()) return;
+  std::optional<bool>& initialized = _isInitialized(engine());
+  if (initialized.has_value()) return;
   platform::AdSdk* ads = sdk();
   if (!ads) return;  // no ad network: stays uninitialised, every load does nothing
-  _isInitialized = false;
+  initialized = false;
   if (!_TestMode && ads->canRequestAds()) {
     platform::RequestConfiguration configuration;
     configuration.tagForChildDirectedTreatment = false;
@@ -177,18 +187,20 @@ void AdmobManager::InitializeMobileAds() {
     ads->setRequestConfiguration(configuration);
   }
   std::weak_ptr<bool> alive = this->alive();
-  ads->initialize([this, alive](std::optional<platform::InitializationStatus> status) {
-    if (!status) {
-      // Failed: a later call (the consent step's completion) tries again.
-      _isInitialized.reset();
-      PrintStatus("Mobile Ads initialisation failed.", true);
-      return;
-    }
-    _isInitialized = true;
-    if (alive.expired()) return;
-    PrintStatus("Mobile Ads initialised.");
-    startRoutine(InitiliazeAdUnits());
-  });
+  // The run's flag, not the manager: the callback may come after the manager is gone.
+  ads->initialize(
+      [this, alive, &initialized](std::optional<platform::InitializationStatus> status) {
+        if (!status) {
+          // Failed: a later call (the consent step's completion) tries again.
+          initialized.reset();
+          PrintStatus("Ads: initialisation failed.", true);
+          return;
+        }
+        initialized = true;
+        if (alive.expired()) return;
+        PrintStatus("Ads: initialised.");
+        startRoutine(InitiliazeAdUnits());
+      });
 }
 
 platform::Routine AdmobManager::InitiliazeAdUnits() {
@@ -237,7 +249,7 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
   banner->onBannerAdLoaded = [this, current, index, i] {
     if (!current()) return;
     _bannerLoaded[i] = true;
-    // A banner that loaded after it stopped being wanted never stays visible.
+    // The caller may have hidden this banner while it was still loading; keep it hidden.
     if (!_bannerShowing[i]) Hide_BannerAd(index);
   };
   banner->onBannerAdLoadFailed = [this, current, i](const platform::AdError&) {

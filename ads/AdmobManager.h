@@ -1,9 +1,9 @@
 // The ad unit manager: owns the advertising SDK's ad objects for the
 // configured units of the four formats, runs the consent step and the SDK's
 // initialisation, preloads every full-screen unit, and loads, shows, hides
-// and destroys ads for the ad facade (AdsController). It never talks to the
-// player; results go back through the facade's callbacks and the per-unit
-// state that the facade reads.
+// and destroys ads for the ad facade (AdsController). Nothing here is shown to
+// the player directly: outcomes reach the facade through its callbacks and
+// through per-unit flags it polls.
 //
 // It lives on (or beneath) the facade's persistent object, so its start-up
 // runs once per application run.
@@ -21,7 +21,8 @@
 
 namespace platform {
 class ConsentController;
-}
+class Engine;
+}  // namespace platform
 
 namespace ads {
 
@@ -81,8 +82,11 @@ class AdmobManager : public platform::Behaviour {
   int minRamSize_GB = 1;  ///< GB in the scene; MB after start-up
   float deviceRam = 0;    ///< MB
   bool lowRam = false;
-  /// SDK initialisation: unset = not started or failed, false = under way, true = done.
-  static std::optional<bool> _isInitialized;
+  /// Start-up of the ad library: empty before it starts (or after it failed),
+  /// false while it runs, true once it finished. Shared by every manager of
+  /// one run of the game and kept across scene loads; a new engine (a new
+  /// run) starts with it empty.
+  static std::optional<bool>& _isInitialized(platform::Engine& engine);
   platform::ConsentController* _consentController = nullptr;
 
   std::vector<std::shared_ptr<platform::BannerView>> _bannerViews;

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace ads {
@@ -49,10 +50,6 @@ const char* boolText(bool b) {
   return b ? "True" : "False";
 }
 
-void setShown(platform::GameObject* o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
 }  // namespace
 
 void AdsController::PrintStatus(std::string_view /*_string*/, bool /*errorLog*/) {}
@@ -72,14 +69,14 @@ void AdsController::Awake() {
     return;
   }
   // Before the manager's own start-up, which depends on it.
-  if (_admobManager) _admobManager->_TestMode = TestMode;
+  _admobManager->_TestMode = TestMode;
   if (prefs().hasKey(progress::keys::kFacadeAdsOff))
     _adsRemoved = prefs().getInt(progress::keys::kFacadeAdsOff) == 1;
 }
 
 void AdsController::Start() {
-  setShown(_LoadingAdStuff.Canvas, false);
-  setShown(_LoadingAdStuff._Timer_Panel, false);
+  _LoadingAdStuff.Canvas->setActive(false);
+  _LoadingAdStuff._Timer_Panel->setActive(false);
   device().setScreenSleep(platform::ScreenSleep::Never);
   platform::Device* d = &device();
   engine().onQuit([d] { d->setScreenSleep(platform::ScreenSleep::System); });
@@ -93,15 +90,15 @@ void AdsController::OnDestroy() {
 // Manager state, index checked
 // ---------------------------------------------------------------------------
 platform::InterstitialAd* AdsController::interstitialAt(int index) const {
-  return _admobManager ? at(_admobManager->_interstitialAd, index) : nullptr;
+  return at(_admobManager->_interstitialAd, index);
 }
 
 platform::RewardedAd* AdsController::rewardedAt(int index) const {
-  return _admobManager ? at(_admobManager->_rewardedAd, index) : nullptr;
+  return at(_admobManager->_rewardedAd, index);
 }
 
 platform::RewardedInterstitialAd* AdsController::rewardedInterstitialAt(int index) const {
-  return _admobManager ? at(_admobManager->_rewardedIntertitialAd, index) : nullptr;
+  return at(_admobManager->_rewardedIntertitialAd, index);
 }
 
 // ---------------------------------------------------------------------------
@@ -128,13 +125,11 @@ void AdsController::HideBannerTop() {
 }
 
 void AdsController::HideAllBanners() {
-  if (!_admobManager) return;
   for (std::size_t i = 0; i < _admobManager->_BannerAdUnit.size(); ++i)
     HideBanner_Admob(static_cast<int>(i));
 }
 
 void AdsController::ShowBanner_Admob(int index) {
-  if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
   if (m._BannerAdUnit.empty()) return PrintStatus("Simple_BannerAdUnit is Null", true);
   if (_adsRemoved) return;
@@ -158,7 +153,6 @@ void AdsController::ShowBanner_Admob(int index) {
 }
 
 void AdsController::HideBanner_Admob(int index) {
-  if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
   if (m._BannerAdUnit.empty()) return PrintStatus("Simple_BannerAdUnit is Null", true);
   if (_adsRemoved || !inRange(index, m._BannerAdUnit.size())) return;
@@ -167,7 +161,6 @@ void AdsController::HideBanner_Admob(int index) {
 }
 
 void AdsController::DestroyBanner_Admob(int index) {
-  if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
   if (m._BannerAdUnit.empty()) return PrintStatus("Simple_BannerAdUnit is Null", true);
   if (_adsRemoved || !inRange(index, m._BannerAdUnit.size())) return;
@@ -186,7 +179,6 @@ void AdsController::ShowInterstitialAd_Loading_Admob() {
 }
 
 void AdsController::ShowInterstitial(int index) {
-  if (!_admobManager) return;
   if (_admobManager->_InterstitialAdUnit.empty())
     return PrintStatus("_InterstitialAdUnit is Null", true);
   if (_adsRemoved) return;
@@ -199,7 +191,6 @@ void AdsController::ShowInterstitial(int index) {
 
 void AdsController::ShowInterstitial_Loading(int index, bool showWhenLoaded, bool showbackGround,
                                              bool pauseTimeScale) {
-  if (!_admobManager) return;
   if (_admobManager->_InterstitialAdUnit.empty())
     return PrintStatus("_InterstitialAdUnit is Null", true);
   if (_adsRemoved) return;
@@ -207,15 +198,15 @@ void AdsController::ShowInterstitial_Loading(int index, bool showWhenLoaded, boo
 }
 
 void AdsController::showCountdownOverlay(bool showbackGround, bool pauseTimeScale) {
-  setShown(_LoadingAdStuff.Canvas, true);
-  setShown(_LoadingAdStuff._Timer_Panel, true);
-  setShown(_LoadingAdStuff._BackGround, showbackGround);
+  _LoadingAdStuff.Canvas->setActive(true);
+  _LoadingAdStuff._Timer_Panel->setActive(true);
+  _LoadingAdStuff._BackGround->setActive(showbackGround);
   engine().time().setTimeScale(pauseTimeScale ? 0.0f : 1.0f);
 }
 
 void AdsController::endCountdown() {
-  if (_LoadingAdStuff._CountdownDisplay) _LoadingAdStuff._CountdownDisplay->setText("0");
-  setShown(_LoadingAdStuff._Timer_Panel, false);
+  _LoadingAdStuff._CountdownDisplay->setText("0");
+  _LoadingAdStuff._Timer_Panel->setActive(false);
   engine().time().setTimeScale(1.0f);  // whatever the speed was before the countdown
 }
 
@@ -224,8 +215,7 @@ platform::Routine AdsController::Countdown(int index, bool showWhenLoaded, bool 
   showCountdownOverlay(showbackGround, pauseTimeScale);
   float current = static_cast<float>(_LoadingAdStuff._CountdownTime);
   while (current > 0) {
-    if (_LoadingAdStuff._CountdownDisplay)
-      _LoadingAdStuff._CountdownDisplay->setNumber(static_cast<std::int64_t>(std::lround(current)));
+    _LoadingAdStuff._CountdownDisplay->setNumber(static_cast<std::int64_t>(std::lround(current)));
     // Real time: the countdown runs on while the game speed is 0.
     co_await platform::WaitForSecondsRealtime{kCountdownStepSeconds};
     if (showWhenLoaded && interstitialAt(index)) break;
@@ -233,10 +223,10 @@ platform::Routine AdsController::Countdown(int index, bool showWhenLoaded, bool 
   }
   endCountdown();
   platform::InterstitialAd* ad = interstitialAt(index);
-  if (_admobManager && ad && ad->canShowAd())
+  if (ad && ad->canShowAd())
     _admobManager->ShowInterstitialAd(index);  // the overlay's canvas stays shown
   else
-    setShown(_LoadingAdStuff.Canvas, false);
+    _LoadingAdStuff.Canvas->setActive(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -279,10 +269,9 @@ void AdsController::Test_ShowRewardInter() {
   ShowRewardedInterstitialAd(0, [this] { Test_Reward(); }, {});
 }
 
-// Rewarded ads are offered whether or not ads are removed.
+// The paid removal of ads does not apply here: a rewarded ad is the player's choice.
 void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _failed) {
   constexpr int unit = 0;  // rewarded shows always act on unit 0
-  if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
   if (m._RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", true);
   if (platform::RewardedAd* ad = rewardedAt(unit); ad && ad->canShowAd()) {
@@ -304,7 +293,6 @@ void AdsController::ShowRewardedAd(int /*index*/, AdAction _reward, AdAction _fa
 void AdsController::ShowRewarded_Loading(int index, AdAction _reward, AdAction _failed,
                                          bool showWhenLoaded, bool showbackGround,
                                          bool pauseTimeScale) {
-  if (!_admobManager) return;
   if (_admobManager->_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", true);
   startRoutine(Countdown(index, std::move(_reward), std::move(_failed), showWhenLoaded,
                          showbackGround, pauseTimeScale));
@@ -314,16 +302,13 @@ platform::Routine AdsController::Countdown(int index, AdAction _reward, AdAction
                                            bool showWhenLoaded, bool showbackGround,
                                            bool pauseTimeScale) {
   showCountdownOverlay(showbackGround, pauseTimeScale);
-  if (_admobManager) {
-    if (!rewardedAt(index))
-      _admobManager->RequestAndLoadRewardedAd(index);
-    else if (!rewardedInterstitialAt(index))
-      _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
-  }
+  if (!rewardedAt(index))
+    _admobManager->RequestAndLoadRewardedAd(index);
+  else if (!rewardedInterstitialAt(index))
+    _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
   float current = static_cast<float>(_LoadingAdStuff._CountdownTime);
   while (current > 0) {
-    if (_LoadingAdStuff._CountdownDisplay)
-      _LoadingAdStuff._CountdownDisplay->setNumber(static_cast<std::int64_t>(std::lround(current)));
+    _LoadingAdStuff._CountdownDisplay->setNumber(static_cast<std::int64_t>(std::lround(current)));
     co_await platform::WaitForSecondsRealtime{kCountdownStepSeconds};
     if (showWhenLoaded && (rewardedAt(index) || rewardedInterstitialAt(index))) break;
     current -= 1;
@@ -334,7 +319,6 @@ platform::Routine AdsController::Countdown(int index, AdAction _reward, AdAction
 
 void AdsController::ShowRewardedInterstitialAd(int /*index*/, AdAction _reward, AdAction _failed) {
   constexpr int unit = 0;
-  if (!_admobManager) return;
   AdmobManager& m = *_admobManager;
   if (m._RewardedInterstitalAdUnit.empty())
     return PrintStatus("_RewardedInterstitialAdUnit is Null", true);
@@ -344,6 +328,14 @@ void AdsController::ShowRewardedInterstitialAd(int /*index*/, AdAction _reward, 
   }
   if (_failed) _failed();
   m.RequestAndLoadRewarded_InterstitalAd(unit);
+}
+
+void AdsController::declareWires(platform::Wiring& w) {
+  w.required("_admobManager", _admobManager)
+      .required("_LoadingAdStuff.Canvas", _LoadingAdStuff.Canvas)
+      .required("_LoadingAdStuff._Timer_Panel", _LoadingAdStuff._Timer_Panel)
+      .required("_LoadingAdStuff._BackGround", _LoadingAdStuff._BackGround)
+      .required("_LoadingAdStuff._CountdownDisplay", _LoadingAdStuff._CountdownDisplay);
 }
 
 }  // namespace ads

@@ -2,7 +2,8 @@
 // lives on an object that survives scene loads (a second facade, brought in by
 // loading a scene that holds one, destroys itself), applies the stored
 // ads-removed gate and the countdown overlay, and hands requests to the ad
-// unit manager beneath it. It also keeps the screen awake while the game runs.
+// unit manager beneath it. While the game runs it stops the display from
+// dimming or sleeping.
 #pragma once
 
 #include <string_view>
@@ -36,6 +37,7 @@ class AdsController : public platform::Behaviour {
   _loadingAdStuff _LoadingAdStuff;
   bool _adsRemoved = false;
 
+  void declareWires(platform::Wiring& w) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace ads {
 
@@ -14,11 +15,11 @@ void InappScripts::RemoveAdsBtn() {
 }
 
 void InappScripts::Onethouns() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kSmallPack);
+  progress::changeMoney(prefs(), kSmallPack, progress::MoneyCause::Purchase);
 }
 
 void InappScripts::TwoHounsds() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kLargePack);
+  progress::changeMoney(prefs(), kLargePack, progress::MoneyCause::Purchase);
 }
 
 }  // namespace ads

@@ -12,7 +12,7 @@ constexpr float kDelaySeconds = 2.0f;  ///< game time after the show
 
 // Every show schedules its own request: two shows within 2 s give two.
 void MenuAds::OnEnable() {
-  invoke("ShowAds", kDelaySeconds);
+  invoke<&MenuAds::ShowAds>(kDelaySeconds);
 }
 
 void MenuAds::ShowAds() {

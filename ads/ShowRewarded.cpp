@@ -2,7 +2,9 @@
 
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace ads {
 
@@ -23,7 +25,7 @@ void ShowRewarded::OnDestroy() {
 }
 
 void ShowRewarded::OnEnable() {
-  if (Noadsav) Noadsav->setActive(false);
+  Noadsav->setActive(false);
 }
 
 void ShowRewarded::ShowAds() {
@@ -39,15 +41,19 @@ void ShowRewarded::InterReward() {
 }
 
 void ShowRewarded::GiveReward() {
-  progress::addToKey(prefs(), progress::keys::kMoney, kRewardCoins);
+  progress::changeMoney(prefs(), kRewardCoins, progress::MoneyCause::Reward);
 }
 
 void ShowRewarded::NoAds() {
-  if (Noadsav) Noadsav->setActive(true);
+  Noadsav->setActive(true);
 }
 
 void ShowRewarded::NoadsOff() {
-  if (Noadsav) Noadsav->setActive(false);
+  Noadsav->setActive(false);
+}
+
+void ShowRewarded::declareWires(platform::Wiring& w) {
+  w.required("Noadsav", Noadsav);
 }
 
 }  // namespace ads

@@ -17,6 +17,7 @@ namespace ads {
 class ShowRewarded : public platform::Behaviour {
   MINIMART_COMPONENT(ShowRewarded)
  public:
+  void declareWires(platform::Wiring& w) override;
   static constexpr int kRewardCoins = 100;
 
   platform::GameObject* Noadsav = nullptr;

@@ -50,10 +50,11 @@ constexpr const char* kDismiss[] = {
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 
-constexpr double kThinkSeconds = 0.25;  ///< real seconds between two clicks
-constexpr double kLookSeconds = 0.1;    ///< real seconds between two looks at the screen
-constexpr int kLowStock = 3;            ///< a shelf with fewer units gets restocked
-constexpr int kKeepMoney = 60;          ///< money the bot keeps when ordering
+constexpr platform::Micros kThink = 250'000;  ///< real microseconds between two clicks
+constexpr platform::Micros kLook = 100'000;   ///< real microseconds between two looks at the screen
+constexpr platform::Micros kMinute = 60 * platform::kMicrosPerSecond;
+constexpr int kLowStock = 3;    ///< a shelf with fewer units gets restocked
+constexpr int kKeepMoney = 60;  ///< money the bot keeps when ordering
 
 int parseNumber(const std::string& s) {
   int v = 0;
@@ -80,7 +81,7 @@ bool Bot::click(Engine& e, const char* name) {
   auto* b = o->getComponent<platform::Button>();
   if (!b || !b->click()) return false;
   lastAction_ = std::string("clicked ") + name;
-  nextActionAt_ = e.time().realtime() + kThinkSeconds;
+  nextActionAt_ = e.time().realNowMicros() + kThink;
   return true;
 }
 
@@ -104,7 +105,7 @@ bool Bot::clickLabel(Engine& e, const char* panel, const std::string& label) {
     stack.pop_back();
     if (auto* b = o->getComponent<platform::Button>(); b && b->label == label && b->click()) {
       lastAction_ = "pressed " + label;
-      nextActionAt_ = e.time().realtime() + kThinkSeconds / 2;
+      nextActionAt_ = e.time().realNowMicros() + kThink / 2;
       return true;
     }
     for (GameObject* c : o->children()) stack.push_back(c);
@@ -136,9 +137,9 @@ void Bot::tick(Engine& e) {
   if (walking_) {
     if (walker_.steer(e)) walking_ = false;
   }
-  if (e.time().realtime() < nextActionAt_) return;
+  if (e.time().realNowMicros() < nextActionAt_) return;
   // A player takes in the screen about ten times a second.
-  nextActionAt_ = e.time().realtime() + kLookSeconds;
+  nextActionAt_ = e.time().realNowMicros() + kLook;
   if (watchingAd_) {
     if (watchAd(e)) return;
   }
@@ -225,7 +226,7 @@ void Bot::store(Engine& e) {
   if (changePrice(e)) return;
   if (shown(e, ui::kReward) && rng_.range(0, 600) == 0 && click(e, ui::kReward)) {
     watchingAd_ = true;
-    adStartedAt_ = e.time().realtime();
+    adStartedAt_ = e.time().realNowMicros();
   }
 }
 
@@ -299,9 +300,9 @@ bool Bot::order(Engine& e) {
   }
   // Look at the shelves after a couple of shoppers, or after a quiet minute
   // (empty shelves bring no shopper to the counter).
-  const bool quiet = e.time().realtime() - lastOrderLook_ > 60.0;
+  const bool quiet = e.time().realNowMicros() - lastOrderLook_ > kMinute;
   if ((shoppersSinceOrder_ < 2 && !quiet) || !shown(e, ui::kStore)) return false;
-  lastOrderLook_ = e.time().realtime();
+  lastOrderLook_ = e.time().realNowMicros();
   int money = number(e, ui::kMoney);
   toAdd_.clear();
   for (const auto& k : progress::kCatalogue) {
@@ -346,7 +347,7 @@ bool Bot::watchAd(Engine& e) {
     watchingAd_ = false;
     return true;
   }
-  if (e.time().realtime() - adStartedAt_ > 60) watchingAd_ = false;  // nothing came
+  if (e.time().realNowMicros() - adStartedAt_ > kMinute) watchingAd_ = false;  // nothing came
   return shown(e, "HouseAd");
 }
 

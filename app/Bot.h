@@ -66,7 +66,7 @@ class Bot {
   BotStats stats_;
   std::string lastAction_;
   bool done_ = false;
-  double nextActionAt_ = 0;  ///< real seconds: a player needs a moment between clicks
+  platform::Micros nextActionAt_ = 0;  ///< real time: a player needs a moment between clicks
   // Store visit state.
   int sceneSeen_ = -1;
   bool atTill_ = false;
@@ -83,10 +83,10 @@ class Bot {
   std::string typing_;  ///< digits still to type on the calculator
   bool billCounted_ = false;
   bool watchingAd_ = false;
-  double adStartedAt_ = 0;
+  platform::Micros adStartedAt_ = 0;
   int shoppersSinceOrder_ = 99;  // a fresh store is checked for stock at once
   int shoppersSincePrice_ = 0;
-  double lastOrderLook_ = 0;  ///< real seconds
+  platform::Micros lastOrderLook_ = 0;  ///< real time
 };
 
 }  // namespace app

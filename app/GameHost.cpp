@@ -1,6 +1,12 @@
 #include "app/GameHost.h"
 
-#include "ads/AdmobManager.h"
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -9,21 +15,57 @@ std::string resolveDataDir(const std::string& option) {
   return option.empty() ? platform::defaultDataDir() : option;
 }
 
+std::string botDataDir(const std::string& option, std::ostream& out) {
+  if (!option.empty()) return option;
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "minimart-bot-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data()))
+    throw platform::StoreError("cannot make a folder for the bot under " + base.string());
+  std::string dir(buf.data());
+  out << "minimart: the bot plays in a fresh folder of its own, " << dir
+      << " (your saved progress is not touched; --data-dir DIR to choose one)\n";
+  return dir;
+}
+namespace {
+const std::string& prepared(const std::string& dir) {
+  platform::prepareDataFolder(dir);
+  return dir;
+}
+}  // namespace
+
 GameHost::GameHost(const HostOptions& options)
     : dataDir_(resolveDataDir(options.dataDir)),
+      lock_(prepared(dataDir_), "game"),
       prefs_(platform::SqliteSettingsStore::fileIn(dataDir_)),
       random_(options.seed),
       analytics_(dataDir_ + "/analytics.log"),
       adsStore_(dataDir_ + "/ads.db") {
-  // A new run of the game: the ad SDK is initialised once per run, and the
-  // manager's flag for it is static, so a second host in one process (tests)
-  // must not find it set by the first.
-  ads::AdmobManager::_isInitialized.reset();
+  if (options.bot)
+    device_ = std::make_unique<platform::FakeDevice>();
+  else
+#ifdef __EMSCRIPTEN__
+    device_ = std::make_unique<platform::BrowserDevice>();
+#else
+    device_ = std::make_unique<platform::LinuxDevice>();
+#endif
+  // A copy from every start, so a file damaged later can be put back. The
+  // game plays on without it; the player hears why.
+  if (!prefs_.entries().empty()) {
+    try {
+      startBackup_ = platform::StartBackups(dataDir_).save(prefs_);
+    } catch (const platform::StoreError& e) {
+      std::cerr << "minimart: note: no backup copy was saved at this start: " << e.what() << "\n";
+    }
+  }
   platform::HouseAdConfig network = settings_.ads.network;
   network.seed = options.seed;  // runs with the same seed fill the same ads
   ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);
   engine_ = std::make_unique<platform::Engine>(
-      platform::Services{&prefs_, &random_, &device_, &analytics_, ads_.get()});
+      platform::Services{&prefs_, &random_, device_.get(), &analytics_, ads_.get()});
   scenes::registerGameScenes(*engine_, settings_);
 }
 

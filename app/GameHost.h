@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Analytics.h"
+#include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/HouseAdNetwork.h"
@@ -21,11 +22,16 @@ namespace app {
 struct HostOptions {
   std::string dataDir;  ///< empty: platform::defaultDataDir()
   std::uint64_t seed = 1;
+  /// A bot plays: web addresses are noted instead of opened in the browser.
+  bool bot = false;
 };
 
 class GameHost {
  public:
-  /// Opens the progress file; throws platform::StoreError if it is not a valid store.
+  /// Takes the data folder's lock (a second game or a prefs change on the same
+  /// folder is refused while this one runs), opens the progress file and saves
+  /// a copy of it among the start backups. Throws platform::StoreError when
+  /// the folder is in use or the file is refused.
   explicit GameHost(const HostOptions& options);
   ~GameHost();
 
@@ -33,23 +39,32 @@ class GameHost {
   platform::SqliteSettingsStore& prefs() { return prefs_; }
   /// The ad network's own store (the consent answer).
   platform::SqliteSettingsStore& adsStore() { return adsStore_; }
-  platform::HostDevice& device() { return device_; }
+  platform::Device& device() { return *device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
+  /// The copy saved at this start (empty when there was nothing to save or it failed).
+  const std::string& startBackup() const { return startBackup_; }
 
  private:
   std::string dataDir_;
+  platform::DataFolderLock lock_;  ///< first in, last out: held while anything below is open
   platform::SqliteSettingsStore prefs_;
   platform::Random random_;
-  platform::HostDevice device_;
+  std::unique_ptr<platform::Device> device_;
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress
   std::unique_ptr<platform::HouseAdNetwork> ads_;
   std::unique_ptr<platform::Engine> engine_;
+  std::string startBackup_;
 };
 
 /// The data folder from an option value (empty: the default).
 std::string resolveDataDir(const std::string& option);
+
+/// The folder a bot plays in: the option's folder, or (without one) a new
+/// empty folder of its own under the temporary folder, named on `out`, so
+/// that a bot never plays on the player's saved progress.
+std::string botDataDir(const std::string& option, std::ostream& out);
 
 }  // namespace app

@@ -8,49 +8,60 @@
 
 #include "app/Bot.h"
 #ifdef MINIMART_HAS_WINDOW
+#include "frontend/Snapshot.h"
 #include "frontend/Window.h"
 #endif
 #include "app/GameHost.h"
+#include "app/Invariants.h"
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
 #include "progress/Keys.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 
 namespace app {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;           ///< seconds of real game time per frame
-constexpr double kProgressEvery = 300.0;        ///< game seconds between progress lines
-constexpr double kGiveUpPerShift = 4 * 3600.0;  ///< a shift that takes longer is stuck
+constexpr platform::Micros kFrame = 16'667;  ///< real microseconds per frame (60 a second)
+constexpr platform::Micros kProgressEvery =
+    300 * platform::kMicrosPerSecond;  ///< between progress lines
+constexpr platform::Micros kGiveUpPerShift =
+    4 * 3600 * platform::kMicrosPerSecond;  ///< a longer shift is stuck
 
-std::string clock(double s) {
+std::string clock(platform::Micros us) {
   char buf[32];
-  const long t = static_cast<long>(s);
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
+  const long long t = us / platform::kMicrosPerSecond;
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", t / 3600, t / 60 % 60, t % 60);
   return buf;
 }
 }  // namespace
 
 int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
-  GameHost host({o.dataDir, o.seed});
+  GameHost host({botDataDir(o.dataDir, out), o.seed, true});
   platform::Engine& e = host.engine();
+  InvariantChecker invariants(e, host.prefs());
   Bot bot(o.seed, o.shifts);
   e.loadSceneNow(scenes::kSplash);
 
   const auto wallStart = std::chrono::steady_clock::now();
   std::int32_t moneyStart = 0;
   bool sawStore = false;
-  double nextProgress = kProgressEvery;
+  platform::Micros nextProgress = kProgressEvery;
   int shiftsReported = 0;
   while (!bot.done()) {
     bot.tick(e);
-    e.step(kFrame);
+    e.stepMicros(kFrame);
+    if (std::string why; !invariants.check(why)) {
+      err << "minimart: " << why << " at " << clock(e.time().realNowMicros())
+          << " (last: " << bot.lastAction() << ")\n";
+      return 1;
+    }
     if (!sawStore && e.scene() && e.scene()->number() == scenes::kStore) {
       sawStore = true;
       moneyStart = host.prefs().getInt(progress::keys::kMoney);
     }
-    const double now = e.time().realtime();
+    const platform::Micros now = e.time().realNowMicros();
     // A line every few game minutes and at the end of each shift.
     if (now >= nextProgress || bot.stats().shifts != shiftsReported) {
       shiftsReported = bot.stats().shifts;
@@ -65,21 +76,19 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
           << ")\n";
       return 1;
     }
-    if (o.realSpeed) {
-      const auto due = wallStart + std::chrono::microseconds(static_cast<long long>(now * 1e6));
-      std::this_thread::sleep_until(due);
-    }
+    if (o.realSpeed) std::this_thread::sleep_until(wallStart + std::chrono::microseconds(now));
   }
 
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto& s = bot.stats();
   const std::int32_t moneyEnd = host.prefs().getInt(progress::keys::kMoney);
+  const double played = static_cast<double>(e.time().realNowMicros()) / 1e6;
   // The summary depends only on the seed; how fast this machine ran it goes to stderr.
-  err << "minimart: " << clock(e.time().realtime()) << " of game time in " << wall << " s ("
-      << static_cast<long>(e.time().realtime() / std::max(wall, 1e-9)) << " times real time)\n";
+  err << "minimart: " << clock(e.time().realNowMicros()) << " of game time in " << wall << " s ("
+      << static_cast<long>(played / std::max(wall, 1e-9)) << " times real time)\n";
   out << "minimart headless: " << s.shifts << " shift(s), " << s.tasks << " task(s) in "
-      << clock(e.time().realtime()) << " of game time\n";
+      << clock(e.time().realNowMicros()) << " of game time\n";
   out << "  shoppers served  " << s.shoppersServed << " (" << s.paidWithOk << " with OK, "
       << s.paidByTyping << " typed on the calculator)\n";
   out << "  units sold      ";
@@ -93,7 +102,18 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   out << "  stock bought     " << s.stockBought << " (" << s.ordersPlaced << " orders)\n";
   out << "  price changes    " << s.priceChanges << "\n";
   out << "  money            " << moneyStart << " at start, " << moneyEnd << " at end\n";
-  return 0;
+  // Every coin by its cause, from the first frame (the first-run money included).
+  const progress::Ledger& l = invariants.ledger();
+  out << "  ledger          ";
+  std::int64_t sum = invariants.moneyAtStart();
+  for (std::size_t c = 0; c < progress::kMoneyCauseCount; ++c) {
+    const auto cause = static_cast<progress::MoneyCause>(c);
+    out << " " << progress::causeName(cause) << " " << l.moneyOf(cause);
+    sum += l.moneyOf(cause);
+  }
+  out << "\n  reconciled       " << invariants.moneyAtStart() << " + causes = " << sum
+      << (sum == moneyEnd ? " = money at end\n" : " != money at end\n");
+  return sum == moneyEnd ? 0 : 1;
 }
 
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
@@ -103,28 +123,39 @@ int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
     GameHost host({o.dataDir, o.seed});
     host.engine().loadSceneNow(scenes::kSplash);
     frontend::WindowOptions w;
+    w.wording = scenes::playerWording();
     std::string error;
     const int code = frontend::runWindow(host.engine(), w, {}, &error);
     if (code != frontend::kNoWindow) return code;
     why = error;
   }
-  out << "minimart: no window (" << why << "); playing headless\n";
+  (void)out;
+  err << "minimart: cannot open the game's window (" << why << ").\n"
+      << "  Your saved progress is untouched. To watch the bot play instead, run\n"
+      << "  minimart --headless (it plays in a folder of its own).\n";
+  return 4;
+#else
+  (void)o;
+  (void)out;
+  err << "minimart: this build has no window front end; minimart --headless lets the bot play\n";
+  return 4;
 #endif
-  return runHeadless(o, out, err);
 }
 
 int runScreenshot(const ScreenshotOptions& o, std::ostream& out, std::ostream& err) {
 #ifdef MINIMART_HAS_WINDOW
-  GameHost host({o.game.dataDir, o.game.seed});
+  GameHost host({botDataDir(o.game.dataDir, out), o.game.seed, true});
   platform::Engine& e = host.engine();
   Bot bot(o.game.seed, 1 << 20);
   e.loadSceneNow(scenes::kSplash);
-  while (e.time().realtime() < o.afterSeconds) {
+  // Whole microseconds: the last frame is cut to land exactly on the moment asked for.
+  const platform::Micros end = platform::toMicros(o.afterSeconds);
+  while (e.time().realNowMicros() < end) {
     bot.tick(e);
-    e.step(std::min(kFrame, o.afterSeconds - e.time().realtime() + 1e-9));
+    e.stepMicros(std::min(kFrame, end - e.time().realNowMicros()));
   }
   std::string error;
-  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error)) {
+  if (!frontend::renderToPng(e, o.file, o.width, o.height, &error, scenes::playerWording())) {
     err << "minimart: cannot take the screenshot: " << error << "\n";
     return 1;
   }

@@ -1,11 +1,15 @@
 #include "app/ScenarioRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 
+#include "app/Invariants.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
@@ -29,12 +33,36 @@ bool parseInt32(const std::string& s, std::int32_t& v) {
   return true;
 }
 
+/// A decimal number, whole word; the same parser checks a line and runs it.
 bool parseNumber(const std::string& s, double& v) {
   if (s.empty()) return false;
-  std::istringstream in(s);
-  in >> v;
-  return in && in.eof() && std::isfinite(v);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  // Underflow to a subnormal is no number a script means; overflow is not finite.
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(v);
 }
+
+double number(const std::string& s) {
+  double v = 0;
+  parseNumber(s, v);
+  return v;
+}
+
+std::int32_t int32(const std::string& s) {
+  std::int32_t v = 0;
+  parseInt32(s, v);
+  return v;
+}
+
+/// A span of scenario time: 0, or from one microsecond (the clocks' unit) up
+/// to kMaxScenarioSeconds.
+bool parseSeconds(const std::string& s, double& v) {
+  return parseNumber(s, v) && (v == 0 || (v >= 1e-6 && v <= kMaxScenarioSeconds));
+}
+
+const std::string kSecondsRule = "seconds must be 0 or a number from 0.000001 to " +
+                                 std::to_string(static_cast<long>(kMaxScenarioSeconds));
 
 std::vector<std::string> split(const std::string& s) {
   std::vector<std::string> out;
@@ -44,10 +72,13 @@ std::vector<std::string> split(const std::string& s) {
   return out;
 }
 
+// Every character that splitting on spaces treats as a space.
+constexpr const char* kSpaces = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
+  const auto b = s.find_first_not_of(kSpaces);
   if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r");
+  const auto e = s.find_last_not_of(kSpaces);
   return s.substr(b, e - b + 1);
 }
 
@@ -95,7 +126,7 @@ std::string validate(ScenarioCommand& c) {
   }
   if (v == "wait") {
     if (auto e = need(1); !e.empty()) return e;
-    return parseNumber(a[0], d) && d >= 0 ? "" : "seconds must be a number >= 0";
+    return parseSeconds(a[0], d) ? "" : kSecondsRule;
   }
   if (v == "frames") {
     if (auto e = need(1); !e.empty()) return e;
@@ -126,7 +157,7 @@ std::string validate(ScenarioCommand& c) {
   }
   if (v == "until") {
     if (a.size() != 3) return "'until' takes shown|hidden NAME SECONDS or KEY VALUE SECONDS";
-    if (!parseNumber(a[2], d) || d < 0) return "seconds must be a number >= 0";
+    if (!parseSeconds(a[2], d)) return kSecondsRule;
     if (a[0] == "shown" || a[0] == "hidden") return "";
     return parseInt32(a[1], i) ? "" : "value must be a 32-bit whole number";
   }
@@ -171,7 +202,11 @@ bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, Scenario
 
 ScenarioRunner::ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs,
                                double frameSeconds, std::ostream& out)
-    : engine_(engine), prefs_(prefs), dt_(frameSeconds), out_(out) {}
+    : engine_(engine), prefs_(prefs), dt_(frameSeconds), out_(out) {
+  // Shorter frames would not move the microsecond clocks, and `until` would never end.
+  if (!(frameSeconds >= kMinFrameSeconds && frameSeconds <= 1))
+    throw std::invalid_argument("a scenario frame must last from 0.0001 to 1 second");
+}
 
 ScenarioResult ScenarioRunner::run(std::istream& script) {
   std::vector<ScenarioCommand> commands;
@@ -195,11 +230,16 @@ ScenarioResult ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
   return {};
 }
 
+bool ScenarioRunner::stepFrame(platform::Micros us) {
+  engine_.stepMicros(us);
+  return !checker_ || checker_->check(broken_);
+}
+
 bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seconds) {
   const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(seconds);
   while (!cond()) {
     if (engine_.time().realNowMicros() >= end) return false;
-    engine_.step(dt_);
+    if (!stepFrame(platform::toMicros(dt_))) return false;
   }
   return true;
 }
@@ -207,30 +247,40 @@ bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seco
 bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
   const auto& a = c.args;
   const std::string& v = c.verb;
+  broken_.clear();
   auto object = [&](const std::string& name) -> GameObject* {
     GameObject* o = engine_.find(name);
     if (!o) why = "no object named '" + name + "'";
     return o;
   };
+  const platform::Micros frame = std::max<platform::Micros>(1, platform::toMicros(dt_));
+  auto invariantBroken = [&] {
+    why = "invariant broken: " + broken_;
+    return false;
+  };
   if (v == "scene") {
-    engine_.loadScene(std::stoi(a[0]));
-    engine_.step(dt_);
-    return true;
+    engine_.loadScene(int32(a[0]));
+    return stepFrame(frame) || invariantBroken();
   }
   if (v == "wait") {
-    engine_.run(std::stod(a[0]), dt_);
+    const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(number(a[0]));
+    while (engine_.time().realNowMicros() < end)
+      if (!stepFrame(std::min(frame, end - engine_.time().realNowMicros())))
+        return invariantBroken();
     return true;
   }
   if (v == "frames") {
-    for (int i = 0, n = std::stoi(a[0]); i < n; ++i) engine_.step(dt_);
+    for (int i = 0, n = int32(a[0]); i < n; ++i)
+      if (!stepFrame(frame)) return invariantBroken();
     return true;
   }
   if (v == "set") {
-    prefs_.setInt(a[0], std::stoi(a[1]));
+    prefs_.setInt(a[0], int32(a[1]));
+    if (checker_) checker_->rebase();
     return true;
   }
   if (v == "expect") {
-    const std::int32_t want = std::stoi(a[1]);
+    const std::int32_t want = int32(a[1]);
     const std::int32_t got = prefs_.getInt(a[0]);
     if (got == want) return true;
     why = "'" + a[0] + "' is " + std::to_string(got) +
@@ -263,7 +313,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
       why = "'" + a[0] + "' is not shown";
       return false;
     }
-    s->setValue(static_cast<float>(std::stod(a[1])));
+    s->setValue(static_cast<float>(number(a[1])));
     return true;
   }
   if (v == "call") {
@@ -279,8 +329,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
     return false;
   }
   if (v == "stick") {
-    engine_.input().stick = {static_cast<float>(std::stod(a[0])),
-                             static_cast<float>(std::stod(a[1]))};
+    engine_.input().stick = {static_cast<float>(number(a[0])), static_cast<float>(number(a[1]))};
     return true;
   }
   if (v == "shown" || v == "hidden") {
@@ -305,14 +354,14 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
     return false;
   }
   if (v == "timescale") {
-    const double want = std::stod(a[0]);
+    const double want = number(a[0]);
     const double got = engine_.time().timeScale();
     if (std::abs(got - want) < 1e-6) return true;
     why = "game speed is " + std::to_string(got);
     return false;
   }
   if (v == "until") {
-    const double secs = std::stod(a[2]);
+    const double secs = number(a[2]);
     if (a[0] == "shown" || a[0] == "hidden") {
       const bool want = a[0] == "shown";
       const std::string name = a[1];
@@ -325,12 +374,14 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
           },
           secs);
       if (ok) return true;
+      if (!broken_.empty()) return invariantBroken();
       why = missing ? "no object named '" + name + "'"
                     : "'" + name + "' still " + (want ? "hidden" : "shown");
       return false;
     }
-    const std::int32_t want = std::stoi(a[1]);
+    const std::int32_t want = int32(a[1]);
     if (advanceUntil([&] { return prefs_.getInt(a[0]) == want; }, secs)) return true;
+    if (!broken_.empty()) return invariantBroken();
     why = "'" + a[0] + "' is " + std::to_string(prefs_.getInt(a[0])) + " after " + a[2] + " s";
     return false;
   }
@@ -339,7 +390,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
       why = "walkto is not available here";
       return false;
     }
-    return walkTo_(engine_, a[0], why);
+    if (!walkTo_(engine_, a[0], why)) return false;
+    return !checker_ || checker_->check(broken_) || invariantBroken();
   }
   if (v == "dump") {
     out_ << dump() << "\n";
@@ -355,8 +407,9 @@ std::string ScenarioRunner::dump() const {
   o.precision(3);
   const platform::Scene* sc = engine_.scene();
   o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\""
-    << (sc ? jsonEscape(sc->name()) : "") << "\",\"gameTime\":" << engine_.time().time()
-    << ",\"realTime\":" << engine_.time().realtime()
+    << (sc ? jsonEscape(sc->name()) : "")
+    << "\",\"gameTime\":" << static_cast<double>(engine_.time().gameNowMicros()) / 1e6
+    << ",\"realTime\":" << static_cast<double>(engine_.time().realNowMicros()) / 1e6
     << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
   bool first = true;
   for (const auto& [k, val] : prefs_.entries()) {

@@ -18,7 +18,8 @@
 //   walkto NAME                steer the cashier along the walkway to NAME (60 s at most)
 //   dump                       print the state as JSON
 //
-// NAME is an object name or a path ("Parent/Child").
+// NAME is an object name or a path ("Parent/Child"). SECONDS is 0 or from
+// 0.000001 to kMaxScenarioSeconds; a frame lasts from kMinFrameSeconds to 1 s.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@
 #include "platform/SettingsStore.h"
 
 namespace app {
+
+class InvariantChecker;
+inline constexpr double kMaxScenarioSeconds = 1'000'000;  ///< longest wait: about 11.5 days
+inline constexpr double kMinFrameSeconds = 1e-4;          ///< shortest frame: 0.1 ms
 
 struct ScenarioCommand {
   int line = 0;
@@ -58,6 +63,9 @@ class ScenarioRunner {
   ScenarioRunner(platform::Engine& engine, platform::SettingsStore& prefs, double frameSeconds,
                  std::ostream& out);
   void setWalkTo(WalkTo w) { walkTo_ = std::move(w); }
+  /// Checks `checker` after every frame the script advances; a broken
+  /// invariant fails the command that was running. `set` rebases its ledger.
+  void setInvariants(InvariantChecker* checker) { checker_ = checker; }
   /// Runs the commands in order, stopping at the first that fails.
   ScenarioResult run(const std::vector<ScenarioCommand>& commands);
   /// Parses and runs.
@@ -69,12 +77,16 @@ class ScenarioRunner {
  private:
   bool execute(const ScenarioCommand& c, std::string& why);
   bool advanceUntil(const std::function<bool()>& cond, double seconds);
+  /// One frame of `us` real microseconds; false (and `broken_`) when an invariant broke.
+  bool stepFrame(platform::Micros us);
 
   platform::Engine& engine_;
   platform::SettingsStore& prefs_;
   double dt_;
   std::ostream& out_;
   WalkTo walkTo_;
+  InvariantChecker* checker_ = nullptr;
+  std::string broken_;
 };
 
 }  // namespace app

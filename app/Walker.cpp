@@ -106,11 +106,12 @@ void Walker::cancel(platform::Engine& engine) {
 bool Walker::walkTo(platform::Engine& engine, const std::string& target, double dt,
                     std::string& why) {
   if (!begin(engine, target, why)) return false;
-  const double gameStart = engine.time().time();
-  const double realStart = engine.time().realtime();
+  const platform::Micros gameStart = engine.time().gameNowMicros();
+  const platform::Micros realStart = engine.time().realNowMicros();
+  const platform::Micros giveUp = platform::toMicros(kGiveUpSeconds);
   while (!steer(engine)) {
-    const double game = engine.time().time() - gameStart;
-    if (game > kGiveUpSeconds || engine.time().realtime() - realStart > 2 * kGiveUpSeconds) {
+    const platform::Micros game = engine.time().gameNowMicros() - gameStart;
+    if (game > giveUp || engine.time().realNowMicros() - realStart > 2 * giveUp) {
       cancel(engine);
       why = "did not reach '" + target + "' within 60 s of game time" +
             (engine.time().timeScale() == 0 ? " (the game is paused)" : "");

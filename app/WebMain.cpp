@@ -8,7 +8,8 @@
 //
 // The page and its tests read the game through exported calls:
 //   minimart_state()              JSON: scene, money, saves, the screen elements shown
-//                                 (rect in CSS pixels; buttons say whether a tap reaches them)
+//                                 (in drawing order, rects in CSS pixels; buttons say
+//                                 whether a tap at their middle reaches them)
 //   minimart_set_int(key, value)  writes a stored value (as `minimart prefs set` does)
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -21,8 +22,8 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "frontend/Hud.h"
 #include "frontend/SceneView.h"
+#include "frontend/ScreenLayout.h"
 #include "frontend/Window.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -41,6 +42,7 @@ struct Page {
   std::uint64_t frames = 0;
   std::uint64_t commits = 0;  ///< writes that reached a store's file
   std::vector<frontend::UiElement> ui;
+  frontend::ScreenPlan plan;
   std::string state;  ///< the last minimart_state() answer, alive until the next call
 };
 Page page;
@@ -100,14 +102,17 @@ void stop(const std::string& why) {
 
 extern "C" {
 
-// Exceptions are caught only in the functions the build lists (app/CMakeLists.txt):
+// Exceptions are caught only in the functions the build lists (web/Libraries.cmake):
 // a damaged store or a failed save ends the game with its message on the page.
 
 EMSCRIPTEN_KEEPALIVE int minimart_open() {
   try {
     page.host = std::make_unique<app::GameHost>(app::HostOptions{kDataDir, 1});
-    page.host->prefs().setAfterCommit(onCommit);
-    page.host->adsStore().setAfterCommit(onCommit);
+    const auto copyOut = [](std::string_view, std::int32_t, bool committed) {
+      if (committed) onCommit();
+    };
+    page.host->prefs().watchWrites(copyOut);
+    page.host->adsStore().watchWrites(copyOut);
     page.host->engine().loadSceneNow(scenes::kSplash);
     page.window = std::make_unique<frontend::Window>(page.host->engine());
     frontend::WindowOptions options;
@@ -179,30 +184,31 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
   page.ui.clear();
   if (engine.scene()) frontend::collectUi(*engine.scene(), page.ui);
   frontend::collectUi(engine.persistentScene(), page.ui);
+  frontend::planScreen(page.ui, display, page.plan);
   bool first = true;
-  for (std::size_t i = 0; i < page.ui.size(); ++i) {
-    const frontend::UiElement& e = page.ui[i];
-    glm::vec2 at, size;
-    frontend::placeOnScreen(e, display, at, size);
+  for (std::size_t at = 0; at < page.plan.order.size(); ++at) {
+    const frontend::Placed& p = page.plan.order[at];
+    if (p.element >= page.ui.size()) continue;
+    const frontend::UiElement& e = page.ui[p.element];
     s += first ? "{\"name\":" : ",{\"name\":";
     first = false;
     appendJsonString(s, e.object->name());
     s += ",\"rect\":[";
-    appendNumber(s, at.x);
+    appendNumber(s, p.min.x);
     s += ',';
-    appendNumber(s, at.y);
+    appendNumber(s, p.min.y);
     s += ',';
-    appendNumber(s, size.x);
+    appendNumber(s, p.max.x - p.min.x);
     s += ',';
-    appendNumber(s, size.y);
+    appendNumber(s, p.max.y - p.min.y);
     s += "]";
     if (e.button) {
       s += ",\"button\":true,\"interactable\":";
       s += e.button->interactable ? "true" : "false";
       // Whether a tap at its middle reaches it, or something drawn over it takes the tap.
-      const int top = frontend::hitTest(page.ui, e.topLeft + 0.5f * e.size);
+      const int top = page.plan.hitTest(0.5f * (p.min + p.max));
       s += ",\"reachable\":";
-      s += top == static_cast<int>(i) ? "true" : "false";
+      s += top == static_cast<int>(at) && p.clickable ? "true" : "false";
     }
     if (e.text || e.button) {
       s += ",\"text\":";

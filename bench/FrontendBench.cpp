@@ -13,9 +13,10 @@
 #include "app/Bot.h"
 #include "frontend/DrawList.h"
 #include "frontend/SceneView.h"
+#include "frontend/Snapshot.h"
 #include "frontend/Window.h"
 #include "scenes/Scenes.h"
-#include "tests/frontend/DemoScene.h"
+#include "examples/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
 

@@ -17,6 +17,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -61,40 +62,55 @@ bool click(Engine& e, const char* name) {
   return b && b->click();
 }
 
-void BM_StoreBusiestFrame(benchmark::State& state) {
+/// The store with half-full shelves, the cashier at the till, an order on its
+/// way, the cleaning car out and `shoppers` shoppers in the store (six is the
+/// game's own ring; more are added for the crowd benchmark), shown
+/// `spacing` frames apart so that they spread along their path.
+struct BusyStore {
   MemorySettingsStore prefs;
-  Random random(3);
+  Random random{3};
   FakeDevice device;
   MemoryAnalytics analytics;
-  Engine e(Services{&prefs, &random, &device, &analytics, nullptr});
+  Engine e{Services{&prefs, &random, &device, &analytics, nullptr}};
   scenes::GameSettings settings;
-  scenes::registerGameScenes(e, settings);
-  // Half-full shelves and money for an order.
-  for (const auto& k : progress::kCatalogue) prefs.setInt(k.shelfKey, k.capacity / 2);
-  prefs.setInt("paisa", 5000);
-  prefs.setInt("checkpref", 2);
-  e.loadSceneNow(scenes::kStore);
-  e.step(1.0 / 60);
-  app::Walker walker({scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end()});
-  std::string why;
-  if (!walker.walkTo(e, "TillSpot", 1.0 / 60, why)) {
-    state.SkipWithError(why.c_str());
-    return;
+  customers::CustomerHandler* ring = nullptr;
+  std::string error;
+
+  BusyStore(int shoppers, int spacing) {
+    scenes::registerGameScenes(e, settings);
+    if (shoppers > 6)
+      e.registerScene(scenes::kStore, "store", [this, shoppers](Scene& s) {
+        scenes::buildStoreScene(s, settings);
+        scenes::addShoppers(s, shoppers - 6);
+      });
+    // Half-full shelves and money for an order.
+    for (const auto& k : progress::kCatalogue) prefs.setInt(k.shelfKey, k.capacity / 2);
+    prefs.setInt("paisa", 5000);
+    prefs.setInt("checkpref", 2);
+    prefs.setInt("totalbill", 0);  // a store that has billed before keeps this key
+    e.loadSceneNow(scenes::kStore);
+    e.step(1.0 / 60);
+    app::Walker walker({scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end()});
+    if (!walker.walkTo(e, "TillSpot", 1.0 / 60, error)) return;
+    // An order of bananas and oranges, and the cleaning car.
+    click(e, "WelcomeOk");
+    click(e, "StoreBtn");
+    for (int i = 0; i < 4; ++i) click(e, "AddBanana"), click(e, "AddOrange");
+    click(e, "PlaceOrderBtn");
+    click(e, "CleanBtn");
+    // Every shopper of the ring in the store.
+    ring = customers::CustomerHandler::Instance;
+    std::vector<GameObject*> all(ring->Custmers.begin(), ring->Custmers.end());
+    all.insert(all.end(), ring->Temprary.begin(), ring->Temprary.end());
+    for (GameObject* s : all) {
+      s->setActive(true);
+      for (int i = 0; i < spacing; ++i) e.step(1.0 / 60);
+    }
+    for (int i = 0; i < 300; ++i) e.step(1.0 / 60);  // 5 s more: everyone on the move
   }
-  // An order of bananas and oranges, and the cleaning car.
-  click(e, "WelcomeOk");
-  click(e, "StoreBtn");
-  for (int i = 0; i < 4; ++i) click(e, "AddBanana"), click(e, "AddOrange");
-  click(e, "PlaceOrderBtn");
-  click(e, "CleanBtn");
-  // Every shopper of the ring in the store at once.
-  auto* ring = customers::CustomerHandler::Instance;
-  for (GameObject* s : ring->Custmers) s->setActive(true);
-  for (GameObject* s : ring->Temprary) s->setActive(true);
-  for (int i = 0; i < 300; ++i) e.step(1.0 / 60);  // 5 s: everyone on the move
-  // What is going on while the frames are timed (the window is 10 s long, so
-  // it all stays under way).
-  auto busy = [&](const char* what) {
+
+  /// What is going on while the frames are timed.
+  void report(benchmark::State& state, const char* what) {
     int shoppers = 0, vans = 0;
     for (GameObject* s : ring->Temprary) shoppers += s->activeInHierarchy();
     for (GameObject* s : ring->Custmers) shoppers += s->activeInHierarchy();
@@ -104,23 +120,63 @@ void BM_StoreBusiestFrame(benchmark::State& state) {
     state.counters[std::string("shoppers_") + what] = shoppers;
     state.counters[std::string("vans_") + what] = vans;
     state.counters[std::string("cleaning_") + what] = car && car->activeInHierarchy();
-  };
-  busy("start");
+    state.counters[std::string("contacts_") + what] =
+        static_cast<double>(e.physics().contactCount());
+  }
+};
+
+/// Times the frames of a busy store and counts the allocations they make.
+void timeFrames(benchmark::State& state, BusyStore& store) {
+  if (!store.error.empty()) {
+    state.SkipWithError(store.error.c_str());
+    return;
+  }
+  store.report(state, "start");
   const std::uint64_t before = gAllocations.load();
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    e.step(1.0 / 60);
+    store.e.step(1.0 / 60);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
-  busy("end");
+  const auto allocations = static_cast<double>(gAllocations.load() - before);
+  state.counters["allocs"] = allocations;
+  state.counters["allocs_per_frame"] = allocations / static_cast<double>(frames);
+  store.report(state, "end");
 }
+
+void BM_StoreBusiestFrame(benchmark::State& state) {
+  BusyStore store(6, 0);
+  timeFrames(state, store);
+}
+// 5 x 600 frames, each run 10 s of game time, so the delivery and the
+// cleaning stay under way throughout; "allocs" is summed over the runs.
 BENCHMARK(BM_StoreBusiestFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600)
     ->Repetitions(5)
+    ->ComputeStatistics("sum",
+                        [](const std::vector<double>& v) {
+                          double t = 0;
+                          for (double x : v) t += x;
+                          return t;
+                        })
     ->ReportAggregatesOnly(true);
+
+/// The busiest frame with N shoppers walking the store at once, a quarter
+/// of a second apart on their path.
+void BM_StoreCrowd(benchmark::State& state) {
+  BusyStore store(static_cast<int>(state.range(0)), 15);
+  timeFrames(state, store);
+}
+BENCHMARK(BM_StoreCrowd)
+    ->Arg(6)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(96)
+    ->Arg(384)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 void BM_HeadlessGame(benchmark::State& state) {
   for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -47,7 +48,7 @@ void BillPanel::OnEnable() {
 }
 
 void BillPanel::BillerChecker() {
-  if (mover && mover->gameObject().activeInHierarchy()) startRoutine(BillProducts());
+  if (mover->gameObject().activeInHierarchy()) startRoutine(BillProducts());
 }
 
 platform::Routine BillPanel::BillProducts() {
@@ -60,7 +61,7 @@ platform::Routine BillPanel::BillProducts() {
     if (!list || i >= list->size() || i >= billimg.size()) co_return;
     GameObject* product = (*list)[i];
     GameObject* line = billimg[i];
-    if (line) line->setActive(true);
+    line->setActive(true);
     one += kLineStep;
     twn -= kLineStep;
     const Price* p = product->getComponent<Price>();
@@ -70,22 +71,23 @@ platform::Routine BillPanel::BillProducts() {
     progress::addToKey(prefs(), progress::keys::kBill, amount);
     // The strip's vertical position: one x (1 - pivot), then in the same step
     // twn x (2 - pivot), which is the value that stays.
-    if (mover) {
-      mover->anchoredPosition.y = one * (1.0f - mover->pivot.y);
-      mover->anchoredPosition.y = twn * (2.0f - mover->pivot.y);
-    }
+    mover->anchoredPosition.y = one * (1.0f - mover->pivot.y);
+    mover->anchoredPosition.y = twn * (2.0f - mover->pivot.y);
   }
 }
 
 void BillPanel::OnDisable() {
-  if (mover) mover->anchoredPosition.y = 0.0f;
-  if (movertwo) movertwo->anchoredPosition.y = 0.0f;
+  mover->anchoredPosition.y = 0.0f;
+  movertwo->anchoredPosition.y = 0.0f;
   for (GameObject* line : billimg) {
-    if (!line) continue;
     line->setActive(false);
     if (platform::Text* name = cellText(line, 0)) name->setText("");
     if (platform::Text* cost = cellText(line, 1)) cost->setText("");
   }
+}
+
+void BillPanel::declareWires(platform::Wiring& w) {
+  w.required("billimg", billimg).required("mover", mover).required("movertwo", movertwo);
 }
 
 }  // namespace checkout

@@ -16,8 +16,9 @@ namespace checkout {
 class BillPanel : public platform::Behaviour {
   MINIMART_COMPONENT(BillPanel)
  public:
-  /// Bill lines. Each line's first child has two children; the first child of
-  /// the first carries the name text, the first child of the second the price text.
+  void declareWires(platform::Wiring& w) override;
+  /// Bill lines. Under each line sits one holder with two cells: the name
+  /// cell's first child holds the product name, the price cell's the price.
   std::vector<platform::GameObject*> billimg;
   platform::RectTransform* mover = nullptr;
   platform::RectTransform* movertwo = nullptr;

@@ -1,9 +1,9 @@
 #include "checkout/BtnController.h"
 
 #include "checkout/BuyerProduct.h"
+#include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
-#include "customers/TableStopper.h"
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -12,8 +12,10 @@
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -43,12 +45,6 @@ constexpr float kHomeSeconds = 7.5f;          ///< home button -> the menu loads
 constexpr int kMenuScene = 1;
 constexpr float kShopperLeavesSpeed = 2.0f;  ///< path speed from the payment to the packing point
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 void setFlag(GameObject* shopper, const char* flag, bool on) {
   if (!shopper) return;
   if (auto* a = shopper->getComponent<platform::Animator>()) a->SetBool(flag, on);
@@ -69,8 +65,9 @@ void BtnController::Start() {
 }
 
 void BtnController::Update() {
-  if (total) total->setNumber(prefs().getInt(keys::kBill));
-  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(keys::kMoney));
+  if (!labels_.changed(prefs())) return;
+  total->setNumber(prefs().getInt(keys::kBill));
+  TotalCoins->setNumber(prefs().getInt(keys::kMoney));
 }
 
 void BtnController::OnDestroy() {
@@ -99,11 +96,11 @@ void BtnController::ScannerBtns_() {
       scanAnimation->setEnabled(true);
     const Price* p = product->getComponent<Price>();
     const std::int32_t amount = p ? p->price : 0;
-    if (pname) pname->setText(product->name());
-    if (price) price->setNumber(amount);
+    pname->setText(product->name());
+    price->setNumber(amount);
     progress::addToKey(prefs(), keys::kBill, amount);
     ++po;
-    invoke("AnimationOns", kTypingDelaySeconds);
+    invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
   }
   if (po < 0 || static_cast<std::size_t>(po) >= list.size()) {
     show(CashReceiveb);
@@ -129,26 +126,26 @@ void BtnController::BillBtn() {
   payingCustmr_ = CurrentCustmr;
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
-  if (CashReciv) CashReciv->setNumber(prefs().getInt(keys::kBill));
+  CashReciv->setNumber(prefs().getInt(keys::kBill));
   hide(CashReceiveb);
-  invoke("BillReceived", kBillClearedSeconds);
-  invoke("OffcashIn", kCashInSeconds);
-  invoke("CustmrTruChk", kShopperPaysSeconds);
-  if (Casho) Casho->Play();
+  invoke<&BtnController::BillReceived>(kBillClearedSeconds);
+  invoke<&BtnController::OffcashIn>(kCashInSeconds);
+  invoke<&BtnController::CustmrTruChk>(kShopperPaysSeconds);
+  Casho->Play();
 }
 
 void BtnController::CustmrTruChk() {
   setFlag(payingCustmr_, "tokri", true);
-  if (CashReciv) show(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(true);
   show(Stamppaid);
 }
 
 void BtnController::OffcashIn() {
   const std::int32_t bill = prefs().getInt(keys::kBill);
-  progress::addToKey(prefs(), keys::kMoney, bill);
+  progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
   progress::addToKey(prefs(), keys::kTaskEarnings, bill);
   setFlag(payingCustmr_, "tokri", false);
-  if (CashReciv) hide(&CashReciv->gameObject());
+  CashReciv->gameObject().setActive(false);
 }
 
 void BtnController::BillReceived() {
@@ -167,14 +164,14 @@ void BtnController::PackingPack() {
     show(cashier->Bag);
   }
   hide(BillTokri);
-  if (pname) pname->setText("--");
-  if (price) price->setText("--");
+  pname->setText("--");
+  price->setText("--");
   if (auto* path = shopper->getComponent<platform::PathFollower>())
     path->setSpeed(kShopperLeavesSpeed);
   setFlag(shopper, "tokri", false);
   setFlag(shopper, "walk", true);
   po = 0;
-  if (acts == check) invoke("TaskComPnl", kTaskCompleteSeconds);
+  if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
 }
 
@@ -206,19 +203,48 @@ void BtnController::ChangrPriCross() {
 }
 
 void BtnController::HomeBtn() {
+  // The wait runs in game time; a pause of the store's own (the task-complete
+  // panel) must not keep the player from leaving, nor carry over to the menu.
+  engine().time().setTimeScale(1.0f);
+  leaving_ = true;
   show(LoadingPnl);
   startRoutine(LoadScren(kMenuScene, kHomeSeconds));
 }
 
 void BtnController::RestartBtn() {
   if (ManagerScript::Instance) ManagerScript::Instance->CheckOutFuns();
-  if (customers::TableStopper::inst) customers::TableStopper::inst->check = false;
+  if (counterGate) counterGate->releaseGate();
   hide(Timering);
 }
 
 platform::Routine BtnController::LoadScren(int scene, float dely) {
   co_await platform::WaitForSeconds{dely};
   engine().loadScene(scene);
+}
+
+void BtnController::declareWires(platform::Wiring& w) {
+  w.required("ScannerBtn", ScannerBtn)
+      .required("BillTokri", BillTokri)
+      .required("CashReceiveb", CashReceiveb)
+      .required("CheckOutBtn", CheckOutBtn)
+      .required("ChkOutPnl", ChkOutPnl)
+      .required("Timering", Timering)
+      .required("Stamppaid", Stamppaid)
+      .required("InitilParti", InitilParti)
+      .required("LoadingPnl", LoadingPnl)
+      .required("StoreNotifications", StoreNotifications)
+      .required("CompleteTask", CompleteTask)
+      .required("NextCash", NextCash)
+      .required("CashReciv", CashReciv)
+      .required("TotalCoins", TotalCoins)
+      .required("pname", pname)
+      .required("price", price)
+      .required("total", total)
+      .required("Billon", Billon)
+      .required("Casho", Casho)
+      .optional("RacksCheck", RacksCheck)
+      .optional("DummyTokri", DummyTokri)
+      .optional("counterGate", counterGate);
 }
 
 }  // namespace checkout

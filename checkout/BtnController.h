@@ -1,12 +1,13 @@
-// The store's hub for the counter and its buttons: steps the checkout of the
-// shopper at the counter (scan, cash, pack), raises the money by the bill,
-// counts the shoppers of the task, and handles the store, close, home and
-// restart buttons.
+// The store's hub for the till and its buttons: it walks whoever stands at
+// the till through scanning, paying and packing, adds each bill to the cash,
+// keeps the task's tally of served shoppers, and handles the store, close,
+// home and restart buttons.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class AudioSource;
@@ -17,10 +18,16 @@ class Text;
 namespace checkout {
 
 class BuyerProduct;
+class CounterGateControl;
 
 class BtnController : public platform::Behaviour {
   MINIMART_COMPONENT(BtnController)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
  public:
+ public:
+  void declareWires(platform::Wiring& w) override;
   static BtnController* Instance;
 
   platform::GameObject* ScannerBtn = nullptr;
@@ -48,6 +55,7 @@ class BtnController : public platform::Behaviour {
   platform::Text* total = nullptr;  ///< in-world label
   platform::AudioSource* Billon = nullptr;
   platform::AudioSource* Casho = nullptr;
+  CounterGateControl* counterGate = nullptr;  ///< the gate in front of the counter
 
   void Awake() override;
   void Start() override;
@@ -71,13 +79,17 @@ class BtnController : public platform::Behaviour {
   void RestartBtn();
   platform::Routine LoadScren(int scene, float dely);
 
+  /// The home button was pressed: the menu loads in a moment.
+  bool leaving() const { return leaving_; }
+
  private:
   /// The basket of the shopper at the counter, or null when no shopper has
   /// handed one over: the checkout buttons then change nothing.
   BuyerProduct* basketAtCounter() const;
 
   std::uint32_t paidShow_ = 0;  ///< BuyerProduct::showCount() of the basket last paid for
-  platform::GameObject* payingCustmr_ = nullptr;  ///< the shopper whose cash is being taken
+  platform::GameObject* payingCustmr_ = nullptr;
+  bool leaving_ = false;  ///< the shopper whose cash is being taken
 };
 
 }  // namespace checkout

@@ -6,6 +6,7 @@
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
 
@@ -19,7 +20,6 @@ MINIMART_METHODS(BuyerProduct)
 
 void BuyerProduct::Awake() {
   if (!instance) instance = this;
-  Dummy.reserve(progress::kKindCount);
 }
 
 void BuyerProduct::OnEnable() {
@@ -41,7 +41,7 @@ void BuyerProduct::OnEnable() {
 
 void BuyerProduct::OnTriggerEnter(GameObject& other) {
   if (!other.compareTag("scanner")) return;
-  if (scnrsound) scnrsound->Play();
+  scnrsound->Play();
   // The slide stops where the basket met the scanner.
   if (auto* slide = gameObject().getComponent<platform::Animator>()) slide->setEnabled(false);
   if (BtnController::Instance && BtnController::Instance->ScannerBtn)
@@ -62,6 +62,10 @@ void BuyerProduct::OnDisable() {
 
 void BuyerProduct::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void BuyerProduct::declareWires(platform::Wiring& w) {
+  w.required("Products", Products).required("scnrsound", scnrsound);
 }
 
 }  // namespace checkout

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "progress/Catalogue.h"
 
 namespace platform {
 class AudioSource;
@@ -17,7 +18,11 @@ namespace checkout {
 
 class BuyerProduct : public platform::Behaviour {
   MINIMART_COMPONENT(BuyerProduct)
+  // Room for the billing list when the scene is built, not when the panel first shows.
+  BuyerProduct() { Dummy.reserve(progress::kKindCount); }
+
  public:
+  void declareWires(platform::Wiring& w) override;
   static BuyerProduct* instance;
 
   std::vector<platform::GameObject*> Products;  ///< one per ProductKind, in catalogue order

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -18,24 +19,24 @@ MINIMART_METHODS(CalculatorScript, {"OnNumberButtonClick", &CalculatorScript::On
 
 void CalculatorScript::OnEnable() {
   currentInput.clear();
-  if (total) total->setText("");
+  total->setText("");
 }
 
 void CalculatorScript::OnNumberButtonClick(const std::string& number) {
   currentInput += number;
-  if (total) total->setText(currentInput);
-  if (click) click->Play();
+  total->setText(currentInput);
+  click->Play();
 }
 
 void CalculatorScript::RemoveLastCharacter() {
   if (currentInput.empty()) return;
   currentInput.pop_back();
-  if (total) total->setText(currentInput);
+  total->setText(currentInput);
 }
 
 void CalculatorScript::OnClearButtonClick() {
   currentInput.clear();
-  if (total) total->setText("");
+  total->setText("");
 }
 
 void CalculatorScript::OnEqualsButtonClick() {
@@ -49,9 +50,13 @@ void CalculatorScript::OnEqualsButtonClick() {
       c->BillBtn();
       c->PackingPack();
     }
-  } else if (Incorect) {
+  } else {
     Incorect->setActive(true);
   }
+}
+
+void CalculatorScript::declareWires(platform::Wiring& w) {
+  w.required("total", total).required("click", click).required("Incorect", Incorect);
 }
 
 }  // namespace checkout

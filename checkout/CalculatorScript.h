@@ -1,6 +1,6 @@
 // The bill calculator: the keypad builds a number on the display and the
-// equals key compares it with the bill of the shopper at the counter; a match
-// takes the cash and packs, as the OK button does.
+// equals key checks it against what the current shopper owes; when they agree
+// the cash is taken and the goods packed, exactly as the OK button would.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ namespace checkout {
 class CalculatorScript : public platform::Behaviour {
   MINIMART_COMPONENT(CalculatorScript)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* total = nullptr;  ///< the display
   std::string currentInput;
   platform::AudioSource* click = nullptr;

@@ -4,7 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace checkout {
 
@@ -26,16 +28,19 @@ void CheckOut::OnEnable() {
   // Earnings below what was taxed mean they were started again from 0 (the
   // next task) since the last summary: none of the new ones are taxed.
   if (earnings < taxedEarnings_) taxedEarnings_ = 0;
-  if (totalsale) totalsale->setNumber(earnings);
+  totalsale->setNumber(earnings);
   tax = taxOn(earnings);
   // Only the tax not yet taken on these earnings comes off the money: showing
   // the summary again over the same earnings takes nothing more. No floor:
   // the money may fall below 0.
-  progress::addToKey(prefs(), keys::kMoney,
-                     -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)));
+  progress::changeMoney(prefs(), -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)),
+                        progress::MoneyCause::Tax);
   taxedEarnings_ = earnings;
-  if (taxpaisa) taxpaisa->setNumber(tax);
-  if (TotalIncome) TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+  taxpaisa->setNumber(tax);
+  TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+  // The shift is over and the player reads the summary: the store may tidy
+  // its file now rather than in the middle of a busy frame.
+  prefs().checkpoint();
 }
 
 void CheckOut::OkBtn() {
@@ -44,6 +49,12 @@ void CheckOut::OkBtn() {
   if (prefs().getInt(keys::kCheckoutAdsOff) != keys::kCheckoutAdsOffValue && c->LoadingPnl)
     c->LoadingPnl->setActive(true);
   if (c->ChkOutPnl) c->ChkOutPnl->setActive(false);
+}
+
+void CheckOut::declareWires(platform::Wiring& w) {
+  w.required("totalsale", totalsale)
+      .required("taxpaisa", taxpaisa)
+      .required("TotalIncome", TotalIncome);
 }
 
 }  // namespace checkout

@@ -15,6 +15,7 @@ namespace checkout {
 class CheckOut : public platform::Behaviour {
   MINIMART_COMPONENT(CheckOut)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* totalsale = nullptr;
   platform::Text* taxpaisa = nullptr;
   platform::Text* TotalIncome = nullptr;

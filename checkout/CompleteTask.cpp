@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -10,10 +11,14 @@ namespace checkout {
 MINIMART_METHODS(CompleteTask)
 
 void CompleteTask::OnEnable() {
-  if (TotalCoins) TotalCoins->setNumber(prefs().getInt(progress::keys::kMoney));
-  if (LvlCoins) LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
+  TotalCoins->setNumber(prefs().getInt(progress::keys::kMoney));
+  LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
   // The game stands still until the next task starts.
   engine().time().setTimeScale(0.0f);
+}
+
+void CompleteTask::declareWires(platform::Wiring& w) {
+  w.required("TotalCoins", TotalCoins).required("LvlCoins", LvlCoins);
 }
 
 }  // namespace checkout

@@ -1,5 +1,5 @@
-// The task-complete panel: shows the money and the task's earnings and
-// pauses the game until the next task starts.
+// The task-complete panel: puts the cash total and what this task earned on
+// screen, and holds game time still until the player starts the next task.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -13,6 +13,7 @@ namespace checkout {
 class CompleteTask : public platform::Behaviour {
   MINIMART_COMPONENT(CompleteTask)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* TotalCoins = nullptr;
   platform::Text* LvlCoins = nullptr;
 

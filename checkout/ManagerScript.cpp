@@ -2,11 +2,12 @@
 
 #include "checkout/BtnController.h"
 #include "checkout/CheckOut.h"
-#include "customers/CustomerHandler.h"
+#include "checkout/CustomerSide.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
 namespace checkout {
@@ -29,14 +30,8 @@ constexpr float kTypingSeconds = 1.0f;       ///< the typing action
 constexpr float kPackingSeconds = 1.4f;      ///< the packing action
 constexpr float kJoystickOffSeconds = 2.0f;  ///< till taken -> the joystick hides
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
 void showText(const std::vector<GameObject*>& texts, std::size_t i, bool on) {
-  if (i < texts.size() && texts[i]) texts[i]->setActive(on);
+  if (i < texts.size()) texts[i]->setActive(on);
 }
 BtnController* counter() {
   return BtnController::Instance;
@@ -65,22 +60,20 @@ void ManagerScript::Update() {
       animator->SetBool("Jump", false);
       animator->applyRootMotion = false;
     }
-    if (CashPoint) me.setRotation(CashPoint->rotation());
-    invoke("CashFalfi", kCashSeconds);
+    me.setRotation(CashPoint->rotation());
+    invoke<&ManagerScript::CashFalfi>(kCashSeconds);
     Caash = false;
   }
   if (type) {
     if (animator) animator->SetBool("type", true);
-    invoke("TypeFalsi", kTypingSeconds);
+    invoke<&ManagerScript::TypeFalsi>(kTypingSeconds);
     type = false;
   }
   if (Packing_) {
     if (animator) animator->SetBool("packing", true);
-    if (CashPoint) {
-      me.setRotation(CashPoint->rotation());
-      me.setPosition(CashPoint->position());
-    }
-    invoke("PackingFalse", kPackingSeconds);
+    me.setRotation(CashPoint->rotation());
+    me.setPosition(CashPoint->position());
+    invoke<&ManagerScript::PackingFalse>(kPackingSeconds);
     Packing_ = false;
   }
   // Last, so that while the till is held the cashier ends every frame on the
@@ -115,8 +108,8 @@ void ManagerScript::OnTriggerEnter(GameObject& other) {
     dumyposition = &other;
     if (animator) animator->SetFloat("Speed", 0.0f);
     SpeedBol = true;
-    if (customers::CustomerHandler::Instance) customers::CustomerHandler::Instance->Cutsms = true;
-    invoke("Jystckss", kJoystickOffSeconds);
+    if (arrivals) arrivals->setArrivalPending(true);
+    invoke<&ManagerScript::Jystckss>(kJoystickOffSeconds);
     prefs().setInt(progress::keys::kTaskEarnings, 0);
     // The task's earnings start again from 0, none of them taxed yet.
     if (counter() && counter()->ChkOutPnl)
@@ -151,8 +144,7 @@ void ManagerScript::Secondentry() {
 
 void ManagerScript::CheckOutFuns() {
   SpeedBol = false;
-  auto* handler = customers::CustomerHandler::Instance;
-  if (handler) handler->Cutsms = false;
+  if (arrivals) arrivals->setArrivalPending(false);
   BtnController* c = counter();
   if (c) {
     hide(c->CheckOutBtn);
@@ -160,18 +152,23 @@ void ManagerScript::CheckOutFuns() {
   }
   if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = false;
   show(jystick);
-  if (ChkPos) {
-    gameObject().setPosition(ChkPos->position());
-    gameObject().setRotation(ChkPos->rotation());
-  }
-  if (handler) {
-    // By index: a shopper's hide step may touch the scheduler's lists.
-    for (std::size_t i = 0; i < handler->Custmers.size(); ++i) hide(handler->Custmers[i]);
-    for (std::size_t i = 0; i < handler->Temprary.size(); ++i) hide(handler->Temprary[i]);
-  }
+  gameObject().setPosition(ChkPos->position());
+  gameObject().setRotation(ChkPos->rotation());
+  if (arrivals) arrivals->hideAllShoppers();
   if (c) hide(c->ScannerBtn);
   hide(Bag);
   if (c) hide(c->BillTokri);
+}
+
+void ManagerScript::declareWires(platform::Wiring& w) {
+  w.required("CashPoint", CashPoint)
+      .required("Bag", Bag)
+      .required("ChkPos", ChkPos)
+      .required("WelcomeTxt", WelcomeTxt)
+      .required("jystick", jystick)
+      .required("Btnads", Btnads)
+      .required("AllText", AllText)
+      .optional("arrivals", arrivals);
 }
 
 }  // namespace checkout

@@ -13,9 +13,12 @@ class GameObject;
 
 namespace checkout {
 
+class ArrivalControl;
+
 class ManagerScript : public platform::Behaviour {
   MINIMART_COMPONENT(ManagerScript)
  public:
+  void declareWires(platform::Wiring& w) override;
   static ManagerScript* Instance;
 
   platform::Animator* animator = nullptr;
@@ -31,6 +34,7 @@ class ManagerScript : public platform::Behaviour {
   std::vector<platform::GameObject*> AllText;  ///< 0 outside, 1 in the store, 2 at the till
   bool SpeedBol = false;                       ///< holding the till
   platform::GameObject* dumyposition = nullptr;
+  ArrivalControl* arrivals = nullptr;  ///< the store's arrival scheduler
 
   void Start() override;
   void Update() override;

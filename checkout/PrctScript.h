@@ -13,6 +13,7 @@ namespace checkout {
 class PrctScript : public platform::Behaviour {
   MINIMART_COMPONENT(PrctScript)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::AudioSource* scan = nullptr;
 
   void OnTriggerEnter(platform::GameObject& other) override;

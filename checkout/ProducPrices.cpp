@@ -4,6 +4,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
 
@@ -36,10 +37,24 @@ constexpr std::array<PriceLabel, progress::kKindCount> kLabels{{
 }  // namespace
 
 void ProducPrices::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const PriceLabel& l : kLabels)
-    if (platform::Text* t = this->*l.label)
-      t->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
-  if (totalbill) totalbill->setNumber(prefs().getInt(progress::keys::kBill));
+    (this->*l.label)->setNumber(prefs().getInt(progress::info(l.kind).saleKey));
+  totalbill->setNumber(prefs().getInt(progress::keys::kBill));
+}
+
+void ProducPrices::declareWires(platform::Wiring& w) {
+  w.required("BananaAvl", BananaAvl)
+      .required("CreamAvl", CreamAvl)
+      .required("RedApAvl", RedApAvl)
+      .required("CakeAvl", CakeAvl)
+      .required("AnanasAvl", AnanasAvl)
+      .required("BurgerAvl", BurgerAvl)
+      .required("OrangAvl", OrangAvl)
+      .required("LemonAvl", LemonAvl)
+      .required("DonutAvl", DonutAvl)
+      .required("GreenAplAvl", GreenAplAvl)
+      .required("totalbill", totalbill);
 }
 
 }  // namespace checkout

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class Text;
@@ -12,7 +13,12 @@ namespace checkout {
 
 class ProducPrices : public platform::Behaviour {
   MINIMART_COMPONENT(ProducPrices)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
  public:
+ public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* BananaAvl = nullptr;
   platform::Text* CreamAvl = nullptr;
   platform::Text* RedApAvl = nullptr;

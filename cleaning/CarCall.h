@@ -14,6 +14,7 @@ namespace cleaning {
 class CarCall : public platform::Behaviour {
   MINIMART_COMPONENT(CarCall)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::GameObject* RobotCar = nullptr;  ///< the object carrying Sweapermahol
 
   /// Shows the robot car if it is hidden; a car already at the store is left alone.

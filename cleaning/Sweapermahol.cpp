@@ -4,6 +4,7 @@
 #include "cleaning/ThirdSweaper.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace cleaning {
 
@@ -33,7 +34,6 @@ void Sweapermahol::OnDisable() {
 }
 
 void Sweapermahol::setCarDriving(bool on) {
-  if (!CarRobt) return;
   if (auto* anim = CarRobt->getComponent<platform::Animator>()) anim->setEnabled(on);
 }
 
@@ -43,10 +43,8 @@ void Sweapermahol::letOut(std::size_t index) {
   if (!robot) return;
   robot->setActive(true);
   if (auto* route = robot->getComponent<Robot>()) route->T8 = true;
-  if (Postn) {
-    robot->setPosition(Postn->position());
-    robot->setRotation(Postn->rotation());
-  }
+  robot->setPosition(Postn->position());
+  robot->setRotation(Postn->rotation());
 }
 
 platform::Routine Sweapermahol::RobotIn(float delay) {
@@ -65,6 +63,10 @@ platform::Routine Sweapermahol::RobotTwo(float delay) {
 platform::Routine Sweapermahol::RobotThree(float delay) {
   co_await WaitForSeconds{delay};
   letOut<ThirdSweaper>(2);
+}
+
+void Sweapermahol::declareWires(platform::Wiring& w) {
+  w.required("RobotGet", RobotGet).required("Postn", Postn).required("CarRobt", CarRobt);
 }
 
 }  // namespace cleaning

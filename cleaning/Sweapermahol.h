@@ -21,6 +21,7 @@ inline constexpr float kRobotGapSeconds = 1.0f;    ///< between two robots leavi
 class Sweapermahol : public platform::Behaviour {
   MINIMART_COMPONENT(Sweapermahol)
  public:
+  void declareWires(platform::Wiring& w) override;
   /// The robots in the order they leave: 0 and 1 carry Sweapermode, 2 carries
   /// ThirdSweaper. They are children of this object.
   std::vector<platform::GameObject*> RobotGet;

@@ -1,5 +1,5 @@
-// A sweeper robot: once the robot car lets it out, it drives its eight-point
-// route on its own and hides itself on the last point.
+// A sweeper robot: released by the robot car, it follows its route of eight
+// waypoints by itself and disappears when it arrives at the final one.
 #pragma once
 
 #include "cleaning/SweeperRoute.h"

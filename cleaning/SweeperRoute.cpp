@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Wiring.h"
 
 namespace cleaning {
 
@@ -75,6 +76,17 @@ bool SweeperRoute::driving() const {
   for (const Stage& s : kStages)
     if (this->*s.flag) return true;
   return false;
+}
+
+void SweeperRoute::declareWires(platform::Wiring& w) {
+  w.required("T1P", T1P)
+      .required("T2P", T2P)
+      .required("T3P", T3P)
+      .required("T4P", T4P)
+      .required("T5P", T5P)
+      .required("T6P", T6P)
+      .required("T7P", T7P)
+      .required("T8P", T8P);
 }
 
 }  // namespace cleaning

@@ -19,6 +19,7 @@ inline constexpr float kSweeperSpeed = 2.5f;  ///< distance units per second of 
 
 class SweeperRoute : public platform::Behaviour {
  public:
+  void declareWires(platform::Wiring& w) override;
   // The route's target points, driven to in the order T8P, T1P, ..., T7P.
   platform::GameObject* T1P = nullptr;
   platform::GameObject* T2P = nullptr;
@@ -30,8 +31,8 @@ class SweeperRoute : public platform::Behaviour {
   platform::GameObject* T8P = nullptr;
   platform::Animator* animator_ =
       nullptr;  ///< the robot's own animation; the route does not use it
-  // Stage flags: the robot is driving to the matching point. T8 is set by the
-  // robot car when it lets the robot out; the route step sets the others.
+  // One flag per leg of the route, true while the robot heads for that
+  // waypoint. The robot car raises T8 on release; the route raises the rest.
   bool T1 = false;
   bool T2 = false;
   bool T3 = false;

@@ -11,7 +11,7 @@ MINIMART_METHODS(ThirdSweaper, {"BtnHandsbtn", &ThirdSweaper::BtnHandsbtn})
 
 void ThirdSweaper::routeEnded() {
   // The delayed call is made before the robot hides: it still runs then.
-  invoke("BtnHandsbtn", kCarLeavesAfterSeconds);
+  invoke<&ThirdSweaper::BtnHandsbtn>(kCarLeavesAfterSeconds);
   if (auto* counter = checkout::BtnController::Instance; counter && counter->InitilParti)
     counter->InitilParti->setActive(true);
   gameObject().setActive(false);

@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -44,7 +45,6 @@ void Civillians::FixedUpdate() {
 
 bool Civillians::walkTowards(const platform::GameObject* corner, float maxDistance) {
   if (animator_) animator_->SetBool("walk", true);
-  if (!corner) return false;  // a loop with a missing corner stands on that leg
   platform::GameObject& me = gameObject();
   const glm::vec3 target = corner->position();
   const glm::vec3 from = me.position();
@@ -62,6 +62,10 @@ bool Civillians::walkTowards(const platform::GameObject* corner, float maxDistan
   }
   me.setPosition(from + d / distance * maxDistance);
   return false;
+}
+
+void Civillians::declareWires(platform::Wiring& w) {
+  w.required("T1P", T1P).required("T3P", T3P).required("T4P", T4P);
 }
 
 }  // namespace customers

@@ -1,5 +1,6 @@
-// A passer-by on the street: walks the triangle T1P -> T3P -> T4P -> T1P for
-// ever, on the fixed physics step, at 1 unit per second of game time.
+// A passer-by on the street: loops endlessly through the three waypoints
+// T1P, T3P and T4P (then back to T1P), moving on the fixed physics step at
+// 1 unit per second of game time.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -14,6 +15,7 @@ namespace customers {
 class Civillians : public platform::Behaviour {
   MINIMART_COMPONENT(Civillians)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::GameObject* T1P = nullptr;  ///< first corner of the loop
   platform::GameObject* T3P = nullptr;  ///< second corner
   platform::GameObject* T4P = nullptr;  ///< third corner

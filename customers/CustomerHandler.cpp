@@ -7,7 +7,9 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace customers {
 
@@ -31,13 +33,6 @@ constexpr float kBonusNoticeSeconds = 3.0f;  ///< next task -> the bonus notice 
 constexpr float kBonusPaidSeconds = 2.0f;    ///< notice shown -> the bonus is paid
 constexpr int kTaskBonus = 50;               ///< coins paid for starting the next task
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
-
 }  // namespace
 
 void CustomerHandler::Awake() {
@@ -45,6 +40,16 @@ void CustomerHandler::Awake() {
   Cutsms = false;
   act = 0;
   check = 4;
+}
+
+void CustomerHandler::setArrivalPending(bool pending) {
+  Cutsms = pending;
+}
+
+void CustomerHandler::hideAllShoppers() {
+  // By index: a shopper's hide step may touch these lists.
+  for (std::size_t i = 0; i < Custmers.size(); ++i) hide(Custmers[i]);
+  for (std::size_t i = 0; i < Temprary.size(); ++i) hide(Temprary[i]);
 }
 
 void CustomerHandler::OnDestroy() {
@@ -64,9 +69,11 @@ void CustomerHandler::Update() {
 
 void CustomerHandler::RandomTim() {
   if (act == check) {
-    invoke("MangTme", static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kLongGapMin, kLongGapMax + 1)));
   } else {
-    invoke("MangTme", static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
+    invoke<&CustomerHandler::MangTme>(
+        static_cast<float>(random().range(kShortGapMin, kShortGapMax + 1)));
     act = progress::saturatingAdd(act, 1);
   }
 }
@@ -88,17 +95,22 @@ void CustomerHandler::NextBtn() {
   Cutsms = true;
   prefs().setInt(progress::keys::kTaskEarnings, 0);
   engine().time().setTimeScale(1.0f);
-  invoke("NxtCashoff", kBonusNoticeSeconds);
+  invoke<&CustomerHandler::NxtCashoff>(kBonusNoticeSeconds);
 }
 
 void CustomerHandler::NxtCashoff() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) show(counter->NextCash);
-  invoke("NexBt", kBonusPaidSeconds);
+  invoke<&CustomerHandler::NexBt>(kBonusPaidSeconds);
 }
 
 void CustomerHandler::NexBt() {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) hide(counter->NextCash);
-  progress::addToKey(prefs(), progress::keys::kMoney, kTaskBonus);
+  progress::changeMoney(prefs(), kTaskBonus, progress::MoneyCause::TaskBonus);
+}
+
+void CustomerHandler::declareWires(platform::Wiring& w) {
+  // A ring may be empty: there is simply no one to release.
+  w.optional("Custmers", Custmers).optional("Temprary", Temprary);
 }
 
 }  // namespace customers

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "checkout/CustomerSide.h"
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -13,9 +14,10 @@ class GameObject;
 
 namespace customers {
 
-class CustomerHandler : public platform::Behaviour {
+class CustomerHandler : public platform::Behaviour, public checkout::ArrivalControl {
   MINIMART_COMPONENT(CustomerHandler)
  public:
+  void declareWires(platform::Wiring& w) override;
   static CustomerHandler* Instance;
 
   std::vector<platform::GameObject*> Custmers;  ///< head slot: the shopper released last
@@ -33,6 +35,9 @@ class CustomerHandler : public platform::Behaviour {
   void NextBtn();
   void NxtCashoff();
   void NexBt();
+
+  void setArrivalPending(bool pending) override;
+  void hideAllShoppers() override;
 };
 
 }  // namespace customers

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "stock/ProductsManager.h"
 
 namespace customers {
@@ -54,13 +55,6 @@ constexpr std::array<bool, progress::kKindCount> kShelfNeedsGate{{
     false,  // Orange ("orange")
 }};
 
-void show(GameObject* o) {
-  if (o) o->setActive(true);
-}
-void hide(GameObject* o) {
-  if (o) o->setActive(false);
-}
-
 }  // namespace
 
 void Customrs::Awake() {
@@ -70,7 +64,8 @@ void Customrs::Awake() {
 }
 
 void Customrs::OnEnable() {
-  if (postions) gameObject().setPosition(postions->position());
+  ++visit_;
+  gameObject().setPosition(postions->position());
   pdc = false;
   buyprod = false;
   basketOnCounter_ = false;
@@ -134,11 +129,17 @@ void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
   setFlag("pick", true);
   setSpeed(0.0f);
   face(volume);
+  stepVisit_ = visit_;
   invoke(info(kind).pickCheck, kPickSeconds);
   buyprod = true;
 }
 
+bool Customrs::current() const {
+  return gameObject().activeInHierarchy() && stepVisit_ == visit_;
+}
+
 void Customrs::pickCheck(ProductKind kind) {
+  if (!current()) return;  // gone from the store: it takes nothing off the shelf
   setFlag("pick", false);
   const progress::KindInfo& k = info(kind);
   stock::ProductsManager* shelves = stock::ProductsManager::Instance;
@@ -154,6 +155,9 @@ void Customrs::pickCheck(ProductKind kind) {
     in.erase(in.begin());
     prefs().setInt(k.shelfKey, static_cast<std::int32_t>(in.size()));
   }
+  // Beaten to the last unit: a shopper whose basket holds nothing has bought
+  // nothing, and walks past the counter like one that found empty shelves.
+  buyprod = carriesAnything();
   setSpeed(kWalkOnSpeed);
 }
 
@@ -192,14 +196,16 @@ void Customrs::handOver(GameObject& volume) {
   setFlag("tokri", true);
   face(volume);
   setSpeed(0.0f);
-  invoke("TokriChk", kHandOverSeconds);
+  stepVisit_ = visit_;
+  invoke<&Customrs::TokriChk>(kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
-    if (counter->Billon) counter->Billon->Play();
+    counter->Billon->Play();
   }
 }
 
 void Customrs::TokriChk() {
+  if (!current()) return;  // gone from the store: no basket reaches the counter
   basketOnCounter_ = true;
   setFlag("tokri", false);
   setSpeed(kWalkOnSpeed);
@@ -215,14 +221,22 @@ void Customrs::takeBag(GameObject& volume) {
   if (checkout::BtnController* counter = checkout::BtnController::Instance)
     hide(counter->BillTokri);
   setSpeed(0.0f);
-  invoke("PakcingEvnt", kBagSeconds);
+  stepVisit_ = visit_;
+  invoke<&Customrs::PakcingEvnt>(kBagSeconds);
 }
 
 void Customrs::PakcingEvnt() {
+  if (!current()) return;
   setFlag("pack", false);
   setSpeed(kWalkOnSpeed);
   if (checkout::ManagerScript* cashier = checkout::ManagerScript::Instance) hide(cashier->Bag);
   show(shopngBg);
+}
+
+bool Customrs::carriesAnything() const {
+  for (const GameObject* item : carried)
+    if (item->activeSelf()) return true;
+  return false;
 }
 
 bool Customrs::paidBeforeArriving() const {
@@ -245,6 +259,18 @@ void Customrs::setFlag(const char* flag, bool on) {
 
 void Customrs::face(const GameObject& volume) {
   gameObject().setRotation(volume.rotation());
+}
+
+void Customrs::declareWires(platform::Wiring& w) {
+  w.required("AllBuypr", AllBuypr)
+      .required("Tokri", Tokri)
+      .required("shopngBg", shopngBg)
+      .required("postions", postions);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.carriedItem, carried[progress::index(k.kind)]);
+    // The picking check runs by the name the catalogue gives it.
+    w.callsByName(k.pickCheck);
+  }
 }
 
 }  // namespace customers

@@ -2,11 +2,12 @@
 // volumes its body enters. Shelf volumes make it stop and take one unit of
 // their kind (if the shelf has stock); the counter volumes make it hand over
 // its basket, wait for the checkout and take its bag; "ending" hides it. The
-// gate `pdc` alternates between two groups of volumes, so each volume on the
-// path is accepted once and in order.
+// gate `pdc` flips between two groups of volumes, so a shopper reacts to each
+// volume along its way only once, and only in the order of the path.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "checkout/CounterShopper.h"
@@ -24,10 +25,12 @@ namespace customers {
 class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   MINIMART_COMPONENT(Customrs)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Animator* animator = nullptr;
 
-  /// The carried item of each kind, indexed by ProductKind; shown when the
-  /// shopper takes a unit of that kind. The named members below alias it.
+  /// The carried item of each kind, indexed by ProductKind; it appears in the
+  /// shopper's hands once a unit of its kind is picked. The named members
+  /// below alias it.
   std::array<platform::GameObject*, progress::kKindCount> carried{};
   platform::GameObject*& Banana = carried[0];
   platform::GameObject*& RedAple = carried[1];
@@ -82,6 +85,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
   bool paidBeforeArriving() const;
+  /// Any carried item shown: the shopper has taken a unit this visit.
+  bool carriesAnything() const;
   void setSpeed(float speed);
   void setFlag(const char* flag, bool on);
   void face(const platform::GameObject& volume);
@@ -89,6 +94,12 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
   bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
+  /// Visits so far, and the visit in which the delayed step pending was
+  /// scheduled: a step left over from a visit that ended (the shift ended,
+  /// hiding the shopper) does nothing.
+  std::uint32_t visit_ = 0;
+  std::uint32_t stepVisit_ = 0;
+  bool current() const;
 };
 
 }  // namespace customers

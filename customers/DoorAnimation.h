@@ -1,6 +1,6 @@
-// The store door: its animation plays whenever the cashier ("Player"), a
-// shopper ("Finish") or a sweeper robot ("wiper") enters or leaves the door's
-// volume; the animation's end event switches it off again.
+// The store door: it swings whenever the cashier ("Player"), a shopper
+// ("Finish") or a sweeper robot ("wiper") steps into or out of the doorway;
+// the animation's end event switches it off again.
 #pragma once
 
 #include "platform/Behaviour.h"

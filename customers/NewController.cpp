@@ -3,6 +3,7 @@
 #include "customers/ShopperRing.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -26,11 +27,15 @@ void NewController::Update() {
 }
 
 void NewController::RandomTim() {
-  invoke("MangTme", static_cast<float>(random().range(kGapMin, kGapMax + 1)));
+  invoke<&NewController::MangTme>(static_cast<float>(random().range(kGapMin, kGapMax + 1)));
 }
 
 void NewController::MangTme() {
   Cutsms = true;
+}
+
+void NewController::declareWires(platform::Wiring& w) {
+  w.required("Custmers", Custmers).required("Temprary", Temprary);
 }
 
 }  // namespace customers

@@ -16,6 +16,7 @@ namespace customers {
 class NewController : public platform::Behaviour {
   MINIMART_COMPONENT(NewController)
  public:
+  void declareWires(platform::Wiring& w) override;
   std::vector<platform::GameObject*> Custmers;  ///< head slot: the object released last
   std::vector<platform::GameObject*> Temprary;  ///< the waiting part of the ring, front first
   bool Cutsms = true;                           ///< a release is pending

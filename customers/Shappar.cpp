@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace customers {
 
@@ -31,10 +32,10 @@ void Shappar::OnEnable() {
     // A shopper's array shorter than the display leaves the rest unshown.
     const auto& carried = buyer->AllBuypr;
     for (std::size_t i = 0; i < Products.size() && i < carried.size(); ++i)
-      if (carried[i] && carried[i]->activeSelf() && Products[i]) Products[i]->setActive(true);
+      if (carried[i]->activeSelf()) Products[i]->setActive(true);
   }
   bagDue_ = time().gameNowMicros() + platform::toMicros(kBagSeconds);
-  invoke("Tokinside", kBagSeconds);
+  invoke<&Shappar::Tokinside>(kBagSeconds);
 }
 
 void Shappar::Tokinside() {
@@ -42,15 +43,18 @@ void Shappar::Tokinside() {
   // and shown again) within the 1.1 s neither shows a stale bag later nor cuts
   // the next shopper's goods short.
   if (!isLive() || time().gameNowMicros() < bagDue_) return;
-  for (GameObject* product : Products)
-    if (product) product->setActive(false);
-  if (Shopr) Shopr->setActive(true);
+  for (GameObject* product : Products) product->setActive(false);
+  Shopr->setActive(true);
   switchOn(gameObject().child(0));
 }
 
 void Shappar::OnDisable() {
-  if (Shopr) Shopr->setActive(false);
+  Shopr->setActive(false);
   for (GameObject* product : Products) switchOn(product);
+}
+
+void Shappar::declareWires(platform::Wiring& w) {
+  w.required("Products", Products).required("Shopr", Shopr);
 }
 
 }  // namespace customers

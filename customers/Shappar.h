@@ -16,6 +16,7 @@ namespace customers {
 class Shappar : public platform::Behaviour {
   MINIMART_COMPONENT(Shappar)
  public:
+  void declareWires(platform::Wiring& w) override;
   /// Product models in ProductKind order, like the shopper's AllBuypr.
   std::vector<platform::GameObject*> Products;
   platform::GameObject* Shopr = nullptr;  ///< the packed bag

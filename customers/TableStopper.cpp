@@ -36,6 +36,7 @@ void TableStopper::Awake() {
   check = false;
   passing_ = nullptr;
   held_.clear();
+  held_.reserve(16);  // room for a crowd at the counter before the first frame
 }
 
 void TableStopper::OnDestroy() {
@@ -73,6 +74,14 @@ void TableStopper::OnTriggerStay(GameObject& other) {
   if (passing_ && &other != passing_) hold(other);
 }
 
+void TableStopper::FixedUpdate() {
+  // A hidden shopper's overlaps end without an exit (the shift ended while it
+  // stood in the gate): the gate would stay shut for good and hold everyone
+  // behind it. It is let go as if the shopper had walked out.
+  std::erase_if(held_, [](const GameObject* w) { return !w->activeInHierarchy(); });
+  if (passing_ && !passing_->activeInHierarchy()) OnTriggerExit(*passing_);
+}
+
 void TableStopper::OnTriggerExit(GameObject& other) {
   if (!isWalker(other)) return;
   check = false;
@@ -80,7 +89,7 @@ void TableStopper::OnTriggerExit(GameObject& other) {
   // Switching the volume off and on again reports a fresh enter for whoever
   // waits inside, which lets the next shopper through.
   if (auto* volume = gameObject().getComponent<platform::Collider>()) volume->setEnabled(false);
-  invoke("NewFun", kClosedSeconds);
+  invoke<&TableStopper::NewFun>(kClosedSeconds);
 }
 
 void TableStopper::NewFun() {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "checkout/CustomerSide.h"
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ class GameObject;
 
 namespace customers {
 
-class TableStopper : public platform::Behaviour {
+class TableStopper : public platform::Behaviour, public checkout::CounterGateControl {
   MINIMART_COMPONENT(TableStopper)
  public:
   static TableStopper* inst;
@@ -19,10 +20,12 @@ class TableStopper : public platform::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   void OnTriggerStay(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
   void NewFun();
+  void releaseGate() override { check = false; }
 
  private:
   void hold(platform::GameObject& walker);

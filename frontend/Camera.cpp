@@ -17,7 +17,8 @@ constexpr float kShakeAmplitude = 0.12f;
 
 }  // namespace
 
-CameraPose desiredPose(const DrawList& scene) {
+CameraPose desiredPose(const DrawList& scene, float aspect) {
+  const bool upright = aspect < 1.0f;
   CameraPose p;
   if (scene.player) {
     const glm::vec3 at = scene.player->position();
@@ -27,12 +28,14 @@ CameraPose desiredPose(const DrawList& scene) {
       fwd.y = 0.0f;
       fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
       const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
-      p.eye = at - fwd * 2.0f + kUp * 3.3f + right * 1.0f;
-      p.target = at + fwd * 3.4f + kUp * 0.4f;
+      // High and well back, so the counter, the queue and the nearest
+      // shelves are in view and the cashier stands low in the frame.
+      p.eye = at - fwd * 3.2f + kUp * (upright ? 7.5f : 5.2f) + right * 0.4f;
+      p.target = at + fwd * (upright ? 5.5f : 4.2f) - kUp * 0.2f;
     } else {
       // Behind and above, fixed to the world so the stick's forward stays screen-forward.
-      p.eye = at + glm::vec3(0.0f, 5.5f, -7.0f);
-      p.target = at + glm::vec3(0.0f, 1.0f, 1.5f);
+      p.eye = at + glm::vec3(0.0f, upright ? 9.0f : 6.5f, -7.5f);
+      p.target = at + glm::vec3(0.0f, 0.6f, upright ? 3.5f : 2.5f);
     }
     return p;
   }
@@ -45,17 +48,17 @@ CameraPose desiredPose(const DrawList& scene) {
   return p;
 }
 
-void CameraRig::snap(const DrawList& scene) {
-  pose_ = desiredPose(scene);
+void CameraRig::snap(const DrawList& scene, float aspect) {
+  pose_ = desiredPose(scene, aspect);
   following_ = scene.player;
   placed_ = true;
 }
 
-void CameraRig::update(const DrawList& scene, float dt) {
+void CameraRig::update(const DrawList& scene, float dt, float aspect) {
   clock_ += dt;
   shake_ = std::max(0.0f, shake_ - dt);
-  if (!placed_ || scene.player != following_) return snap(scene);
-  const CameraPose want = desiredPose(scene);
+  if (!placed_ || scene.player != following_) return snap(scene, aspect);
+  const CameraPose want = desiredPose(scene, aspect);
   const float k = 1.0f - std::exp(-kFollowRate * std::max(dt, 0.0f));
   pose_.eye += (want.eye - pose_.eye) * k;
   pose_.target += (want.target - pose_.target) * k;
@@ -74,7 +77,15 @@ glm::mat4 CameraRig::view() const {
 }
 
 glm::mat4 CameraRig::projection(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(kFovYDegrees), std::max(aspect, 0.01f), 0.1f, 250.0f);
+  aspect = std::max(aspect, 0.01f);
+  // A narrow window (a phone held upright) keeps the width of view of a
+  // landscape one and sees more above and below instead.
+  float fovY = glm::radians(kFovYDegrees);
+  if (aspect < kNarrowestAspect) {
+    const float halfWidth = std::tan(0.5f * fovY) * kNarrowestAspect;
+    fovY = std::min(glm::radians(100.0f), 2.0f * std::atan(halfWidth / aspect));
+  }
+  return glm::perspectiveLH_NO(fovY, aspect, 0.1f, 250.0f);
 }
 
 }  // namespace frontend

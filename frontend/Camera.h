@@ -16,18 +16,22 @@ struct CameraPose {
   glm::vec3 target{0.0f, 0.0f, 4.0f};
 };
 
-/// Where the camera wants to be for this frame's draw list.
-CameraPose desiredPose(const DrawList& scene);
+/// Where the camera wants to be for this frame's draw list, in a window of
+/// `aspect` (width / height): an upright window looks down more steeply, so
+/// its extra height shows the counter and what lies beyond it.
+CameraPose desiredPose(const DrawList& scene, float aspect = 16.0f / 9.0f);
 
 class CameraRig {
  public:
   static constexpr float kFovYDegrees = 55.0f;
+  /// Below this width-to-height ratio the view widens its height instead of losing width.
+  static constexpr float kNarrowestAspect = 1.3f;
 
   /// Moves towards the desired pose over `dt` real seconds (smoothly; a new
   /// player or the first frame jumps there at once).
-  void update(const DrawList& scene, float dt);
+  void update(const DrawList& scene, float dt, float aspect = 16.0f / 9.0f);
   /// Jumps straight to the desired pose (single screenshots).
-  void snap(const DrawList& scene);
+  void snap(const DrawList& scene, float aspect = 16.0f / 9.0f);
   /// A short shake (vibration), `seconds` long.
   void shake(float seconds) { shake_ = seconds; }
 

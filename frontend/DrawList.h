@@ -27,6 +27,7 @@ struct Instance {
 };
 
 struct WorldLabel {
+  const platform::GameObject* object = nullptr;  ///< the label's object (layout reports)
   glm::vec3 position{0.0f};
   const std::string* text = nullptr;  ///< the label's own text, valid for this frame
   float fontSize = 20.0f;

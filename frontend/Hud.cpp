@@ -17,8 +17,11 @@ namespace {
 
 constexpr float kFontPixels = 40.0f;     ///< atlas size; text of any size is scaled from it
 constexpr float kLabelFarthest = 45.0f;  ///< metres: in-world labels further away are not drawn
-const glm::vec2 kDefaultStickTopLeft{48.0f, 720.0f - 48.0f - 210.0f};  ///< reference px
+const glm::vec2 kDefaultStickInset{48.0f, 48.0f};  ///< reference px from the bottom-left corner
 const glm::vec2 kDefaultStickSize{210.0f, 210.0f};
+const glm::vec4 kButtonFill{0.13f, 0.33f, 0.60f, 1.0f};  ///< a button that brings no colour
+const glm::vec4 kLabelPlate{0.07f, 0.09f, 0.12f, 0.9f};
+constexpr int kMostLines = 32;
 
 ImU32 colour(glm::vec4 c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -28,42 +31,45 @@ ImVec2 iv(glm::vec2 v) {
   return ImVec2(v.x, v.y);
 }
 
-/// Draws `text` wrapped to the rect's width, every line centred, the block centred vertically.
-void centredText(ImDrawList& dl, ImFont* font, float size, glm::vec2 min, glm::vec2 max,
-                 const std::string& text, ImU32 col) {
-  if (text.empty() || size < 1.0f) return;
+glm::ivec3 bytes(glm::vec3 c) {
+  return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+std::string pathOf(const platform::GameObject* o) {
+  if (!o) return {};
+  std::string path = o->name();
+  for (const platform::GameObject* p = o->parent(); p; p = p->parent())
+    path = p->name() + "/" + path;
+  return path;
+}
+
+float channel(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float luminance(glm::vec3 c) {
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+}  // namespace
+
+float contrastRatio(glm::vec3 a, glm::vec3 b) {
+  const float la = luminance(glm::clamp(a, 0.0f, 1.0f)), lb = luminance(glm::clamp(b, 0.0f, 1.0f));
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+struct Hud::TextBlock {
   struct Line {
     const char* begin;
     const char* end;
     float width;
   };
-  Line lines[32];
+  Line lines[kMostLines];
   int count = 0;
-  const float wrap = std::max(1.0f, max.x - min.x);
-  const char* s = text.c_str();
-  const char* end = s + text.size();
-  while (s < end && count < 32) {
-    const char* nl =
-        static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
-    const char* lineEnd = nl ? nl : end;
-    const char* cut = font->CalcWordWrapPositionA(size / font->FontSize, s, lineEnd, wrap);
-    if (cut == s) cut = std::min(lineEnd, s + 1);  // a single glyph wider than the rect
-    const char* visibleEnd = cut;
-    while (visibleEnd > s && visibleEnd[-1] == ' ') --visibleEnd;
-    lines[count++] = Line{s, visibleEnd, font->CalcTextSizeA(size, FLT_MAX, 0.0f, s, visibleEnd).x};
-    s = cut;
-    while (s < lineEnd && *s == ' ') ++s;
-    if (s == lineEnd && nl) ++s;
-  }
-  const float lineHeight = size;
-  float y = 0.5f * (min.y + max.y) - 0.5f * lineHeight * static_cast<float>(count);
-  for (int i = 0; i < count; ++i, y += lineHeight) {
-    const float x = 0.5f * (min.x + max.x) - 0.5f * lines[i].width;
-    dl.AddText(font, size, ImVec2(std::round(x), std::round(y)), col, lines[i].begin, lines[i].end);
-  }
-}
-
-}  // namespace
+  float size = 0.0f;
+  glm::vec2 min{0.0f}, max{0.0f};  ///< the block's lines, centred in the box
+  glm::vec2 boxMin{0.0f}, boxMax{0.0f};
+};
 
 void Hud::loadFonts() {
   ImGuiIO& io = ImGui::GetIO();
@@ -86,17 +92,116 @@ void Hud::loadFonts() {
   io.FontGlobalScale = 0.5f;  // menus and slider values at 20 px
 }
 
-void placeOnScreen(const UiElement& e, glm::vec2 display, glm::vec2& topLeft, glm::vec2& size) {
-  const glm::vec2 scale =
-      display / glm::vec2(platform::kReferenceWidth, platform::kReferenceHeight);
-  topLeft = e.topLeft * scale;
-  size = e.size * scale;
+Hud::TextBlock Hud::fitText(float wantPixels, glm::vec2 min, glm::vec2 max,
+                            const std::string& text) const {
+  TextBlock b;
+  b.boxMin = min;
+  b.boxMax = max;
+  const glm::vec2 box = glm::max(max - min, glm::vec2(1.0f));
+  // A short text is made a little smaller rather than broken over two lines;
+  // a longer one wraps at the box's width, and while it is still too tall or
+  // a word too wide it is made smaller, down to the smallest readable size.
+  float size = std::max(wantPixels, kSmallestTextPixels);
+  if (std::memchr(text.data(), '\n', text.size()) == nullptr) {
+    const float oneLine = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
+    const float shrunk = std::max(kSmallestTextPixels, size * std::min(1.0f, box.x / oneLine));
+    if (oneLine > box.x && shrunk >= 0.75f * size && shrunk <= box.y) size = shrunk * 0.99f;
+  }
+  for (;;) {
+    b.count = 0;
+    b.size = size;
+    float widest = 0.0f;
+    const char* s = text.c_str();
+    const char* end = s + text.size();
+    while (s < end && b.count < kMostLines) {
+      const char* nl =
+          static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+      const char* lineEnd = nl ? nl : end;
+      const char* cut = font_->CalcWordWrapPositionA(size / font_->FontSize, s, lineEnd, box.x);
+      if (cut == s) cut = std::min(lineEnd, s + 1);  // a single glyph wider than the box
+      const char* visibleEnd = cut;
+      while (visibleEnd > s && visibleEnd[-1] == ' ') --visibleEnd;
+      const float w = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, s, visibleEnd).x;
+      widest = std::max(widest, w);
+      b.lines[b.count++] = TextBlock::Line{s, visibleEnd, w};
+      s = cut;
+      while (s < lineEnd && *s == ' ') ++s;
+      if (s == lineEnd && nl) ++s;
+    }
+    const bool fits = widest <= box.x + 0.5f && size * static_cast<float>(b.count) <= box.y + 0.5f;
+    if (fits || size <= kSmallestTextPixels) {
+      const glm::vec2 centre = 0.5f * (min + max);
+      const glm::vec2 half(0.5f * widest, 0.5f * size * static_cast<float>(b.count));
+      b.min = glm::round(centre - half);
+      b.max = b.min + 2.0f * half;
+      return b;
+    }
+    size = std::max(kSmallestTextPixels, size * 0.9f);
+  }
+}
+
+void Hud::drawText(ImDrawList& dl, const TextBlock& b, glm::vec4 col) const {
+  const ImU32 c = colour(col);
+  for (int i = 0; i < b.count; ++i) {
+    const float x = 0.5f * (b.boxMin.x + b.boxMax.x) - 0.5f * b.lines[i].width;
+    const float y = b.min.y + b.size * static_cast<float>(i);
+    dl.AddText(font_, b.size, ImVec2(std::round(x), std::round(y)), c, b.lines[i].begin,
+               b.lines[i].end);
+  }
+}
+
+glm::vec3 Hud::backgroundAt(glm::vec2 p, int upTo, glm::vec3 textColour) const {
+  // What lies under a point: every panel drawn there up to this element,
+  // blended in order over the 3D view. The view may be dark or light, so both
+  // are tried and the one the text stands out from less is the answer.
+  glm::vec3 result(0.0f);
+  float worst = 1e9f;
+  for (const glm::vec3 base : {glm::vec3(0.0f), glm::vec3(1.0f)}) {
+    glm::vec3 c = base;
+    for (const glm::vec4& plate : labelPlates_)
+      if (p.x >= plate.x && p.y >= plate.y && p.x < plate.z && p.y < plate.w)
+        c = glm::mix(c, glm::vec3(kLabelPlate), kLabelPlate.a);
+    for (int k = 0; k <= upTo && k < static_cast<int>(plan_.order.size()); ++k) {
+      if (k == plan_.dimBefore) c = glm::mix(c, glm::vec3(kModalDim), kModalDim.a);
+      const Placed& q = plan_.order[static_cast<std::size_t>(k)];
+      if (!q.contains(p)) continue;
+      const UiElement& e = (*ui_)[q.element];
+      if (e.image)
+        c = glm::mix(c, glm::vec3(e.image->colour), e.image->colour.a);
+      else if (e.button)
+        c = glm::vec3(kButtonFill);
+    }
+    const float ratio = contrastRatio(c, textColour);
+    if (ratio < worst) {
+      worst = ratio;
+      result = c;
+    }
+  }
+  return result;
 }
 
 void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame) {
-  const glm::vec2 scale =
-      frame.display / glm::vec2(platform::kReferenceWidth, platform::kReferenceHeight);
-  drawLabels(world, frame, std::min(scale.x, scale.y));
+  const std::vector<UiElement>* list = &ui;
+  if (frame.defaultStick &&
+      std::none_of(ui.begin(), ui.end(), [](const UiElement& e) { return e.joystick; })) {
+    withStick_ = ui;
+    UiElement stick;
+    stick.anchor = stick.pivot = {0.0f, 1.0f};
+    stick.anchoredPosition = {kDefaultStickInset.x, -kDefaultStickInset.y};
+    stick.topLeft = {kDefaultStickInset.x,
+                     platform::kReferenceHeight - kDefaultStickInset.y - kDefaultStickSize.y};
+    stick.size = kDefaultStickSize;
+    stick.joystick = true;
+    withStick_.push_back(stick);
+    list = &withStick_;
+  }
+  ui_ = list;
+  planScreen(*list, frame.display, plan_);
+  if (frame.report) {
+    frame.report->size = glm::ivec2(frame.display);
+    frame.report->elements.clear();
+  }
+  drawLabels(world, frame, uiScale(frame.display), frame.report);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(iv(frame.display));
@@ -110,23 +215,27 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
   ImGui::PopStyleVar(2);
 
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const glm::vec2 pointer = glm::vec2(mouse.x, mouse.y) / scale;
   const bool mouseValid = ImGui::IsMousePosValid(&mouse);
-  const int hit = frame.interactive && mouseValid ? hitTest(ui, pointer) : -1;
+  const int hit = frame.interactive && mouseValid ? plan_.hitTest(glm::vec2(mouse.x, mouse.y)) : -1;
 
   bool stickShown = false;
-  for (std::size_t i = 0; i < ui.size(); ++i) {
-    drawElement(ui[i], i, hit, frame, scale);
-    stickShown = stickShown || ui[i].joystick;
-  }
-  if (!stickShown && frame.defaultStick) {
-    UiElement stick;
-    stick.topLeft = kDefaultStickTopLeft;
-    stick.size = kDefaultStickSize;
-    stick.joystick = true;
-    const bool over = frame.interactive && mouseValid && stick.contains(pointer) && hit < 0;
-    drawElement(stick, ui.size(), over ? static_cast<int>(ui.size()) : -1, frame, scale);
-    stickShown = true;
+  for (std::size_t k = 0; k < plan_.order.size(); ++k) {
+    if (static_cast<int>(k) == plan_.dimBefore) {
+      ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), iv(frame.display), colour(kModalDim));
+      if (frame.report) {
+        LayoutEntry dim;
+        dim.name = "Dim";
+        dim.path = "Dim";
+        dim.rect = {0.0f, 0.0f, frame.display.x, frame.display.y};
+        dim.order = static_cast<int>(frame.report->elements.size());
+        frame.report->elements.push_back(dim);
+      }
+    }
+    const Placed& p = plan_.order[k];
+    const UiElement& e = (*list)[p.element];
+    const bool hot = frame.interactive && hit == static_cast<int>(k);
+    drawElement(e, p, hot, frame, frame.report);
+    stickShown = stickShown || e.joystick;
   }
   if (!stickShown || !frame.interactive || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
     dragging_ = false;
@@ -135,31 +244,32 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
   ImGui::End();
 }
 
-void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Frame& frame,
-                      glm::vec2 scale) {
+void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
+                      LayoutReport* report) {
   ImDrawList& dl = *ImGui::GetWindowDrawList();
-  glm::vec2 min, extent;
-  placeOnScreen(e, frame.display, min, extent);
-  const glm::vec2 max = min + extent;
-  const float s = std::min(scale.x, scale.y);
-  const bool hot = frame.interactive && hit == static_cast<int>(index);
+  const glm::vec2 min = p.min, max = p.max;
+  const float s = p.scale;
   const float rounding = std::min(8.0f * s, 0.25f * std::min(max.x - min.x, max.y - min.y));
+  std::string written;
+  glm::vec4 writtenColour{1.0f};
+  float writtenSize = 0.0f;
 
-  if (e.image) dl.AddRectFilled(iv(min), iv(max), colour(e.image->colour), rounding);
+  if (e.image && e.image->colour.a > 0.01f)
+    dl.AddRectFilled(iv(min), iv(max), colour(e.image->colour), rounding);
 
   if (e.button) {
-    // Only the button the pointer reaches becomes an ImGui item: one drawn
-    // beneath would otherwise take the hover first and swallow the click.
+    // Only the button under the pointer is handed to ImGui: one beneath it,
+    // even a disabled one, would otherwise take the hover and lose the click.
     bool clicked = false, hovered = false, held = false;
     if (hot) {
       ImGui::SetCursorScreenPos(iv(min));
-      ImGui::PushID(e.object);
+      ImGui::PushID(e.object ? static_cast<const void*>(e.object) : static_cast<const void*>(&e));
       clicked = ImGui::InvisibleButton("##button", iv(glm::max(max - min, glm::vec2(1.0f))));
       hovered = ImGui::IsItemHovered();
       held = ImGui::IsItemActive();
       ImGui::PopID();
     }
-    if (!e.image) dl.AddRectFilled(iv(min), iv(max), IM_COL32(52, 115, 190, 255), rounding);
+    if (!e.image) dl.AddRectFilled(iv(min), iv(max), colour(kButtonFill), rounding);
     if (!e.button->interactable)
       dl.AddRectFilled(iv(min), iv(max), IM_COL32(40, 40, 40, 130), rounding);
     else if (held)
@@ -167,12 +277,12 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
     else if (hovered)
       dl.AddRectFilled(iv(min), iv(max), IM_COL32(255, 255, 255, 40), rounding);
     if (!e.text && !e.button->label.empty()) {
-      const float size = std::clamp(0.45f * (max.y - min.y), 12.0f * s, 30.0f * s);
-      centredText(dl, font_, size, min + glm::vec2(4.0f * s, 0), max - glm::vec2(4.0f * s, 0),
-                  e.button->label, IM_COL32(255, 255, 255, 255));
+      written = reworded(e.button->label, wording_, scratch_);
+      writtenSize = std::clamp(0.45f * (max.y - min.y), 12.0f * s, 30.0f * s);
     }
-    if (clicked)
-      e.button->click();  // may hide things; the list is this frame's snapshot either way
+    // A click may hide things; the list is this frame's snapshot either way. A
+    // refused click (the button went inactive meanwhile) needs no answer.
+    if (clicked) static_cast<void>(e.button->click());
   }
 
   if (e.slider) {
@@ -181,7 +291,7 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
     ImGui::SetCursorScreenPos(iv(min));
     ImGui::PushID(e.object);
     ImGui::BeginDisabled(!hot && !ImGui::IsMouseDragging(ImGuiMouseButton_Left));
-    ImGui::SetWindowFontScale(std::max(0.5f, 0.9f * s));
+    ImGui::SetWindowFontScale(std::max(0.6f, 0.9f * s));
     const float textH = ImGui::GetTextLineHeight();
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(6.0f * s, std::max(0.0f, 0.5f * (h - textH))));
@@ -190,13 +300,14 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
     ImGui::SetNextItemWidth(w);
     if (sl.wholeNumbers) {
       int v = static_cast<int>(std::lround(sl.value()));
+      // No number on the slider: the scenes put its value in a label beside it.
       if (ImGui::SliderInt("##slider", &v, static_cast<int>(std::lround(sl.minValue)),
-                           static_cast<int>(std::lround(sl.maxValue)), "%d",
+                           static_cast<int>(std::lround(sl.maxValue)), "",
                            ImGuiSliderFlags_AlwaysClamp))
         sl.setValue(static_cast<float>(v));
     } else {
       float v = sl.value();
-      if (ImGui::SliderFloat("##slider", &v, sl.minValue, sl.maxValue, "%.2f",
+      if (ImGui::SliderFloat("##slider", &v, sl.minValue, sl.maxValue, "",
                              ImGuiSliderFlags_AlwaysClamp))
         sl.setValue(v);
     }
@@ -206,9 +317,17 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
     ImGui::PopID();
   }
 
-  if (e.text) {
-    const float size = e.text->fontSize * s;
-    centredText(dl, font_, size, min, max, e.text->text, colour(e.text->colour));
+  if (e.text && e.text->colour.a > 0.01f) {  // a see-through text is not drawn
+    written = reworded(e.text->text, wording_, scratch_);
+    writtenColour = e.text->colour;
+    writtenSize = e.text->fontSize * s;
+  }
+  TextBlock block;
+  const bool hasText = !written.empty() && writtenSize > 0.0f;
+  if (hasText) {
+    const float pad = e.button && !e.text ? 4.0f * s : 0.0f;
+    block = fitText(writtenSize, min + glm::vec2(pad, 0), max - glm::vec2(pad, 0), written);
+    drawText(dl, block, writtenColour);
   }
 
   if (e.joystick) {
@@ -225,6 +344,25 @@ void Hud::drawElement(const UiElement& e, std::size_t index, int hit, const Fram
     }
     drawStick(dl, min, max, hot || dragging_);
   }
+
+  if (report && p.drawn) {
+    LayoutEntry r;
+    r.name = e.object ? e.object->name() : "Stick";
+    r.path = e.object ? pathOf(e.object) : "Stick";
+    r.rect = {min.x, min.y, max.x - min.x, max.y - min.y};
+    r.order = static_cast<int>(report->elements.size());
+    r.clickable = p.clickable;
+    r.modal = p.modal;
+    if (hasText) {
+      r.text = written;
+      r.textRect = {block.min.x, block.min.y, block.max.x - block.min.x, block.max.y - block.min.y};
+      r.textColor = bytes(glm::vec3(writtenColour));
+      const int at = plan_.positionOf(p.element);
+      r.background =
+          bytes(backgroundAt(0.5f * (block.min + block.max), at, glm::vec3(writtenColour)));
+    }
+    report->elements.push_back(std::move(r));
+  }
 }
 
 void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
@@ -236,22 +374,57 @@ void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
   dl.AddCircleFilled(iv(knob), radius * 0.38f, IM_COL32(240, 240, 245, hot ? 230 : 170), 32);
 }
 
-void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale) {
+void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
+  labelPlates_.clear();
+  if (plan_.dimBefore >= 0) return;  // a modal panel is up: the store behind it stays quiet
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();  // under the screen panels, over the 3D view
   for (const WorldLabel& l : world.labels) {
     const glm::vec4 clip = frame.viewProjection * glm::vec4(l.position, 1.0f);
     if (clip.w < 0.2f || clip.w > kLabelFarthest) continue;  // behind the camera or too far to read
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    if (std::abs(ndc.x) > 1.1f || std::abs(ndc.y) > 1.1f) continue;
     const glm::vec2 at((ndc.x + 1.0f) * 0.5f * frame.display.x,
                        (1.0f - ndc.y) * 0.5f * frame.display.y);
-    const float size = l.fontSize * scale * std::clamp(8.0f / clip.w, 0.45f, 1.4f);
-    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, l.text->c_str());
+    const float size =
+        std::max(kSmallestTextPixels, l.fontSize * scale * std::clamp(8.0f / clip.w, 0.45f, 1.4f));
+    const std::string& said = reworded(*l.text, wording_, scratch_);
+    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
     const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
-    dl.AddRectFilled(iv(at - half), iv(at + half), IM_COL32(15, 18, 24, 150), 0.35f * size);
-    dl.AddText(font_, size,
-               ImVec2(std::round(at.x - 0.5f * extent.x), std::round(at.y - 0.5f * extent.y)),
-               colour(l.colour), l.text->c_str());
+    const glm::vec2 lo = at - half, hi = at + half;
+    // Only whole labels, and none where it would crowd a control of the screen.
+    if (lo.x < 0.0f || lo.y < 0.0f || hi.x > frame.display.x || hi.y > frame.display.y) continue;
+    bool crowds = false;
+    for (const Placed& p : plan_.order)
+      if (p.drawn && p.catchesClicks && !p.blocked && lo.x < p.max.x && hi.x > p.min.x &&
+          lo.y < p.max.y && hi.y > p.min.y && (p.max.x - p.min.x) < 0.9f * frame.display.x) {
+        crowds = true;
+        break;
+      }
+    if (crowds) continue;
+    dl.AddRectFilled(iv(lo), iv(hi), colour(kLabelPlate), 0.35f * size);
+    const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
+    dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
+    labelPlates_.push_back(glm::vec4(lo, hi));
+    if (report) {
+      LayoutEntry r;
+      r.name = l.object ? l.object->name() : "WorldLabel";
+      r.path = l.object ? pathOf(l.object) : r.name;
+      r.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+      r.order = static_cast<int>(report->elements.size());
+      r.text = said;
+      r.textRect = {textAt.x, textAt.y, extent.x, extent.y};
+      r.textColor = bytes(glm::vec3(l.colour));
+      glm::vec3 worst(0.0f);
+      float ratio = 1e9f;
+      for (const glm::vec3 base : {glm::vec3(0.0f), glm::vec3(1.0f)}) {
+        const glm::vec3 c = glm::mix(base, glm::vec3(kLabelPlate), kLabelPlate.a);
+        if (contrastRatio(c, glm::vec3(l.colour)) < ratio) {
+          ratio = contrastRatio(c, glm::vec3(l.colour));
+          worst = c;
+        }
+      }
+      r.background = bytes(worst);
+      report->elements.push_back(std::move(r));
+    }
   }
 }
 

@@ -1,10 +1,11 @@
 // The screen layer, drawn with Dear ImGui over the 3D view: every shown
-// screen element at its rect scaled from the 1280x720 reference to the
-// window (panels, text re-read every frame, buttons, sliders), the on-screen
-// joystick, and the in-world labels projected to the screen.
+// screen element where the screen plan puts it and in its order (panels,
+// text re-read every frame and fitted to its box, buttons, sliders), the dim
+// under a modal panel, the on-screen joystick, and the in-world labels
+// projected to the screen on plates of their own.
 //
-// Clicks go to the topmost element under the pointer that catches clicks, so
-// a panel opened over a button keeps the button from being pressed through it.
+// Clicks go to the topmost element under the pointer that catches clicks
+// (ScreenPlan::hitTest), so what the player sees on top is what is pressed.
 #pragma once
 
 #include <vector>
@@ -12,16 +13,18 @@
 #include <glm/glm.hpp>
 
 #include "frontend/DrawList.h"
+#include "frontend/LayoutReport.h"
 #include "frontend/SceneView.h"
+#include "frontend/ScreenLayout.h"
+#include "frontend/Wording.h"
 
 struct ImFont;
 struct ImDrawList;
 
 namespace frontend {
 
-/// Where a screen element is drawn on a display of `display` pixels (the
-/// pointer's units): top-left corner and size. A pointer inside reaches it.
-void placeOnScreen(const UiElement& e, glm::vec2 display, glm::vec2& topLeft, glm::vec2& size);
+/// Text is never drawn smaller than this, in window pixels.
+inline constexpr float kSmallestTextPixels = 12.0f;
 
 class Hud {
  public:
@@ -33,24 +36,42 @@ class Hud {
     glm::mat4 viewProjection{1.0f};      ///< for the in-world labels
     bool interactive = true;             ///< false while the pause menu is open
     bool defaultStick = false;           ///< draw a joystick bottom-left when the scene has none
+    LayoutReport* report = nullptr;      ///< when set, filled with what this frame drew
   };
   /// Builds this frame's ImGui content; call between ImGui::NewFrame and ImGui::Render.
   void build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame);
 
   /// The mouse-drag joystick: x right, y forward, length at most 1; zero when not held.
   glm::vec2 stick() const { return stick_; }
+  /// This frame's plan, over the elements of build's list (plus the default stick, last).
+  const ScreenPlan& plan() const { return plan_; }
 
   ImFont* font() const { return font_; }
+  /// The words drawn in place of the game's own (see Wording.h).
+  void setWording(Wording wording) { wording_ = std::move(wording); }
 
  private:
-  void drawLabels(const DrawList& world, const Frame& frame, float scale);
-  void drawElement(const UiElement& e, std::size_t index, int hit, const Frame& frame,
-                   glm::vec2 scale);
+  struct TextBlock;
+  void drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report);
+  void drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
+                   LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
+  TextBlock fitText(float wantPixels, glm::vec2 min, glm::vec2 max, const std::string& text) const;
+  void drawText(ImDrawList& dl, const TextBlock& block, glm::vec4 colour) const;
+  glm::vec3 backgroundAt(glm::vec2 p, int upTo, glm::vec3 textColour) const;
 
   ImFont* font_ = nullptr;
   bool dragging_ = false;
   glm::vec2 stick_{0.0f};
+  std::vector<UiElement> withStick_;
+  const std::vector<UiElement>* ui_ = nullptr;
+  ScreenPlan plan_;
+  std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
+  Wording wording_;
+  std::string scratch_;
 };
+
+/// The contrast ratio of two colours (channels 0 to 1), from 1 to 21.
+float contrastRatio(glm::vec3 a, glm::vec3 b);
 
 }  // namespace frontend

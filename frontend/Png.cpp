@@ -1,7 +1,5 @@
 #include "frontend/Png.h"
 
-#include "frontend/Window.h"
-
 #include <png.h>
 
 #include <cerrno>
@@ -34,20 +32,6 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   if (!ok) return fail("cannot write " + path + ": " + why);
   if (!closed) return fail("cannot write " + path + ": " + std::strerror(errno));
   return true;
-}
-
-// The snapshot's image files live here, with the encoder, so a build without
-// libpng (the browser's) leaves out this file and nothing else.
-bool Snapshot::savePng(const std::string& path, std::string* error) const {
-  return writePng(path, width(), height(), pixels(), error);
-}
-
-bool renderToPng(platform::Engine& engine, const std::string& path, int width, int height,
-                 std::string* error) {
-  Snapshot shot;
-  if (!shot.open(width, height, error)) return false;
-  shot.render(engine);
-  return shot.savePng(path, error);
 }
 
 }  // namespace frontend

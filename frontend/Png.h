@@ -1,5 +1,4 @@
-// Writes RGBA images as PNG files (libpng). Png.cpp also holds the window
-// snapshot's PNG output (Snapshot::savePng, renderToPng in Window.h).
+// Writes RGBA images as PNG files (libpng).
 #pragma once
 
 #include <cstdint>

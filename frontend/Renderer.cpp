@@ -41,7 +41,8 @@ void main() {
     vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
     light = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
   }
-  float fog = clamp((length(world.xyz - uEye) - 45.0) / 140.0, 0.0, 0.6);
+  // Far things fade into the sky's colour, so the ground meets it at the horizon.
+  float fog = clamp((length(world.xyz - uEye) - 40.0) / 170.0, 0.0, 1.0);
   vColour = vec4(mix(iColour.rgb * light, kFog, fog), iColour.a);
   gl_Position = uViewProj * world;
 }

@@ -26,14 +26,9 @@ std::uint32_t nameHash(const std::string& s) {
   return h;
 }
 
-glm::mat4 localMatrix(const GameObject& o) {
-  return glm::translate(glm::mat4(1.0f), o.localPosition()) * glm::toMat4(o.localRotation()) *
-         glm::scale(glm::mat4(1.0f), o.localScale());
-}
-
-void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& out) {
-  if (!o.activeInHierarchy()) return;  // hidden: so is everything under it
-  const glm::mat4 world = parent * localMatrix(o);
+void visit(const GameObject& o, float time, DrawList& out) {
+  if (!o.activeInHierarchy()) return;        // hidden: so is everything under it
+  const glm::mat4& world = o.worldMatrix();  // kept by the object until it moves
   const platform::Visual* visual = nullptr;
   const platform::Animator* animator = nullptr;
   const platform::Rigidbody* body = nullptr;
@@ -47,7 +42,7 @@ void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& o
       body = b;
     } else if (auto* t = dynamic_cast<const platform::WorldText*>(c.get())) {
       if (!t->text.empty())
-        out.labels.push_back(WorldLabel{glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
+        out.labels.push_back(WorldLabel{&o, glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
     }
   }
   if (!out.player && o.compareTag("Player")) {
@@ -64,13 +59,15 @@ void visit(const GameObject& o, const glm::mat4& parent, float time, DrawList& o
     }
     out.grow(glm::vec3(world[3]));
   }
-  for (const GameObject* child : o.children()) visit(*child, world, time, out);
+  for (const GameObject* child : o.children()) visit(*child, time, out);
 }
 
-void visitUi(GameObject& o, glm::vec2 parentTL, glm::vec2 parentSize, std::vector<UiElement>& out) {
+void visitUi(GameObject& o, int parent, glm::vec2 parentTL, glm::vec2 parentSize,
+             std::vector<UiElement>& out) {
   if (!o.activeInHierarchy()) return;
   UiElement e;
   e.object = &o;
+  e.parent = parent;
   const platform::RectTransform* rect = nullptr;
   for (const auto& c : o.components()) {
     if (!c->isLive()) continue;
@@ -85,6 +82,8 @@ void visitUi(GameObject& o, glm::vec2 parentTL, glm::vec2 parentSize, std::vecto
       e.slider = s;
     } else if (dynamic_cast<platform::Joystick*>(b)) {
       e.joystick = true;
+    } else if (auto* l = dynamic_cast<platform::ScreenLayer*>(b)) {
+      e.layer = l;
     } else if (auto* t = dynamic_cast<platform::Text*>(b);
                t && !dynamic_cast<platform::WorldText*>(b)) {
       e.text = t;
@@ -93,14 +92,18 @@ void visitUi(GameObject& o, glm::vec2 parentTL, glm::vec2 parentSize, std::vecto
   if (o.name() == "jystick") e.joystick = true;
   if (rect) {
     // Same rule as RectTransform::screenRect, with the parent's rect carried down.
+    e.anchor = rect->anchor;
+    e.pivot = rect->pivot;
+    e.anchoredPosition = rect->anchoredPosition;
     e.topLeft =
         parentTL + rect->anchor * parentSize + rect->anchoredPosition - rect->pivot * rect->size;
     e.size = rect->size;
     parentTL = e.topLeft;
     parentSize = e.size;
+    parent = static_cast<int>(out.size());
     out.push_back(e);
   }
-  for (GameObject* child : o.children()) visitUi(*child, parentTL, parentSize, out);
+  for (GameObject* child : o.children()) visitUi(*child, parent, parentTL, parentSize, out);
 }
 
 bool captionIs(const UiElement& e, std::string_view caption) {
@@ -112,27 +115,19 @@ bool captionIs(const UiElement& e, std::string_view caption) {
 
 void collectScene(const platform::Scene& scene, float time, DrawList& out) {
   for (const auto& o : scene.objects())
-    if (!o->parent()) visit(*o, glm::mat4(1.0f), time, out);
+    if (!o->parent()) visit(*o, time, out);
 }
 
 void collectUi(const platform::Scene& scene, std::vector<UiElement>& out) {
   const glm::vec2 screen(platform::kReferenceWidth, platform::kReferenceHeight);
   for (const auto& o : scene.objects())
-    if (!o->parent()) visitUi(*o, glm::vec2(0.0f), screen, out);
+    if (!o->parent()) visitUi(*o, -1, glm::vec2(0.0f), screen, out);
 }
 
 platform::Button* findShownButton(const std::vector<UiElement>& ui, std::string_view caption) {
   for (auto it = ui.rbegin(); it != ui.rend(); ++it)
     if (it->button && it->button->interactable && captionIs(*it, caption)) return it->button;
   return nullptr;
-}
-
-int hitTest(const std::vector<UiElement>& ui, glm::vec2 p) {
-  for (int i = static_cast<int>(ui.size()) - 1; i >= 0; --i)
-    if (ui[static_cast<std::size_t>(i)].catchesClicks() &&
-        ui[static_cast<std::size_t>(i)].contains(p))
-      return i;
-  return -1;
 }
 
 }  // namespace frontend

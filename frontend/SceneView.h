@@ -17,6 +17,7 @@ class Image;
 class Text;
 class Button;
 class Slider;
+class ScreenLayer;
 }  // namespace platform
 
 namespace frontend {
@@ -30,6 +31,12 @@ struct UiElement {
   platform::GameObject* object = nullptr;
   glm::vec2 topLeft{0.0f};
   glm::vec2 size{0.0f};
+  /// How the rect hangs from its parent's (see platform::RectTransform).
+  glm::vec2 anchor{0.0f}, pivot{0.0f}, anchoredPosition{0.0f};
+  /// The nearest element above it in the hierarchy, as an index into the same list; -1 for none.
+  int parent = -1;
+  /// Its own band, or null when it is drawn in its parent's (ScreenLayer on its object).
+  const platform::ScreenLayer* layer = nullptr;
   platform::Image* image = nullptr;
   platform::Text* text = nullptr;  ///< screen text (never a WorldText)
   platform::Button* button = nullptr;
@@ -51,8 +58,5 @@ void collectUi(const platform::Scene& scene, std::vector<UiElement>& out);
 /// The shown, clickable button whose caption (its label, or its own Text) is
 /// `caption`; the one drawn on top when several match. Null when none is shown.
 platform::Button* findShownButton(const std::vector<UiElement>& ui, std::string_view caption);
-
-/// The topmost element under reference point `p` that catches clicks, or -1.
-int hitTest(const std::vector<UiElement>& ui, glm::vec2 p);
 
 }  // namespace frontend

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace frontend {
 
@@ -127,7 +130,28 @@ AudioPlayer::~AudioPlayer() {
   if (device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool hasSoundOutput() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's Web Audio, which plays once the player has touched the page
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (fs::exists(fs::path(run) / socket, ec)) return true;
+  }
+  for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+#endif
+}
+
 bool AudioPlayer::open(std::string* error) {
+  if (!hasSoundOutput()) {
+    if (error) *error = "no sound output on this machine";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return false;

@@ -26,6 +26,12 @@ std::vector<float> synthesise(Sound sound);
 
 /// The audio device and a small mixer. Without an audio device the game
 /// simply stays silent.
+/// Whether this machine has somewhere to play sound: a sound server's socket
+/// for this user, a sound card, or an audio driver the player chose for SDL.
+/// Without one the game stays silent and asks no library to look, so nothing
+/// is printed about missing sound.
+bool hasSoundOutput();
+
 class AudioPlayer {
  public:
   AudioPlayer() = default;
@@ -33,7 +39,8 @@ class AudioPlayer {
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  /// Opens the default output; false (with the reason in `error`) when there is none.
+  /// Opens the default output; false (with the reason in `error`) when there
+  /// is none (hasSoundOutput false: nothing is tried).
   bool open(std::string* error);
   void play(Sound sound);
   void setMuted(bool muted) { muted_ = muted; }

@@ -4,7 +4,6 @@
 //
 //   frontend::WindowOptions o;
 //   int code = frontend::runWindow(engine, o, [&](double dt) { bot.drive(dt); });
-//   frontend::renderToPng(engine, "shot.png", 1280, 720, &error);
 //
 // Controls: WASD / arrow keys, a mouse-drag joystick and a gamepad's left
 // stick steer (engine.input().stick); clicks press buttons and drag sliders;
@@ -13,13 +12,11 @@
 // menu, which stops stepping the engine while open; F11 toggles fullscreen.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace platform {
 class Engine;
@@ -35,6 +32,8 @@ struct WindowOptions {
   bool sound = true;
   bool hidden = false;  ///< no window on screen (benchmarks)
   std::string title = "minimart";
+  /// Words drawn in place of the game's own: pairs of (written, drawn), whole words only.
+  std::vector<std::pair<std::string, std::string>> wording;
 };
 
 /// runWindow's result when no window could be opened (no display): run headless instead.
@@ -50,10 +49,6 @@ bool canOpenWindow(std::string* why);
 int runWindow(platform::Engine& engine, const WindowOptions& options,
               std::function<void(double)> beforeFrame = {}, std::string* error = nullptr);
 
-/// Renders the current state once, offscreen at `width` x `height`, into a PNG file.
-bool renderToPng(platform::Engine& engine, const std::string& path, int width, int height,
-                 std::string* error);
-
 /// An open game window, one frame at a time (runWindow's loop; benchmarks).
 class Window {
  public:
@@ -68,41 +63,6 @@ class Window {
   bool paused() const;
   void setPaused(bool paused);
   /// Name of the GL renderer ("llvmpipe ..." when drawing in software).
-  const std::string& deviceName() const;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
-/// Offscreen rendering of the current state (screenshots, tests, benchmarks).
-/// Uses a hidden window for its GL context, so it needs a display or SDL's
-/// offscreen video driver.
-class Snapshot {
- public:
-  Snapshot();
-  ~Snapshot();
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-
-  bool open(int width, int height, std::string* error);
-
-  /// A pointer for the screen layer, in image pixels (tests press buttons with it).
-  struct Pointer {
-    glm::vec2 position{0.0f};
-    bool down = false;
-  };
-  /// Draws the engine's current state (the camera placed at once, no easing).
-  /// With a pointer, the screen layer takes it like the window's mouse: a
-  /// button is clicked by a render with it down, then one with it up.
-  void render(platform::Engine& engine, const Pointer* pointer = nullptr);
-  /// RGBA, top row first, after render().
-  const std::vector<std::uint8_t>& pixels() const;
-  int width() const;
-  int height() const;
-  bool savePng(const std::string& path, std::string* error) const;
-  /// The camera of the last render, to find where a world point lands on the image.
-  glm::mat4 viewProjection() const;
   const std::string& deviceName() const;
 
  private:

@@ -2,7 +2,7 @@
 // banners and three full-screen formats (interstitial, rewarded, rewarded
 // interstitial).
 //
-// Threads and time. Everything runs on the engine's main thread. The SDK never
+// Threads and time. All of it runs on the one thread the engine uses. The SDK never
 // calls back from inside a request: it queues every callback and ad event, and
 // the engine calls pump() once per frame, after the clocks have advanced and
 // before any component's step, so callbacks run between frames. Latency (a
@@ -50,7 +50,7 @@ enum class AdPosition : std::uint8_t {
 
 /// A banner's size in reference pixels (1280x720 screen).
 struct AdSize {
-  static constexpr int kFullWidth = -1;  ///< as wide as the screen in the current orientation
+  static constexpr int kFullWidth = -1;  ///< spans the screen's width, whichever way it is held
 
   int width = 320;
   int height = 50;
@@ -129,7 +129,7 @@ class FullScreenAd {
  public:
   virtual ~FullScreenAd() = default;
   /// Loaded, not yet shown and not destroyed.
-  virtual bool canShowAd() const = 0;
+  [[nodiscard]] virtual bool canShowAd() const = 0;
   virtual void destroy() = 0;
 
   std::function<void(const AdValue&)> onAdPaid;
@@ -162,9 +162,9 @@ class AdSdk {
   virtual void setGlobalOptions(const GlobalOptions& options) = 0;
 
   // --- Consent ------------------------------------------------------------
-  virtual ConsentStatus consentStatus() const = 0;
-  /// Ads may be requested: consent obtained or not required.
-  bool canRequestAds() const {
+  [[nodiscard]] virtual ConsentStatus consentStatus() const = 0;
+  /// True when the player agreed, or when no agreement is needed here.
+  [[nodiscard]] bool canRequestAds() const {
     const ConsentStatus s = consentStatus();
     return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
   }
@@ -204,7 +204,7 @@ class AdEventQueue {
   /// Events posted while it runs wait for the next call, so an event that posts
   /// another never loops within a frame.
   void deliver(Micros now);
-  std::size_t size() const { return events_.size(); }
+  [[nodiscard]] std::size_t size() const { return events_.size(); }
 
  private:
   struct Entry {
@@ -226,7 +226,7 @@ class NoFillAdSdk final : public AdSdk {
   ~NoFillAdSdk() override;
 
   void setGlobalOptions(const GlobalOptions& options) override { options_ = options; }
-  ConsentStatus consentStatus() const override { return ConsentStatus::NotRequired; }
+  [[nodiscard]] ConsentStatus consentStatus() const override { return ConsentStatus::NotRequired; }
   void requestConsentInfoUpdate(ConsentCallback done) override;
   void setConsentChoice(bool) override {}
   void setRequestConfiguration(const RequestConfiguration& configuration) override {
@@ -243,8 +243,8 @@ class NoFillAdSdk final : public AdSdk {
                                 LoadCallback<RewardedInterstitialAd> done) override;
   void pump(Engine& engine) override;
 
-  const GlobalOptions& globalOptions() const { return options_; }
-  std::uint64_t loadsRequested() const { return loads_; }
+  [[nodiscard]] const GlobalOptions& globalOptions() const { return options_; }
+  [[nodiscard]] std::uint64_t loadsRequested() const { return loads_; }
 
  private:
   void postNow(std::function<void()> event) { queue_.post(now_, std::move(event)); }

@@ -18,7 +18,7 @@ class FileAnalytics final : public Analytics {
  public:
   explicit FileAnalytics(std::string path) : path_(std::move(path)) {}
   void logEvent(std::string_view name) override;
-  const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
   std::string path_;

@@ -48,36 +48,41 @@ class Animator : public Behaviour {
   MINIMART_COMPONENT(Animator)
  public:
   void SetBool(std::string_view name, bool value);
-  bool GetBool(std::string_view name) const;
+  [[nodiscard]] bool GetBool(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
-  float GetFloat(std::string_view name) const;
+  [[nodiscard]] float GetFloat(std::string_view name) const;
 
   bool applyRootMotion = true;
 
   void setClip(Clip clip);
-  bool hasClip() const { return hasClip_; }
-  const Clip& clip() const { return clip_; }
-  float clipTime() const { return time_; }
-  bool clipFinished() const { return hasClip_ && !clip_.loop && time_ >= clip_.length; }
+  [[nodiscard]] bool hasClip() const { return hasClip_; }
+  [[nodiscard]] const Clip& clip() const { return clip_; }
+  [[nodiscard]] float clipTime() const { return time_; }
+  [[nodiscard]] bool clipFinished() const {
+    return hasClip_ && !clip_.loop && time_ >= clip_.length;
+  }
   /// Adds an event at `time` calling `method` on this object's components.
   void addEvent(float time, std::string method);
 
   void OnEnable() override;
   void forEachBinding(const BindingVisitor& visit) override;
   void MoveBody(float dt) override;
-  Animator() { movesBodies(); }
+  Animator() {
+    movesBodies();
+    params_.reserve(8);  // the game's figures use a few; set ones need no memory mid-frame
+  }
 
   struct Param {
     std::string name;
     float value;
   };
-  const std::vector<Param>& params() const { return params_; }
+  [[nodiscard]] const std::vector<Param>& params() const { return params_; }
 
  private:
   void apply();
   GameObject* keyTarget();
   Param* param(std::string_view name);
-  const Param* param(std::string_view name) const;
+  [[nodiscard]] const Param* param(std::string_view name) const;
 
   std::vector<Param> params_;
   Clip clip_;

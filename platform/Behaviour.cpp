@@ -51,6 +51,10 @@ void Behaviour::invoke(std::string_view name, float seconds) {
   engine_->invoke(*this, lookup(*this, name), seconds);
 }
 
+void Behaviour::invokeMethod(const Method& method, float seconds) {
+  engine_->invoke(*this, method, seconds);
+}
+
 void Behaviour::callMethod(std::string_view name, const std::string& arg) {
   lookup(*this, name).call(*this, arg);
 }

@@ -10,9 +10,11 @@
 //   OnDestroy  when its object is destroyed (scene unload), if it had Awake
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Binding.h"
 #include "platform/MethodTable.h"
@@ -27,6 +29,7 @@ class SettingsStore;
 class Random;
 class Device;
 class Analytics;
+class Wiring;
 
 class Behaviour {
  public:
@@ -51,28 +54,42 @@ class Behaviour {
   virtual void MoveBody(float /*dt*/) {}
 
   /// The class's public methods by name (see MethodTable.h).
-  virtual const MethodTable& methods() const { return MethodTable::empty(); }
+  [[nodiscard]] virtual const MethodTable& methods() const { return MethodTable::empty(); }
   /// Visits the bindings this component holds (buttons, sliders, animation events).
   virtual void forEachBinding(const BindingVisitor& /*visit*/) {}
+  /// Lists the fields the scene sets, required or optional (see Wiring.h).
+  virtual void declareWires(Wiring& /*wires*/) {}
   /// Class name, for messages.
-  virtual std::string_view typeName() const { return "Behaviour"; }
+  [[nodiscard]] virtual std::string_view typeName() const { return "Behaviour"; }
 
-  bool enabled() const { return enabled_; }
+  [[nodiscard]] bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   /// Object active in the hierarchy and component enabled.
-  bool isLive() const { return live_; }
+  [[nodiscard]] bool isLive() const { return live_; }
 
-  GameObject& gameObject() const { return *object_; }
-  Engine& engine() const { return *engine_; }
-  Time& time() const;
-  SettingsStore& prefs() const;
-  Random& random() const;
-  Device& device() const;
-  Analytics& analytics() const;
+  [[nodiscard]] GameObject& gameObject() const { return *object_; }
+  [[nodiscard]] Engine& engine() const { return *engine_; }
+  [[nodiscard]] Time& time() const;
+  [[nodiscard]] SettingsStore& prefs() const;
+  [[nodiscard]] Random& random() const;
+  [[nodiscard]] Device& device() const;
+  [[nodiscard]] Analytics& analytics() const;
 
   /// Runs method `name` of this component after `seconds` of game time. The call
   /// survives the object being hidden and ends when the object is destroyed.
+  /// An unknown name throws when the call is made; code that knows the method
+  /// uses the member-pointer form below, and code that reads the name from a
+  /// table declares it (Wiring::callsByName) so the scene's build checks it.
   void invoke(std::string_view name, float seconds);
+  /// The same for a method named by member pointer
+  /// (`invoke<&ManagerScript::CashFalfi>(1.1f)`): a misspelt name does not compile.
+  template <auto M>
+  void invoke(float seconds) {
+    using C = typename MemberOf<decltype(M)>::Class;
+    static const Method method{
+        std::string{}, [](Behaviour& b, const std::string&) { (static_cast<C&>(b).*M)(); }, false};
+    invokeMethod(method, seconds);
+  }
   /// Runs method `name` now. An unknown name is a programming error (throws).
   void callMethod(std::string_view name, const std::string& arg = {});
   /// Starts a routine owned by this component; it runs at once up to its first wait.
@@ -82,8 +99,17 @@ class Behaviour {
   void movesBodies() { movesBody_ = true; }
 
  private:
+  template <class T>
+  struct MemberOf;
+  template <class C>
+  struct MemberOf<void (C::*)()> {
+    using Class = C;
+  };
+  void invokeMethod(const Method& method, float seconds);
+
   friend class GameObject;
   friend class Engine;
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
   bool enabled_ = true;
@@ -92,9 +118,56 @@ class Behaviour {
   bool started_ = false;
   bool startQueued_ = false;
   bool movesBody_ = false;
-  std::uint64_t livePass_ = 0;  ///< the engine pass in which it became live
-  std::uint32_t index_ = 0;     ///< position in the engine's component list
+  std::uint32_t index_ = 0;  ///< position in the engine's component list
+
+ public:
+  /// How the engine calls FixedUpdate (0) and Update (1): a hook runs the
+  /// class's own method on each component of a run of that class (null
+  /// entries are skipped: they stopped during the pass). A class that keeps
+  /// Behaviour's empty method has no hook, so the engine never lists it.
+  using Hook = void (*)(Behaviour* const* run, std::size_t count);
+
+ private:
+  template <class T>
+  friend void setHooks(T& component);
+  static void virtualFixedUpdates(Behaviour* const* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* c = run[i]) c->FixedUpdate();
+  }
+  static void virtualUpdates(Behaviour* const* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* c = run[i]) c->Update();
+  }
+  Hook hooks_[2] = {&virtualFixedUpdates, &virtualUpdates};
+  std::uint32_t callSlot_[2] = {kNoSlot, kNoSlot};  ///< place in the engine's call lists
+  bool callQueued_[2] = {false, false};             ///< waiting to join a call list
 };
+
+/// Fills in the hooks of a component of exactly class T (GameObject::addComponent).
+/// A method the class hides from view (declared private) goes through the
+/// virtual call.
+template <class T>
+void setHooks(T& component) {
+  Behaviour& b = component;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+      b.hooks_[0] = nullptr;
+    else
+      b.hooks_[0] = [](Behaviour* const* run, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+          if (Behaviour* c = run[i]) static_cast<T*>(c)->T::FixedUpdate();
+      };
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+      b.hooks_[1] = nullptr;
+    else
+      b.hooks_[1] = [](Behaviour* const* run, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+          if (Behaviour* c = run[i]) static_cast<T*>(c)->T::Update();
+      };
+  }
+}
 
 /// Declares typeName() and methods() for a component class. Use in the class
 /// body; define the table in the .cpp with MINIMART_METHODS_BEGIN/END.

@@ -28,14 +28,14 @@ class ConsentController : public Behaviour {
   /// The player's answers (button bindings).
   void accept();
   void decline();
-  bool asking() const { return !waiting_.empty(); }
+  [[nodiscard]] bool asking() const { return !waiting_.empty(); }
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   void answer(bool personalised);
-  AdSdk* sdk() const;
+  [[nodiscard]] AdSdk* sdk() const;
 
   std::vector<ConsentCallback> waiting_;
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);

@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #endif
 
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;
@@ -73,17 +77,47 @@ int LinuxDevice::systemMemoryMB() const {
   return 0;
 }
 
+struct LinuxDevice::Launches {
+  mutable std::mutex mutex;
+  mutable std::condition_variable done;
+  int running = 0;
+};
+
+LinuxDevice::LinuxDevice(std::string launcher)
+    : launcher_(std::move(launcher)), launches_(std::make_shared<Launches>()) {}
+
+int LinuxDevice::launchersRunning() const {
+  std::lock_guard lock(launches_->mutex);
+  return launches_->running;
+}
+
+void LinuxDevice::waitForLaunchers() const {
+  std::unique_lock lock(launches_->mutex);
+  launches_->done.wait(lock, [&] { return launches_->running == 0; });
+}
+
 bool LinuxDevice::openUrl(std::string_view url) {
   if (!isSafeWebAddress(url)) return false;
   std::string address(url);
-  char program[] = "xdg-open";
-  char* argv[] = {program, address.data(), nullptr};
+  std::string program = launcher_;
+  char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands over to the browser and exits quickly; reap it so no zombie stays.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  {
+    std::lock_guard lock(launches_->mutex);
+    ++launches_->running;
+  }
+  // The launcher may take seconds (a browser starting up); wait for it off
+  // the main thread. The thread owns a share of the count, not the device.
+  std::thread([pid, launches = launches_] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(launches->mutex);
+    --launches->running;
+    launches->done.notify_all();
+  }).detach();
+  return true;
 }
 
 #endif

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "platform/AdSdk.h"
+#include "platform/AudioSource.h"
 #include "platform/Physics.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 
@@ -13,11 +15,65 @@ namespace detail {
 void scheduleResume(Routine::promise_type& p, Clock clock, double seconds) {
   p.engine->scheduleResume(p.slot, clock, seconds);
 }
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // let the address checker see every frame
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledClasses = 64;  ///< frames up to 4 KiB are kept
+
+/// Freed frames of each size class, linked through their first bytes.
+struct FramePool {
+  void* heads[kPooledClasses] = {};
+  ~FramePool() {
+    for (void*& head : heads)
+      while (head) {
+        void* next = *static_cast<void**>(head);
+        ::operator delete(head);
+        head = next;
+      }
+  }
+};
+thread_local FramePool framePool;
+
+std::size_t frameClass(std::size_t size) {
+  return (size + kFrameGrain - 1) / kFrameGrain;
+}
+}  // namespace
+
+void* takeFrame(std::size_t size) {
+  const std::size_t k = frameClass(size);
+  if (!kPoolFrames || k >= kPooledClasses) return ::operator new(size);
+  if (void* f = framePool.heads[k]) {
+    framePool.heads[k] = *static_cast<void**>(f);
+    return f;
+  }
+  return ::operator new(k* kFrameGrain);
+}
+
+void giveFrame(void* frame, std::size_t size) noexcept {
+  const std::size_t k = frameClass(size);
+  if (!kPoolFrames || k >= kPooledClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  *static_cast<void**>(frame) = framePool.heads[k];
+  framePool.heads[k] = frame;
+}
 }  // namespace detail
 
 Engine::Engine(Services services)
     : services_(services),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<PhysicsWorld>()),
       persistent_(std::make_unique<Scene>(*this, -1, "persistent")) {
   persistent_->built_ = true;
 }
@@ -83,7 +139,6 @@ void Engine::run(double seconds, double frameSeconds) {
 }
 
 void Engine::runStarts() {
-  ++pass_;
   // Starts may show objects whose components queue Starts of their own: take
   // batches until none is left. Both lists keep their capacity.
   while (!pendingStarts_.empty()) {
@@ -93,6 +148,7 @@ void Engine::runStarts() {
       if (c->live_ && !c->started_) {
         c->started_ = true;
         c->Start();
+        if (c->live_) enlist(*c);
       }
     }
     startBatch_.clear();
@@ -112,12 +168,10 @@ void Engine::runFixedSteps() {
     time_.fixedNow_ += kFixedStepMicros;
     time_.inFixedStep_ = true;
 
-    ++pass_;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* c = components_[i];
-      if (c && c->live_ && c->started_ && c->livePass_ != pass_) c->FixedUpdate();
-    }
+    CallList& fixed = calls_[kFixedList];
+    prepare(fixed, kFixedList);
+    // Reads the slot afresh each time: a call may leave a hole behind it.
+    callAll(fixed);
     const float dt = toSeconds(kFixedStepMicros);
     const std::size_t m = movers_.size();
     for (std::size_t i = 0; i < m; ++i) {
@@ -130,16 +184,85 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-  ++pass_;
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* c = components_[i];
-    if (c && c->live_ && c->started_ && c->livePass_ != pass_) c->Update();
+  CallList& updates = calls_[kUpdateList];
+  prepare(updates, kUpdateList);
+  callAll(updates);
+}
+
+// ---------------------------------------------------------------------------
+// Call lists
+// ---------------------------------------------------------------------------
+void Engine::enlist(Behaviour& c) {
+  for (int k = 0; k < 2; ++k) {
+    if (!c.hooks_[k] || c.callSlot_[k] != Behaviour::kNoSlot || c.callQueued_[k]) continue;
+    c.callQueued_[k] = true;
+    calls_[k].joining.push_back(&c);
   }
 }
 
+void Engine::delist(Behaviour& c) {
+  for (int k = 0; k < 2; ++k) {
+    if (c.callSlot_[k] == Behaviour::kNoSlot) continue;
+    calls_[k].items[c.callSlot_[k]] = nullptr;
+    c.callSlot_[k] = Behaviour::kNoSlot;
+    calls_[k].holes = true;
+  }
+}
+
+void Engine::forgetQueued(Behaviour& c) {
+  for (int k = 0; k < 2; ++k) {
+    if (!c.callQueued_[k]) continue;
+    auto& j = calls_[k].joining;
+    j.erase(std::remove(j.begin(), j.end(), &c), j.end());
+    c.callQueued_[k] = false;
+  }
+}
+
+void Engine::callAll(const CallList& list) {
+  // Neither vector changes during the pass (joiners wait for prepare), so the
+  // runs may point into the list; a hook reads each entry as it reaches it.
+  Behaviour* const* items = list.items.data();
+  for (const CallRun& r : list.runs) r.hook(items + r.first, r.count);
+}
+
+void Engine::prepare(CallList& list, int which) {
+  if (!list.holes && list.joining.empty()) return;
+  // Those still callable join in creation order; the lists keep their capacity.
+  std::size_t kept = 0;
+  for (Behaviour* c : list.joining) {
+    c->callQueued_[which] = false;
+    if (c->live_ && c->started_ && c->callSlot_[which] == Behaviour::kNoSlot) {
+      c->callSlot_[which] = 0;  // taken: a second entry for it is dropped
+      list.joining[kept++] = c;
+    }
+  }
+  list.joining.resize(kept);
+  std::sort(list.joining.begin(), list.joining.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->index_ < b->index_; });
+  list.scratch.clear();
+  auto in = list.items.begin();
+  const auto end = list.items.end();
+  for (Behaviour* j : list.joining) {
+    for (; in != end && (!*in || (*in)->index_ < j->index_); ++in)
+      if (*in) list.scratch.push_back(*in);
+    list.scratch.push_back(j);
+  }
+  for (; in != end; ++in)
+    if (*in) list.scratch.push_back(*in);
+  list.items.swap(list.scratch);
+  list.runs.clear();
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    Behaviour* c = list.items[i];
+    c->callSlot_[which] = static_cast<std::uint32_t>(i);
+    if (list.runs.empty() || list.runs.back().hook != c->hooks_[which])
+      list.runs.push_back(CallRun{static_cast<std::uint32_t>(i), 0, c->hooks_[which]});
+    ++list.runs.back().count;
+  }
+  list.joining.clear();
+  list.holes = false;
+}
+
 void Engine::runTimers() {
-  ++pass_;
   const std::uint64_t limit = nextSeq_;
   // Game-time entries first, then real-time ones (the two clocks do not compare).
   processTimerQueue(gameTimers_, time_.gameNow_, limit);
@@ -166,17 +289,21 @@ void Engine::processTimerQueue(std::vector<Timer>& heap, Micros now, std::uint64
 
 void Engine::runDestroys() {
   if (pendingDestroys_.empty()) return;
-  std::vector<GameObject*> batch;
+  std::vector<GameObject*>& batch = destroyBatch_;
+  batch.clear();
   batch.swap(pendingDestroys_);
   for (GameObject* o : batch) {
     // Collect the object and its descendants.
-    std::vector<GameObject*> doomed{o};
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.assign(1, o);
     for (std::size_t i = 0; i < doomed.size(); ++i)
       for (GameObject* ch : doomed[i]->children_) doomed.push_back(ch);
     for (GameObject* d : doomed) {
       dropTimersOf(*d);
       for (auto& c : d->components_) {
         if (c->awoken_) c->OnDestroy();
+        delist(*c);
+        forgetQueued(*c);
         components_[c->index_] = nullptr;
         pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()),
                              pendingStarts_.end());
@@ -217,11 +344,16 @@ void Engine::loadSceneNow(int number) {
   auto it = builders_.find(number);
   if (it == builders_.end()) throw SceneBuildError("no scene number " + std::to_string(number));
   if (scene_) unloadScene(std::move(scene_));
+  // Between scenes nothing is drawn: a good moment for the store to tidy its file.
+  if (services_.prefs) services_.prefs->checkpoint();
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
+  ++scenesLoaded_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
+  scene_->checkWires();
   scene_->built_ = true;
+  makeRoomForScene(*scene_);
   // Awake and OnEnable of every object active at load, in build order, before any Start.
   // Objects the builder moved into the persistent scene start with it. The
   // lists are walked as they stood before the first Awake: an Awake that moves
@@ -237,6 +369,32 @@ void Engine::loadSceneNow(int number) {
   }
 }
 
+void Engine::makeRoomForScene(const Scene& sc) {
+  // The frame's lists get room for every component at once, so a busy frame
+  // later on never grows them; every sound of the scene has its counter.
+  const std::size_t n = components_.size();
+  for (CallList& list : calls_) {
+    list.items.reserve(n);
+    list.joining.reserve(n);
+    list.scratch.reserve(n);
+    list.runs.reserve(n);
+  }
+  pendingStarts_.reserve(n);
+  startBatch_.reserve(n);
+  gameTimers_.reserve(n);
+  realTimers_.reserve(n);
+  routines_.reserve(n);
+  freeSlots_.reserve(n);
+  std::vector<Collider*> colliders;
+  for (const auto& o : sc.objects_)
+    for (const auto& c : o->components_) {
+      if (const auto* a = dynamic_cast<const AudioSource*>(c.get()))
+        audioCounts_.try_emplace(a->clip, 0);
+      if (auto* col = dynamic_cast<Collider*>(c.get())) colliders.push_back(col);
+    }
+  physics_->makeRoom(colliders);
+}
+
 void Engine::unloadScene(std::unique_ptr<Scene> sc) {
   if (!sc) return;
   for (auto& o : sc->objects_)
@@ -247,6 +405,8 @@ void Engine::unloadScene(std::unique_ptr<Scene> sc) {
       if (c->awoken_) c->OnDestroy();
   for (auto& o : sc->objects_)
     for (auto& c : o->components_) {
+      delist(*c);
+      forgetQueued(*c);
       components_[c->index_] = nullptr;
       std::replace(movers_.begin(), movers_.end(), c.get(), static_cast<Behaviour*>(nullptr));
     }
@@ -312,6 +472,8 @@ void Engine::registerComponent(Behaviour& c) {
   c.index_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&c);
   if (c.movesBody_) movers_.push_back(&c);
+  if (auto* collider = dynamic_cast<Collider*>(&c)) physics_->enroll(*collider);
+  (void)c.methods();  // a class's method table is built now, not in the middle of a frame
   GameObject& o = c.gameObject();
   if (o.scene_->built_ && o.activeInHierarchy_) {
     // Added at run time to a shown object.
@@ -361,16 +523,17 @@ void Engine::deactivate(GameObject& o) {
 
 void Engine::makeLive(Behaviour& c) {
   c.live_ = true;
-  c.livePass_ = pass_;
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStarts_.push_back(&c);
   }
+  if (c.started_) enlist(c);
   c.OnEnable();
 }
 
 void Engine::makeDead(Behaviour& c) {
   c.live_ = false;
+  delist(c);
   c.OnDisable();
 }
 
@@ -425,7 +588,14 @@ void Engine::startRoutine(Behaviour& owner, Routine routine) {
 void Engine::resumeRoutine(std::uint32_t slot) {
   routines_[slot].running = true;
   Routine::Handle h = routines_[slot].handle;
-  h.resume();  // may start other routines: re-index afterwards
+  try {
+    h.resume();  // may start other routines: re-index afterwards
+  } catch (...) {
+    // The routine threw: it is over; its error goes on to the frame's caller.
+    routines_[slot].running = false;
+    finishRoutine(slot);
+    throw;
+  }
   RoutineSlot& s = routines_[slot];
   s.running = false;
   if (h.done() || s.stopRequested) finishRoutine(slot);

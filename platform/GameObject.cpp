@@ -60,12 +60,32 @@ void GameObject::setParent(GameObject* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
 }
 
-glm::mat4 GameObject::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->worldMatrix() * local : local;
+void GameObject::markStale() {
+  worldStale_ = true;
+  ++worldVersion_;
+  for (GameObject* ch : children_)
+    if (!ch->worldStale_) ch->markStale();
+}
+
+void GameObject::refreshWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->worldMatrix() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldStale_ = false;
+}
+
+const glm::mat4& GameObject::worldMatrix() const {
+  if (worldStale_) refreshWorld();
+  return world_;
 }
 
 glm::vec3 GameObject::position() const {
@@ -74,27 +94,36 @@ glm::vec3 GameObject::position() const {
 }
 
 glm::quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldStale_) refreshWorld();
+  return worldRotation_;
 }
 
 void GameObject::setPosition(glm::vec3 world) {
-  if (!parent_) {
+  if (!parent_)
     localPosition_ = world;
-    return;
-  }
-  localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+  else
+    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+  moved();
 }
 
 void GameObject::setRotation(glm::quat world) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  moved();
 }
 
 void GameObject::lookAlong(glm::vec3 direction) {
   const float len = glm::length(direction);
   if (!(len > 1e-12f)) return;  // standing on the point: keep the last facing
   const glm::vec3 f = direction / len;
+  // Walkers face the same way step after step: the same facing under the
+  // same parent gives the same rotation, so it is kept instead of worked out.
+  const std::uint32_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
+  if (look_.valid && look_.facing == f && look_.parent == parent_ &&
+      look_.parentVersion == parentVersion && look_.local == localRotation_)
+    return;
   const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   setRotation(glm::quatLookAtLH(f, up));
+  look_ = {f, localRotation_, parent_, parent_ ? parent_->worldVersion_ : 0, true};
 }
 
 Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component) {

@@ -28,64 +28,88 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
-  const std::string& name() const { return name_; }
-  const std::string& tag() const { return tag_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
   /// "Root/Child/Grandchild", for messages.
-  std::string path() const;
+  [[nodiscard]] std::string path() const;
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Shows or hides the object. Runs OnEnable/OnDisable on every component whose
   /// object changes its state in the hierarchy (this one and its descendants).
   void setActive(bool active);
   /// How many times the object has become active in the hierarchy (for
   /// components that start over when their object is shown again).
-  std::uint32_t activations() const { return activations_; }
+  [[nodiscard]] std::uint32_t activations() const { return activations_; }
 
-  GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
-  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  [[nodiscard]] GameObject* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+  [[nodiscard]] GameObject* child(std::size_t i) const {
+    return i < children_.size() ? children_[i] : nullptr;
+  }
   /// The descendant at a relative path ("Leaf" or "Frame/Leaf"), or null.
-  GameObject* findChild(std::string_view path) const;
+  [[nodiscard]] GameObject* findChild(std::string_view path) const;
   /// Re-parents, keeping the local transform.
   void setParent(GameObject* parent);
   /// The nearest object up the parent chain (this one included) carrying a T.
   template <class T>
-  T* getComponentInParent() const;
+  [[nodiscard]] T* getComponentInParent() const;
 
   // Local transform.
-  glm::vec3 localPosition() const { return localPosition_; }
-  glm::quat localRotation() const { return localRotation_; }
-  glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat r) { localRotation_ = r; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
+  [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
+  [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = r;
+    moved();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   // World transform.
-  glm::vec3 position() const;
-  glm::quat rotation() const;
+  [[nodiscard]] glm::vec3 position() const;
+  [[nodiscard]] glm::quat rotation() const;
   void setPosition(glm::vec3 world);
   void setRotation(glm::quat world);
-  glm::mat4 worldMatrix() const;
+  /// Kept until this object or one above it moves.
+  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  /// Goes up whenever the world transform may have changed (for caches of
+  /// world-space shapes).
+  [[nodiscard]] std::uint32_t worldVersion() const { return worldVersion_; }
   /// Turns the object to look along `direction` with world up; a zero direction keeps the facing.
   void lookAlong(glm::vec3 direction);
 
   template <class T, class... Args>
   T& addComponent(Args&&... args);
   template <class T>
-  T* getComponent() const;
+  [[nodiscard]] T* getComponent() const;
   template <class T>
-  std::vector<T*> getComponents() const;
-  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  [[nodiscard]] std::vector<T*> getComponents() const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& components() const {
+    return components_;
+  }
 
-  Scene& scene() const { return *scene_; }
-  Engine& engine() const;
+  [[nodiscard]] Scene& scene() const { return *scene_; }
+  [[nodiscard]] Engine& engine() const;
 
  private:
   friend class Engine;
   friend class Scene;
   Behaviour& attach(std::unique_ptr<Behaviour> component);
+  /// Marks the world transform of this object and everything under it as
+  /// stale. A stale object's descendants are all stale already.
+  void moved() {
+    if (!worldStale_) markStale();
+  }
+  void markStale();
+  void refreshWorld() const;
 
   Scene* scene_;
   std::string name_;
@@ -99,6 +123,17 @@ class GameObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldStale_ = true;
+  std::uint32_t worldVersion_ = 0;
+  struct LookMemo {  ///< the last lookAlong: its facing and the rotation it gave
+    glm::vec3 facing{0.0f};
+    glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    const GameObject* parent = nullptr;
+    std::uint32_t parentVersion = 0;
+    bool valid = false;
+  } look_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };
 
@@ -106,6 +141,7 @@ template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
+  setHooks(ref);
   attach(std::move(c));
   return ref;
 }

@@ -5,35 +5,13 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/HouseAdView.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 
 namespace platform {
 
 namespace {
-
-struct Creative {
-  std::string_view title;
-  std::string_view line;
-  glm::vec4 colour;
-};
-
-// The game's own offers, one drawn per filled load.
-constexpr std::array<Creative, 5> kCreatives{{
-    {"Fresh fruit, every morning",
-     "Bananas, apples and oranges straight to your shelves",
-     {0.18f, 0.45f, 0.20f, 0.97f}},
-    {"Minimart Deluxe", "Bigger shelves, faster vans - coming soon", {0.40f, 0.20f, 0.45f, 0.97f}},
-    {"Hire a sweeper robot", "A spotless store sells more", {0.15f, 0.30f, 0.50f, 0.97f}},
-    {"Set your own prices",
-     "Open the price board and find what your shoppers will pay",
-     {0.55f, 0.35f, 0.10f, 0.97f}},
-    {"Ice cream season",
-     "Cakes, donuts and ice cream fly off the shelves",
-     {0.60f, 0.20f, 0.30f, 0.97f}},
-}};
 
 constexpr int kNoFillCode = 3;
 constexpr int kInvalidRequestCode = 1;
@@ -54,45 +32,6 @@ AdSize resolve(AdSize size) {
   size.height =
       std::clamp(size.width * kAdaptiveMinHeight / 320, kAdaptiveMinHeight, kAdaptiveMaxHeight);
   return size;
-}
-
-glm::vec2 anchorOf(AdPosition p) {
-  switch (p) {
-    case AdPosition::Top:
-      return {0.5f, 0.0f};
-    case AdPosition::Bottom:
-      return {0.5f, 1.0f};
-    case AdPosition::TopLeft:
-      return {0.0f, 0.0f};
-    case AdPosition::TopRight:
-      return {1.0f, 0.0f};
-    case AdPosition::BottomLeft:
-      return {0.0f, 1.0f};
-    case AdPosition::BottomRight:
-      return {1.0f, 1.0f};
-    case AdPosition::Center:
-      break;
-  }
-  return {0.5f, 0.5f};
-}
-
-Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-             glm::vec2 size, float fontSize) {
-  Text& t = createRect(s, std::move(name), parent, anchor, pos, size).addComponent<Text>();
-  t.fontSize = fontSize;
-  return t;
-}
-
-GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
-                     glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
-                     std::string method, bool active) {
-  GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
-  o.addComponent<Image>().colour = {0.95f, 0.95f, 0.95f, 1.0f};
-  Button& b = o.addComponent<Button>();
-  b.label = std::move(caption);
-  b.bind(target, std::move(method));
-  Scene::resolve(b.onClick.back(), o);  // the scene is built already: resolve at once
-  return o;
 }
 
 }  // namespace
@@ -192,7 +131,7 @@ HouseAdNetwork::HouseAdNetwork(HouseAdConfig config, SettingsStore& ownStore)
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
-  if (view_) view_->network_ = nullptr;
+  if (view_) view_->detach();
 }
 
 ConsentStatus HouseAdNetwork::consentStatus() const {
@@ -228,7 +167,7 @@ HouseAdNetwork::LoadDraw HouseAdNetwork::drawLoad(const std::string& adUnitId) {
   // shifts the draws of the next.
   const float fillDraw = rng_.range(0.0f, 1.0f);
   const float latency = rng_.range(config_.minLoadSeconds, config_.maxLoadSeconds);
-  const int creative = rng_.range(0, static_cast<int>(kCreatives.size()));
+  const int creative = rng_.range(0, HouseAdView::kCreativeCount);
   const bool filled =
       !adUnitId.empty() &&
       (config_.fillRate >= 1.0f || (config_.fillRate > 0.0f && fillDraw < config_.fillRate));
@@ -271,7 +210,7 @@ void HouseAdNetwork::loadRewardedInterstitial(const std::string& adUnitId, const
 std::shared_ptr<BannerView> HouseAdNetwork::createBanner(const std::string& adUnitId, AdSize size,
                                                          AdPosition position) {
   auto b = std::make_shared<Banner>(*this, adUnitId, resolve(size), position);
-  banners_.push_back(BannerSlot{b, nullptr, -1});
+  banners_.push_back(BannerSlot{b, ++bannersCreated_});
   return b;
 }
 
@@ -302,8 +241,8 @@ std::vector<HouseAdNetwork::BannerState> HouseAdNetwork::banners() const {
   for (const auto& slot : banners_) {
     auto b = slot.banner.lock();
     if (!b || b->destroyed) continue;
-    out.push_back(
-        BannerState{b->unitId, b->size, b->position, b->loaded, b->visible, slot.element});
+    out.push_back(BannerState{b->unitId, b->size, b->position, b->loaded, b->visible,
+                              view_ ? view_->bannerElement(slot.id) : nullptr});
   }
   return out;
 }
@@ -328,9 +267,9 @@ void HouseAdNetwork::present(std::shared_ptr<FullScreenAd> ad, AdCore& core, boo
     return;
   }
   core.shown = true;
-  presenting_ = Presenting{std::move(ad), &core, rewarded, std::move(reward),
-                           now_ + toMicros(config_.rewardedSeconds)};
-  screenDirty_ = true;
+  presenting_ = Presenting{
+      std::move(ad),   &core, rewarded, std::move(reward), now_ + toMicros(config_.rewardedSeconds),
+      ++presentations_};
   AdCore* c = &core;
   post([weak, c] {
     auto a = weak.lock();
@@ -354,7 +293,7 @@ void HouseAdNetwork::claimReward() {
 void HouseAdNetwork::finish(bool withReward) {
   Presenting p = std::move(*presenting_);
   presenting_.reset();
-  if (screen_) screen_->setActive(false);
+  if (view_) view_->hideFullScreen();
   std::weak_ptr<FullScreenAd> weak = p.ad;
   AdCore* c = p.core;
   if (withReward && p.reward) {
@@ -376,7 +315,7 @@ void HouseAdNetwork::dismissSilently(const FullScreenAd* ad) {
   if (!presenting_ || presenting_->ad.get() != ad) return;
   // Destroyed while on screen: the screen goes, and the ad sends no more events.
   presenting_.reset();
-  if (screen_) screen_->setActive(false);
+  if (view_) view_->hideFullScreen();
 }
 
 // ---------------------------------------------------------------------------
@@ -385,8 +324,8 @@ void HouseAdNetwork::dismissSilently(const FullScreenAd* ad) {
 void HouseAdNetwork::pump(Engine& engine) {
   if (engine_ != &engine) {
     // Another engine: whatever screens we built belonged to the last one.
-    if (view_) view_->network_ = nullptr;
-    viewDestroyed();
+    if (view_) view_->detach();
+    view_ = nullptr;
     engine_ = &engine;
   }
   now_ = engine.time().realNowMicros();
@@ -396,129 +335,32 @@ void HouseAdNetwork::pump(Engine& engine) {
 
 void HouseAdNetwork::viewDestroyed() {
   view_ = nullptr;
-  root_ = screen_ = closeBtn_ = claimBtn_ = nullptr;
-  title_ = line_ = timer_ = nullptr;
-  for (auto& slot : banners_) {
-    slot.element = nullptr;
-    slot.creativeShown = -1;
-  }
-  screenDirty_ = presenting_.has_value();
-}
-
-void HouseAdNetwork::buildView() {
-  Scene& s = engine_->persistentScene();
-  root_ = &createRect(s, "HouseAds", nullptr, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight});
-  view_ = &root_->addComponent<HouseAdView>(this);
-}
-
-void HouseAdNetwork::buildScreen() {
-  Scene& s = engine_->persistentScene();
-  screen_ =
-      &createRect(s, "HouseAd", root_, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
-  screen_->addComponent<Image>();
-  title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
-  line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
-  timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
-  closeBtn_ = &uiButton(s, "HouseAdCloseBtn", screen_, {1, 0}, {-24, 24}, {140, 56}, "Close",
-                        *root_, "close", true);
-  claimBtn_ = &uiButton(s, "HouseAdClaimBtn", screen_, {0.5f, 1}, {0, -80}, {320, 80},
-                        "Claim reward", *root_, "claim", false);
 }
 
 void HouseAdNetwork::syncScreens() {
-  // Banners first: drop the ones their holder destroyed or let go.
-  for (std::size_t i = 0; i < banners_.size();) {
-    BannerSlot& slot = banners_[i];
+  // Banners their holder destroyed or let go leave the list (and the screen).
+  std::erase_if(banners_, [](const BannerSlot& slot) {
     auto b = slot.banner.lock();
-    if (!b || b->destroyed) {
-      if (slot.element) engine_->destroy(*slot.element);
-      banners_.erase(banners_.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    syncBanner(slot, *b);
-    ++i;
+    return !b || b->destroyed;
+  });
+  bannerLooks_.clear();
+  bool anyVisible = false;
+  for (const BannerSlot& slot : banners_) {
+    auto b = slot.banner.lock();
+    const bool visible = b->loaded && b->visible;
+    anyVisible = anyVisible || visible;
+    bannerLooks_.push_back(HouseAdView::BannerLook{slot.id, b->size, b->position, b->creative,
+                                                   isTestUnit(b->unitId), visible});
   }
-
-  if (!presenting_) {
-    if (screen_ && screen_->activeSelf()) screen_->setActive(false);
-    return;
-  }
-  if (!root_) buildView();
-  if (!screen_) buildScreen();
-  if (screenDirty_) {
-    screenDirty_ = false;
-    secondsShown_ = -1;
-    const Creative& cr =
-        kCreatives[static_cast<std::size_t>(presenting_->core->creative) % kCreatives.size()];
-    screen_->getComponent<Image>()->colour = cr.colour;
-    std::string title(cr.title);
-    if (isTestUnit(presenting_->core->unitId)) title = "Test ad - " + title;
-    title_->setText(title);
-    line_->setText(cr.line);
-    timer_->setText(presenting_->rewarded ? "" : "Ad");
-    screen_->setActive(true);
-  }
-  if (presenting_->rewarded) {
-    const bool claimable = now_ >= presenting_->rewardAt;
-    const int left =
-        claimable ? 0
-                  : static_cast<int>(std::ceil(static_cast<double>(presenting_->rewardAt - now_) /
-                                               static_cast<double>(kMicrosPerSecond)));
-    if (left != secondsShown_) {
-      secondsShown_ = left;
-      timer_->setText(claimable ? "Reward earned" : "Reward in " + std::to_string(left) + " s");
-    }
-    // The close button gives way to the claim button once the ad has run to its end.
-    closeBtn_->setActive(!claimable);
-    claimBtn_->setActive(claimable);
-  } else {
-    closeBtn_->setActive(true);
-    claimBtn_->setActive(false);
-  }
-}
-
-void HouseAdNetwork::syncBanner(BannerSlot& slot, Banner& b) {
-  const bool wanted = b.loaded && b.visible;
-  if (!slot.element) {
-    if (!wanted) return;
-    if (!root_) buildView();
-    Scene& s = engine_->persistentScene();
-    const std::string name = "HouseBanner_" + std::to_string(bannersBuilt_++);
-    const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
-    slot.element = &createRect(s, name, root_, anchorOf(b.position), {0, 0}, size);
-    slot.element->addComponent<Image>();
-    Text& t = uiText(s, name + "Text", slot.element, {0.5f, 0.5f}, {0, 0}, size, 20.0f);
-    t.text.clear();
-  }
-  if (slot.creativeShown != b.creative) {
-    slot.creativeShown = b.creative;
-    const Creative& cr = kCreatives[static_cast<std::size_t>(b.creative) % kCreatives.size()];
-    slot.element->getComponent<Image>()->colour = cr.colour;
-    if (GameObject* label = slot.element->child(0)) {
-      std::string text(cr.title);
-      if (isTestUnit(b.unitId)) text = "Test ad - " + text;
-      label->getComponent<Text>()->setText(text);
-    }
-  }
-  if (slot.element->activeSelf() != wanted) slot.element->setActive(wanted);
-}
-
-// ---------------------------------------------------------------------------
-// View
-// ---------------------------------------------------------------------------
-MINIMART_METHODS(HouseAdView, {"close", &HouseAdView::close}, {"claim", &HouseAdView::claim})
-
-void HouseAdView::close() {
-  if (network_) network_->closeAd();
-}
-
-void HouseAdView::claim() {
-  if (network_) network_->claimReward();
-}
-
-void HouseAdView::OnDestroy() {
-  if (network_) network_->viewDestroyed();
-  network_ = nullptr;
+  // The screens are built the first time something has to be seen.
+  if (!view_ && (presenting_ || anyVisible)) view_ = &HouseAdView::build(*engine_, *this);
+  if (!view_) return;
+  view_->syncBanners(bannerLooks_);
+  if (!presenting_) return view_->hideFullScreen();
+  const HouseAdView::FullScreenLook look{presenting_->showing, presenting_->core->creative,
+                                         isTestUnit(presenting_->core->unitId),
+                                         presenting_->rewarded, presenting_->rewardAt};
+  view_->syncFullScreen(&look, now_);
 }
 
 }  // namespace platform

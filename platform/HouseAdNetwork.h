@@ -1,7 +1,8 @@
 // The house-ad network: the game's own creatives (offers for the store's
-// upgrades and products) served as banners and full-screen ads, drawn as
-// screen elements in the engine's persistent scene so they stay across scene
-// loads.
+// upgrades and products) served as banners and full-screen ads. This is the
+// simulated network (consent, loads, fill, latency, what is on screen); its
+// screens, in the engine's persistent scene so they stay across scene loads,
+// are HouseAdView's job.
 //
 // - Fill and latency: each load fills with the configured chance and ends
 //   after a latency drawn from the configured range, both drawn from the
@@ -28,14 +29,13 @@
 
 #include "platform/AdSdk.h"
 #include "platform/Behaviour.h"
+#include "platform/HouseAdView.h"
 #include "platform/Random.h"
 
 namespace platform {
 
 class GameObject;
 class SettingsStore;
-class Text;
-class HouseAdView;
 
 struct HouseAdConfig {
   std::uint64_t seed = 1;
@@ -66,7 +66,7 @@ class HouseAdNetwork final : public AdSdk {
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
 
   void setGlobalOptions(const GlobalOptions& options) override { options_ = options; }
-  ConsentStatus consentStatus() const override;
+  [[nodiscard]] ConsentStatus consentStatus() const override;
   void requestConsentInfoUpdate(ConsentCallback done) override;
   void setConsentChoice(bool personalisedAds) override;
   void setRequestConfiguration(const RequestConfiguration& configuration) override {
@@ -84,17 +84,17 @@ class HouseAdNetwork final : public AdSdk {
   void pump(Engine& engine) override;
 
   // --- What the player sees (tests, the window) ------------------------------
-  const HouseAdConfig& config() const { return config_; }
-  const GlobalOptions& globalOptions() const { return options_; }
-  const RequestConfiguration& requestConfiguration() const { return configuration_; }
+  [[nodiscard]] const HouseAdConfig& config() const { return config_; }
+  [[nodiscard]] const GlobalOptions& globalOptions() const { return options_; }
+  [[nodiscard]] const RequestConfiguration& requestConfiguration() const { return configuration_; }
   /// A full-screen ad is on screen.
-  bool presenting() const { return presenting_.has_value(); }
+  [[nodiscard]] bool presenting() const { return presenting_.has_value(); }
   /// The ad on screen is a rewarded one whose reward can be claimed now.
-  bool rewardClaimable() const;
+  [[nodiscard]] bool rewardClaimable() const;
   /// The player's stored answer allows personalised ads.
-  bool personalisedAds() const;
-  std::uint64_t loadsRequested() const { return loadsRequested_; }
-  std::uint64_t loadsFilled() const { return loadsFilled_; }
+  [[nodiscard]] bool personalisedAds() const;
+  [[nodiscard]] std::uint64_t loadsRequested() const { return loadsRequested_; }
+  [[nodiscard]] std::uint64_t loadsFilled() const { return loadsFilled_; }
 
   struct BannerState {
     std::string unitId;
@@ -105,7 +105,7 @@ class HouseAdNetwork final : public AdSdk {
     GameObject* element = nullptr;  ///< the banner's screen element once built
   };
   /// The live banners, in creation order.
-  std::vector<BannerState> banners() const;
+  [[nodiscard]] std::vector<BannerState> banners() const;
 
   // --- From the ad screen's buttons (HouseAdView) ----------------------------
   /// Closes the ad on screen; a rewarded one closed this way earns nothing.
@@ -128,12 +128,12 @@ class HouseAdNetwork final : public AdSdk {
     AdCore* core = nullptr;
     bool rewarded = false;
     RewardCallback reward;
-    Micros rewardAt = 0;  ///< real time from which the reward can be claimed
+    Micros rewardAt = 0;        ///< real time from which the reward can be claimed
+    std::uint64_t showing = 0;  ///< numbers the presentations
   };
   struct BannerSlot {
     std::weak_ptr<Banner> banner;
-    GameObject* element = nullptr;
-    int creativeShown = -1;
+    std::uint64_t id;  ///< numbers the banners for the view
   };
   struct LoadDraw {
     bool filled;
@@ -152,9 +152,6 @@ class HouseAdNetwork final : public AdSdk {
   void post(std::function<void()> event) { queue_.post(now_, std::move(event)); }
 
   void syncScreens();
-  void buildView();
-  void buildScreen();
-  void syncBanner(BannerSlot& slot, Banner& banner);
   void viewDestroyed();
 
   HouseAdConfig config_;
@@ -172,32 +169,11 @@ class HouseAdNetwork final : public AdSdk {
   std::optional<Presenting> presenting_;
   std::vector<BannerSlot> banners_;
 
-  // Screen elements (persistent scene), built when first needed.
-  HouseAdView* view_ = nullptr;
-  GameObject* root_ = nullptr;
-  GameObject* screen_ = nullptr;
-  Text* title_ = nullptr;
-  Text* line_ = nullptr;
-  Text* timer_ = nullptr;
-  GameObject* closeBtn_ = nullptr;
-  GameObject* claimBtn_ = nullptr;
-  bool screenDirty_ = false;
-  int bannersBuilt_ = 0;  ///< numbers the banner elements ("HouseBanner_0", ...)
-  int secondsShown_ = -1;
-};
+  std::uint64_t presentations_ = 0;
+  std::uint64_t bannersCreated_ = 0;
 
-/// The ad screens' root component: its buttons call the network.
-class HouseAdView : public Behaviour {
-  MINIMART_COMPONENT(HouseAdView)
- public:
-  explicit HouseAdView(HouseAdNetwork* network = nullptr) : network_(network) {}
-  void close();
-  void claim();
-  void OnDestroy() override;
-
- private:
-  friend class HouseAdNetwork;
-  HouseAdNetwork* network_;
+  HouseAdView* view_ = nullptr;                       ///< the screens, built when first needed
+  std::vector<HouseAdView::BannerLook> bannerLooks_;  ///< kept to reuse its storage
 };
 
 }  // namespace platform

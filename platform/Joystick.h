@@ -20,7 +20,7 @@ class Joystick : public Behaviour {
   MINIMART_COMPONENT(Joystick)
  public:
   /// The stick as the player holds it: x right, y forward, length at most 1.
-  glm::vec2 value() const;
+  [[nodiscard]] glm::vec2 value() const;
 };
 
 class ThirdPersonMover : public Behaviour {

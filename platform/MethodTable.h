@@ -57,12 +57,12 @@ class MethodTable {
     return t;
   }
 
-  const Method* find(std::string_view name) const {
+  [[nodiscard]] const Method* find(std::string_view name) const {
     for (const auto& m : methods_)
       if (m.name == name) return &m;
     return base_ ? base_->find(name) : nullptr;
   }
-  const std::vector<Method>& methods() const { return methods_; }
+  [[nodiscard]] const std::vector<Method>& methods() const { return methods_; }
 
   static const MethodTable& empty() {
     static const MethodTable t;

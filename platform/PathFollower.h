@@ -23,8 +23,8 @@ class PathFollower : public Behaviour {
   bool loop = false;   ///< start over at the first waypoint after the last
 
   void setSpeed(float s) { speed = s; }
-  bool finished() const { return finished_; }
-  std::size_t targetIndex() const { return target_; }
+  [[nodiscard]] bool finished() const { return finished_; }
+  [[nodiscard]] std::size_t targetIndex() const { return target_; }
 
   void OnEnable() override;
   void MoveBody(float dt) override;

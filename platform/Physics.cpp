@@ -173,7 +173,12 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
-void PhysicsWorld::cache(Collider& c) {
+bool PhysicsWorld::cache(Collider& c) {
+  const GameObject& o = c.gameObject();
+  if (c.cached_ && c.cachedVersion_ == o.worldVersion() && c.cachedShape_ == c.shape &&
+      c.cachedCenter_ == c.center && c.cachedSize_ == c.size && c.cachedRadius_ == c.radius &&
+      c.cachedHeight_ == c.height)
+    return false;
   c.worldBounds(c.min_, c.max_);
   if (c.shape != ColliderShape::Box) {
     const Segment seg = segmentOf(c);
@@ -181,6 +186,15 @@ void PhysicsWorld::cache(Collider& c) {
     c.segB_ = seg.b;
     c.segR_ = seg.r;
   }
+  c.cached_ = true;
+  ++c.shapes_;
+  c.cachedVersion_ = o.worldVersion();
+  c.cachedShape_ = c.shape;
+  c.cachedCenter_ = c.center;
+  c.cachedSize_ = c.size;
+  c.cachedRadius_ = c.radius;
+  c.cachedHeight_ = c.height;
+  return true;
 }
 
 bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
@@ -200,20 +214,193 @@ bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
+// ---------------------------------------------------------------------------
+// The grid of colliders without a body
+// ---------------------------------------------------------------------------
+namespace {
+constexpr float kCell = 2.0f;           ///< metres per grid cell
+constexpr std::int64_t kMaxCells = 64;  ///< more than this and a collider goes in `big`
+constexpr float kFarCell = 1.0e6f;      ///< cell numbers are kept within this
+std::int32_t cellOf(float v) {
+  const float c = std::floor(v / kCell);
+  if (std::isnan(c)) return 0;
+  return static_cast<std::int32_t>(std::clamp(c, -kFarCell, kFarCell));
+}
+std::uint64_t cellKey(std::int32_t x, std::int32_t z) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(z);
+}
+void dropFrom(std::vector<Collider*>& v, const Collider* c) {
+  auto it = std::find(v.begin(), v.end(), c);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+}  // namespace
+
+void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
+  colliders_.reserve(colliders_.size() + all.size());
+  bodies_.reserve(bodies_.size() + all.size());
+  sweep_.reserve(sweep_.size() + all.size());
+  // Room for as many contacts as there are colliders (a crowd may need more).
+  const std::size_t pairs = std::max<std::size_t>(256, colliders_.capacity());
+  for (auto* v : {&current_, &prev_, &entered_, &seenAs_}) v->reserve(pairs);
+  seen_.reserve(pairs);
+  std::size_t size = 16;
+  while (size < 2 * pairs) size *= 2;
+  if (index_.size() < size) index_.assign(size, 0);
+  // The cells where each collider starts get room now, shown or not, so that
+  // showing one during a frame finds its place there.
+  std::unordered_map<std::uint64_t, std::size_t> wanted[2];
+  std::size_t big[2] = {0, 0};
+  for (Collider* c : all) {
+    if (c->inWorld_ || c->gameObject().getComponentInParent<Rigidbody>()) continue;
+    cache(*c);
+    const int g = c->isTrigger ? 1 : 0;
+    const std::int32_t x0 = cellOf(c->min_.x), x1 = cellOf(c->max_.x);
+    const std::int32_t z0 = cellOf(c->min_.z), z1 = cellOf(c->max_.z);
+    if ((static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+        kMaxCells) {
+      ++big[g];
+      continue;
+    }
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z) ++wanted[g][cellKey(x, z)];
+  }
+  for (int g = 0; g < 2; ++g) {
+    Grid& grid = g ? triggers_ : solids_;
+    grid.big.reserve(grid.big.size() + big[g]);
+    for (const auto& [key, n] : wanted[g]) {
+      auto& cell = grid.cells.at(key);
+      cell.reserve(cell.size() + n);
+    }
+  }
+}
+
+namespace {
+std::size_t cellHash(std::uint64_t key) {
+  const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h ^ (h >> 31));
+}
+}  // namespace
+
+std::vector<Collider*>* PhysicsWorld::CellMap::find(std::uint64_t key) {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t h = cellHash(key) & mask; slots_[h]; h = (h + 1) & mask)
+    if (keys_[slots_[h] - 1] == key) return &lists_[slots_[h] - 1];
+  return nullptr;
+}
+
+std::vector<Collider*>& PhysicsWorld::CellMap::at(std::uint64_t key) {
+  if (auto* cell = find(key)) return *cell;
+  if (2 * (lists_.size() + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t h = cellHash(key) & mask;
+  while (slots_[h]) h = (h + 1) & mask;
+  keys_.push_back(key);
+  lists_.emplace_back();
+  slots_[h] = static_cast<std::uint32_t>(lists_.size());
+  return lists_.back();
+}
+
+void PhysicsWorld::CellMap::grow() {
+  slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    std::size_t h = cellHash(keys_[i]) & mask;
+    while (slots_[h]) h = (h + 1) & mask;
+    slots_[h] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+void PhysicsWorld::bin(Collider& c) {
+  Grid& g = c.isTrigger ? triggers_ : solids_;
+  c.binned_ = true;
+  c.binnedTrigger_ = c.isTrigger;
+  c.binnedShape_ = c.shapes_;
+  c.cell0x_ = cellOf(c.min_.x);
+  c.cell0z_ = cellOf(c.min_.z);
+  c.cell1x_ = cellOf(c.max_.x);
+  c.cell1z_ = cellOf(c.max_.z);
+  const std::int64_t count = (static_cast<std::int64_t>(c.cell1x_) - c.cell0x_ + 1) *
+                             (static_cast<std::int64_t>(c.cell1z_) - c.cell0z_ + 1);
+  // Bounds that are not numbers cover no cell: keep them where every query sees them.
+  c.binnedBig_ = count > kMaxCells || !(c.min_.x <= c.max_.x) || !(c.min_.z <= c.max_.z);
+  if (c.binnedBig_) {
+    g.big.push_back(&c);
+    return;
+  }
+  for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
+    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) g.cells.at(cellKey(x, z)).push_back(&c);
+}
+
+void PhysicsWorld::unbin(Collider& c) {
+  if (!c.binned_) return;
+  c.binned_ = false;
+  Grid& g = c.binnedTrigger_ ? triggers_ : solids_;
+  if (c.binnedBig_) {
+    dropFrom(g.big, &c);
+    return;
+  }
+  for (std::int32_t x = c.cell0x_; x <= c.cell1x_; ++x)
+    for (std::int32_t z = c.cell0z_; z <= c.cell1z_; ++z) {
+      if (auto* cell = g.cells.find(cellKey(x, z))) dropFrom(*cell, &c);
+    }
+}
+
+template <class F>
+void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
+  const std::uint64_t visit = ++visits_;
+  auto meet = [&](Collider* c) {
+    if (c->visit_ == visit) return;
+    c->visit_ = visit;
+    f(*c);
+  };
+  for (Collider* c : grid.big) meet(c);
+  if (grid.cells.empty()) return;
+  const std::int32_t x0 = cellOf(mn.x), x1 = cellOf(mx.x), z0 = cellOf(mn.z), z1 = cellOf(mx.z);
+  if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
+      (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+          kMaxCells) {
+    for (auto& cell : grid.cells.lists())  // a huge or broken body: meet everything
+      for (Collider* c : cell) meet(c);
+    return;
+  }
+  for (std::int32_t x = x0; x <= x1; ++x)
+    for (std::int32_t z = z0; z <= z1; ++z) {
+      if (auto* cell = grid.cells.find(cellKey(x, z)))
+        for (Collider* c : *cell) meet(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Membership
+// ---------------------------------------------------------------------------
 void PhysicsWorld::add(Collider& c) {
   if (c.inWorld_) return;
   c.inWorld_ = true;
   c.epoch_ = ++epochCounter_;
   c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
   colliders_.push_back(&c);
-  if (c.body_) bodies_.push_back(&c);
+  if (c.body_) {
+    bodies_.push_back(&c);
+    sweep_.push_back(&c);
+  } else {
+    cache(c);
+    bin(c);
+  }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.inWorld_) return;
   c.inWorld_ = false;  // its pairs are dropped silently at the next detect
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
+  if (c.body_) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
+    sweep_.erase(std::remove(sweep_.begin(), sweep_.end(), &c), sweep_.end());
+  }
+  unbin(c);
   current_.erase(std::remove_if(current_.begin(), current_.end(),
                                 [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                  current_.end());
@@ -222,10 +409,11 @@ void PhysicsWorld::remove(Collider& c) {
 void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   GameObject& so = self.gameObject();
   GameObject& oo = other.gameObject();
-  // Walk the components as they stand now; a handler may hide objects.
-  scratch_.clear();
-  for (const auto& c : so.components()) scratch_.push_back(c.get());
-  for (Behaviour* c : scratch_) {
+  // The components the object has now, by place (a handler may hide objects
+  // or add components; an object never loses one while it lives).
+  const auto& parts = so.components();
+  for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
+    Behaviour* c = parts[i].get();
     if (!c->isLive()) continue;
     if (kind == 0)
       c->OnTriggerEnter(oo);
@@ -236,61 +424,133 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   }
 }
 
-void PhysicsWorld::detect() {
-  next_.clear();
-  if (bodies_.empty() && current_.empty()) return;  // no body, no contact
-  for (Collider* c : colliders_) cache(*c);
-  for (Collider* a : bodies_) {
-    for (Collider* b : colliders_) {
-      if (a == b) continue;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->gameObject() == &b->gameObject()) continue;
-      if (b->body_ && b->body_ == a->body_) continue;
-      // A pair of two bodies is seen from both sides; keep the ordered one.
-      if (b->body_ && b->serial_ < a->serial_) continue;
-      if (!overlapsCached(*a, *b)) continue;
-      Collider* lo = a->serial_ < b->serial_ ? a : b;
-      Collider* hi = a->serial_ < b->serial_ ? b : a;
-      next_.push_back(Pair{lo, hi, lo->epoch_, hi->epoch_});
-    }
+// ---------------------------------------------------------------------------
+// Detection
+// ---------------------------------------------------------------------------
+void PhysicsWorld::consider(Collider& a, Collider& b) {
+  if (!a.isTrigger && !b.isTrigger) return;
+  if (&a.gameObject() == &b.gameObject()) return;
+  if (b.body_ && b.body_ == a.body_) return;
+  if (!overlapsCached(a, b)) return;
+  Collider* lo = a.serial_ < b.serial_ ? &a : &b;
+  Collider* hi = a.serial_ < b.serial_ ? &b : &a;
+  const Pair p{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_};
+  if (const std::uint32_t k = findPrevious(p.serialA, p.serialB)) {
+    seen_[k - 1] = 1;
+    seenAs_[k - 1] = p;
+  } else {
+    entered_.push_back(p);
   }
-  std::sort(next_.begin(), next_.end());
-  // current_ is sorted too; walk both. Events may hide objects and switch
-  // colliders off: a pair is only reported while both sides are alive.
-  std::vector<Pair>& previous = prev_;
-  previous.swap(current_);
+}
+
+namespace {
+std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+void PhysicsWorld::indexPrevious() {
+  const std::size_t n = prev_.size();
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  index_.assign(std::max(size, index_.size()), 0);  // keeps its largest size
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t h = pairHash(prev_[i].serialA, prev_[i].serialB) & mask;
+    while (index_[h]) h = (h + 1) & mask;
+    index_[h] = static_cast<std::uint32_t>(i + 1);
+  }
+  seen_.assign(n, 0);
+  seenAs_.resize(n);
+}
+
+std::uint32_t PhysicsWorld::findPrevious(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t h = pairHash(a, b) & mask; index_[h]; h = (h + 1) & mask) {
+    const Pair& p = prev_[index_[h] - 1];
+    if (p.serialA == a && p.serialB == b) return index_[h];
+  }
+  return 0;
+}
+
+void PhysicsWorld::detect() {
+  if (bodies_.empty() && current_.empty()) return;  // no body, no contact
+  // Last step's contacts (less any that were switched off since) are looked
+  // up by the overlaps found now.
+  prev_.swap(current_);
   current_.clear();
+  entered_.clear();
+  indexPrevious();
+  // Shapes that moved since the last step are worked out again; a collider
+  // without a body that moved changes cells.
+  for (Collider* c : colliders_) {
+    cache(*c);
+    if (c->body_ || (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger)) continue;
+    if (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
+        c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
+        c->cell1z_ != cellOf(c->max_.z)) {
+      unbin(*c);
+      bin(*c);
+    }
+    c->binnedShape_ = c->shapes_;
+  }
+  // Bodies against the colliders without one, through the grid (a solid body
+  // only meets triggers)...
+  for (Collider* a : bodies_) {
+    query(triggers_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+    if (a->isTrigger) query(solids_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+  }
+  // ...and against each other: sorted by the low x of their bounds (nearly
+  // sorted from the last step already), each meets those that start before
+  // it ends.
+  for (std::size_t i = 1; i < sweep_.size(); ++i)
+    for (std::size_t j = i; j > 0 && sweep_[j]->min_.x < sweep_[j - 1]->min_.x; --j)
+      std::swap(sweep_[j], sweep_[j - 1]);
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    Collider& a = *sweep_[i];
+    for (std::size_t j = i + 1; j < sweep_.size() && !(sweep_[j]->min_.x > a.max_.x); ++j)
+      consider(a, *sweep_[j]);
+  }
+  std::sort(entered_.begin(), entered_.end());
+  // The events in the order of the pairs: last step's contacts (each staying,
+  // or ended when not seen) merged with the new ones. Events may hide objects
+  // and switch colliders off: a pair is only reported while both sides are alive.
+  const std::vector<Pair>& previous = prev_;
   std::size_t i = 0, j = 0;
-  while (i < previous.size() || j < next_.size()) {
-    if (j == next_.size() || (i < previous.size() && previous[i] < next_[j])) {
-      const Pair p = previous[i++];
-      if (alive(p)) {
-        send(2, *p.a, *p.b);
-        if (alive(p)) send(2, *p.b, *p.a);
+  while (i < previous.size() || j < entered_.size()) {
+    if (j == entered_.size() || (i < previous.size() && previous[i] < entered_[j])) {
+      const std::size_t k = i++;
+      if (!seen_[k]) {
+        const Pair p = previous[k];
+        if (alive(p)) {
+          send(2, *p.a, *p.b);
+          if (alive(p)) send(2, *p.b, *p.a);
+        }
+        continue;
       }
-    } else if (i == previous.size() || next_[j] < previous[i]) {
-      const Pair p = next_[j++];
-      if (alive(p)) {
-        current_.push_back(p);
-        send(0, *p.a, *p.b);
-        if (alive(p)) send(0, *p.b, *p.a);
-      }
-    } else {
-      const Pair p = next_[j++];
-      const Pair old = previous[i++];
-      const bool same = old.epochA == p.epochA && old.epochB == p.epochB;
+      // Still overlapping; a side switched off and on again since is a fresh enter.
+      const Pair p = seenAs_[k];
+      const bool same = previous[k].epochA == p.epochA && previous[k].epochB == p.epochB;
       if (alive(p)) {
         current_.push_back(p);
         send(same ? 1 : 0, *p.a, *p.b);
         if (alive(p)) send(same ? 1 : 0, *p.b, *p.a);
       }
+    } else {
+      const Pair p = entered_[j++];
+      if (alive(p)) {
+        current_.push_back(p);
+        send(0, *p.a, *p.b);
+        if (alive(p)) send(0, *p.b, *p.a);
+      }
     }
   }
-  // Drop pairs whose colliders went away during the events.
+  // Drop pairs whose colliders went away during the events; the merge kept
+  // the order, so the list stays sorted.
   current_.erase(
       std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
       current_.end());
-  std::sort(current_.begin(), current_.end());
 }
 
 void PhysicsWorld::resolvePenetration(GameObject& body) {
@@ -301,8 +561,8 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
       if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box)
         continue;
       if (solid->body_ && solid->body_ == self->body_) continue;
-      glm::vec3 mn, mx;
-      solid->worldBounds(mn, mx);
+      cache(*solid);  // a solid that has not moved keeps its bounds
+      const glm::vec3 mn = solid->min_, mx = solid->max_;
       const Segment s = segmentOf(*self);
       const float t = closestToBox(s, mn, mx);
       const glm::vec3 p = segmentPoint(s, t);

@@ -19,7 +19,6 @@
 
 namespace platform {
 
-class Engine;
 class Rigidbody;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
@@ -45,22 +44,32 @@ class Collider : public Behaviour {
 
   /// World-space axis-aligned bounds.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
-  Rigidbody* body() const { return body_; }
+  [[nodiscard]] Rigidbody* body() const { return body_; }
 
  private:
   friend class PhysicsWorld;
   Rigidbody* body_ = nullptr;
-  std::uint64_t serial_ = nextSerial();  ///< creation order, for a repeatable event order
-  static std::uint64_t nextSerial() {
-    static std::uint64_t n = 0;
-    return ++n;
-  }
+  std::uint64_t serial_ = 0;  ///< creation order in its world, for a repeatable event order
   std::uint32_t epoch_ = 0;
   bool inWorld_ = false;
-  // World-space shape, worked out once per detect pass.
+  // World-space shape, worked out again only when the object (or one above
+  // it) has moved or the shape's fields changed since.
   glm::vec3 min_{0.0f}, max_{0.0f};
   glm::vec3 segA_{0.0f}, segB_{0.0f};
   float segR_ = 0.0f;
+  std::uint32_t cachedVersion_ = 0;
+  bool cached_ = false;
+  ColliderShape cachedShape_ = ColliderShape::Box;
+  glm::vec3 cachedCenter_{0.0f}, cachedSize_{0.0f};
+  float cachedRadius_ = 0.0f, cachedHeight_ = 0.0f;
+  // Where it sits in the world's grid (colliders without a body only).
+  bool binned_ = false;
+  bool binnedTrigger_ = false;
+  bool binnedBig_ = false;
+  std::int32_t cell0x_ = 0, cell0z_ = 0, cell1x_ = 0, cell1z_ = 0;
+  std::uint64_t visit_ = 0;        ///< last grid query that met it
+  std::uint32_t shapes_ = 0;       ///< how many times its world shape was worked out
+  std::uint32_t binnedShape_ = 0;  ///< ... as of its binning
 };
 
 class Rigidbody : public Behaviour {
@@ -72,7 +81,10 @@ class Rigidbody : public Behaviour {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+  PhysicsWorld() = default;
+  /// Gives a new collider its place in the creation order (the engine calls
+  /// this when the component is made).
+  void enroll(Collider& c) { c.serial_ = ++serials_; }
   void add(Collider& c);
   void remove(Collider& c);
   /// Finds overlaps and sends the trigger events (after each fixed step).
@@ -80,37 +92,82 @@ class PhysicsWorld {
   /// Pushes a dynamic body's colliders out of solid colliders (horizontal plane).
   void resolvePenetration(GameObject& body);
   static bool overlaps(const Collider& a, const Collider& b);
-  /// Works out a collider's world-space shape for the pair tests of a pass.
-  static void cache(Collider& c);
+  /// Works out a collider's world-space shape for the pair tests of a pass,
+  /// unless nothing it depends on changed since the last time. Returns
+  /// whether it changed.
+  static bool cache(Collider& c);
   /// The pair test on shapes cached by cache().
   static bool overlapsCached(const Collider& a, const Collider& b);
-  std::size_t colliderCount() const { return colliders_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
+  /// Overlapping pairs that report events, as of the last step.
+  [[nodiscard]] std::size_t contactCount() const { return current_.size(); }
+  /// Makes room for these colliders (a scene's, when it loads), so that
+  /// showing them later needs no memory.
+  void makeRoom(const std::vector<Collider*>& all);
 
  private:
   struct Pair {
     Collider* a;
     Collider* b;
+    std::uint64_t serialA;
+    std::uint64_t serialB;
     std::uint32_t epochA;
     std::uint32_t epochB;
     // Ordered by creation, never by address, so events come in the same
     // order in every run with the same seed.
     bool operator<(const Pair& o) const {
-      return a->serial_ != o.a->serial_ ? a->serial_ < o.a->serial_ : b->serial_ < o.b->serial_;
+      return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }
-    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
-  bool alive(const Pair& p) const {
+  /// Colliders without a body, binned by the ground cells (x, z) their
+  /// bounds cover; one grid for triggers, one for solids. A collider too
+  /// large for cells is kept in `big` and met by every query.
+  /// Cell lists by cell key, in an open hash (cells are never dropped).
+  class CellMap {
+   public:
+    [[nodiscard]] std::vector<Collider*>* find(std::uint64_t key);
+    std::vector<Collider*>& at(std::uint64_t key);
+    [[nodiscard]] bool empty() const { return lists_.empty(); }
+    std::vector<std::vector<Collider*>>& lists() { return lists_; }
+
+   private:
+    void grow();
+    std::vector<std::uint32_t> slots_;  ///< place in lists_ + 1, 0 empty
+    std::vector<std::uint64_t> keys_;   ///< the key of each list
+    std::vector<std::vector<Collider*>> lists_;
+  };
+  struct Grid {
+    CellMap cells;
+    std::vector<Collider*> big;
+  };
+  void bin(Collider& c);
+  void unbin(Collider& c);
+  /// Calls `f` once for each collider of `grid` whose cells meet the bounds.
+  template <class F>
+  void query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f);
+  void consider(Collider& a, Collider& b);
+  [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
   void send(int kind, Collider& self, Collider& other);
 
-  Engine& engine_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
+  std::vector<Collider*> sweep_;   ///< the same, by the low x of their bounds
+  Grid triggers_, solids_;
+  std::uint64_t visits_ = 0;
+  std::uint64_t serials_ = 0;
+  // The pairs in contact, sorted, kept from step to step. A step looks each
+  // overlap up in `index_` (by the two serials): a known one is marked seen,
+  // a new one joins `entered_`, and only those are sorted before the events.
   std::vector<Pair> current_;
-  std::vector<Pair> next_;
   std::vector<Pair> prev_;
-  std::vector<Behaviour*> scratch_;
+  std::vector<Pair> entered_;
+  std::vector<Pair> seenAs_;          ///< per previous pair: how it was seen this step
+  std::vector<std::uint8_t> seen_;    ///< per previous pair: seen this step
+  std::vector<std::uint32_t> index_;  ///< open hash of previous pairs: place + 1, 0 empty
+  void indexPrevious();
+  [[nodiscard]] std::uint32_t findPrevious(std::uint64_t a, std::uint64_t b) const;
   std::uint32_t epochCounter_ = 0;
 };
 

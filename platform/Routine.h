@@ -14,6 +14,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -25,11 +26,23 @@ class Behaviour;
 
 enum class Clock : std::uint8_t { Game, Real };
 
+namespace detail {
+/// Routine frames come from free lists by size, so a component that starts
+/// the same routine again and again allocates only the first time.
+void* takeFrame(std::size_t size);
+void giveFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
  public:
   struct promise_type {
     Engine* engine = nullptr;
     std::uint32_t slot = 0;
+
+    static void* operator new(std::size_t size) { return detail::takeFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::giveFrame(frame, size);
+    }
 
     Routine get_return_object() {
       return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -37,7 +50,9 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() { std::terminate(); }
+    // An error inside a routine reaches whoever resumed it (the frame, and
+    // from there the top of the program), not std::terminate.
+    void unhandled_exception() { throw; }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

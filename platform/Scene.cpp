@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 namespace platform {
 
@@ -70,6 +71,31 @@ void Scene::resolveBindings() {
     GameObject& o = *objects_[i];
     for (const auto& c : o.components()) c->forEachBinding([&](Binding& b) { resolve(b, o); });
   }
+}
+
+void Scene::checkWires() const {
+  std::string problems;
+  std::size_t count = 0;
+  for (const auto& o : objects_) {
+    if (o->destroyed_) continue;
+    for (const auto& c : o->components()) {
+      Wiring w(*c);
+      c->declareWires(w);
+      for (const std::string& field : w.missing()) {
+        problems +=
+            "\n  " + o->path() + ": " + std::string(c->typeName()) + "." + field + " is not wired";
+        ++count;
+      }
+      for (const std::string& method : w.unknownMethods()) {
+        problems += "\n  " + o->path() + ": " + std::string(c->typeName()) + " calls a method '" +
+                    method + "' that it does not publish";
+        ++count;
+      }
+    }
+  }
+  if (count)
+    throw SceneBuildError("scene '" + name_ + "': " + std::to_string(count) +
+                          " wiring fault(s):" + problems);
 }
 
 }  // namespace platform

@@ -2,8 +2,21 @@
 //
 // Builders create objects and components and declare bindings (button clicks,
 // slider setters, animation events) by object and method name. When the
-// builder returns, the engine resolves every binding; an unknown name is a
+// builder returns, the engine resolves every binding and checks every
+// component's required wires; an unknown name or an empty required wire is a
 // SceneBuildError naming the object's path.
+//
+// Design decisions
+// - Ownership. The scene owns its objects (in creation order); each object
+//   owns its components. The engine owns the scene and decides when it goes.
+// - Pointer lifetimes. Builders keep plain GameObject* and component pointers
+//   in component fields: they stay valid for the scene's life, or until the
+//   object is destroyed. A builder never holds on to the Scene itself.
+// - Build, then run. Nothing of a scene runs while its builder does: Awake and
+//   OnEnable come once every binding has resolved, Start on the scene's first
+//   frame, so a component can rely on its wires when it first runs.
+// - Names. find() returns the first object of a name in creation order, or
+//   follows a path ("Parent/Child"); get() makes a missing name a build error.
 #pragma once
 
 #include <functional>
@@ -33,20 +46,20 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  int number() const { return number_; }
-  const std::string& name() const { return name_; }
-  Engine& engine() const { return *engine_; }
+  [[nodiscard]] int number() const { return number_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] Engine& engine() const { return *engine_; }
 
   /// Creates an object. `active` is its own flag; an object created under a
   /// hidden parent is inactive in the hierarchy.
   GameObject& create(std::string name, GameObject* parent = nullptr, bool active = true);
 
   /// The first object with this name, or with this path ("Parent/Child").
-  GameObject* find(std::string_view nameOrPath) const;
+  [[nodiscard]] GameObject* find(std::string_view nameOrPath) const;
   /// Like find, but a missing object is a SceneBuildError.
-  GameObject& get(std::string_view nameOrPath) const;
+  [[nodiscard]] GameObject& get(std::string_view nameOrPath) const;
 
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   /// Resolves every binding of every component (the engine calls this after
   /// the builder). Throws SceneBuildError naming the first unknown one.
@@ -54,6 +67,10 @@ class Scene {
   /// Resolves one binding against its target's components; `owner` names the
   /// object that holds the binding in the error message.
   static void resolve(Binding& b, const GameObject& owner);
+  /// Checks the wires every component declares (the engine calls this after
+  /// resolving the bindings). Throws one SceneBuildError listing every
+  /// required wire left empty, by object path and field.
+  void checkWires() const;
 
  private:
   friend class Engine;

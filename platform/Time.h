@@ -18,23 +18,25 @@ constexpr int kMaxFixedStepsPerFrame = 10;   ///< catch-up cap after a long fram
 constexpr Micros toMicros(double seconds) {
   return static_cast<Micros>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-constexpr float toSeconds(Micros us) {
+[[nodiscard]] constexpr float toSeconds(Micros us) {
   return static_cast<float>(us) / 1e6f;
 }
 
 class Time {
  public:
   /// Game seconds of the current frame (the fixed step inside FixedUpdate).
-  float deltaTime() const { return toSeconds(inFixedStep_ ? kFixedStepMicros : gameDelta_); }
-  float unscaledDeltaTime() const { return toSeconds(realDelta_); }
-  float fixedDeltaTime() const { return toSeconds(kFixedStepMicros); }
-  float timeScale() const { return timeScale_; }
-  float time() const { return toSeconds(gameNow_); }
-  float realtime() const { return toSeconds(realNow_); }
-  Micros gameNowMicros() const { return gameNow_; }
-  Micros realNowMicros() const { return realNow_; }
-  Micros gameDeltaMicros() const { return gameDelta_; }
-  std::uint64_t frameCount() const { return frame_; }
+  [[nodiscard]] float deltaTime() const {
+    return toSeconds(inFixedStep_ ? kFixedStepMicros : gameDelta_);
+  }
+  [[nodiscard]] float unscaledDeltaTime() const { return toSeconds(realDelta_); }
+  [[nodiscard]] float fixedDeltaTime() const { return toSeconds(kFixedStepMicros); }
+  [[nodiscard]] float timeScale() const { return timeScale_; }
+  [[nodiscard]] float time() const { return toSeconds(gameNow_); }
+  [[nodiscard]] float realtime() const { return toSeconds(realNow_); }
+  [[nodiscard]] Micros gameNowMicros() const { return gameNow_; }
+  [[nodiscard]] Micros realNowMicros() const { return realNow_; }
+  [[nodiscard]] Micros gameDeltaMicros() const { return gameDelta_; }
+  [[nodiscard]] std::uint64_t frameCount() const { return frame_; }
 
   /// The game speed. Negative values are treated as 0.
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0.0f : scale; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -13,6 +14,7 @@ MINIMART_METHODS(WorldText)
 MINIMART_METHODS(Button)
 MINIMART_METHODS(Slider)
 MINIMART_METHODS(Image)
+MINIMART_METHODS(ScreenLayer)
 MINIMART_METHODS(ShowHide, {"show", &ShowHide::show}, {"hide", &ShowHide::hide})
 
 void ShowHide::show() {
@@ -20,6 +22,18 @@ void ShowHide::show() {
 }
 void ShowHide::hide() {
   gameObject().setActive(false);
+}
+
+void ScreenLayer::OnEnable() {
+  shownAt_ = engine().nextStamp();
+}
+
+ScreenLayer& setLayer(GameObject& object, Layer layer, bool modal) {
+  ScreenLayer* l = object.getComponent<ScreenLayer>();
+  if (!l) l = &object.addComponent<ScreenLayer>();
+  l->layer = layer;
+  l->modal = modal;
+  return *l;
 }
 
 void RectTransform::screenRect(glm::vec2& topLeft, glm::vec2& extent) const {

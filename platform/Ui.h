@@ -75,7 +75,7 @@ class Button : public Behaviour {
   Button& bind(GameObject& target, std::string method, std::string argument = {});
   /// A player's click: runs the bindings in order if the button is shown and
   /// interactable. Returns whether the click was taken.
-  bool click();
+  [[nodiscard]] bool click();
   void forEachBinding(const BindingVisitor& visit) override;
 };
 
@@ -87,7 +87,7 @@ class Slider : public Behaviour {
   bool wholeNumbers = false;
   std::vector<Binding> onValueChanged;
 
-  float value() const { return value_; }
+  [[nodiscard]] float value() const { return value_; }
   /// Clamps (and rounds for whole numbers); fires onValueChanged only when the value changes.
   void setValue(float v);
   void setValueWithoutNotify(float v) { value_ = constrain(v); }
@@ -95,7 +95,7 @@ class Slider : public Behaviour {
   void forEachBinding(const BindingVisitor& visit) override;
 
  private:
-  float constrain(float v) const;
+  [[nodiscard]] float constrain(float v) const;
   float value_ = 0.0f;
 };
 
@@ -108,6 +108,37 @@ class ShowHide : public Behaviour {
   void show();
   void hide();
 };
+
+/// The band of the screen an element and everything under it is drawn in.
+/// Bands stack in this order; within a band, what was shown last is on top.
+enum class Layer : std::uint8_t {
+  Hud,      ///< the always-there controls and readouts
+  Panel,    ///< panels the player opens over the store
+  Notice,   ///< short messages, above any open panel
+  Overlay,  ///< adverts, consent and loading screens
+};
+
+/// Puts its object's screen subtree in a band. A modal element dims what is
+/// drawn beneath it and keeps clicks from reaching it. An element that keeps
+/// its edge clear (a banner) moves the other elements anchored to that edge
+/// of the screen out from under it.
+class ScreenLayer : public Behaviour {
+  MINIMART_COMPONENT(ScreenLayer)
+ public:
+  Layer layer = Layer::Panel;
+  bool modal = false;
+  bool keepsEdgeClear = false;
+
+  /// When the element was last shown (Engine::nextStamp); 0 before that.
+  [[nodiscard]] std::uint64_t shownAt() const { return shownAt_; }
+  void OnEnable() override;
+
+ private:
+  std::uint64_t shownAt_ = 0;
+};
+
+/// Puts `object` in `layer` (adding the component if it has none) and returns it.
+ScreenLayer& setLayer(GameObject& object, Layer layer, bool modal = false);
 
 /// A coloured panel.
 class Image : public Behaviour {

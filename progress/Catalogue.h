@@ -43,8 +43,8 @@ struct KindInfo {
   std::string_view shelfKey;       ///< units on the shelf now
   std::string_view saleKey;        ///< selling price
   int defaultPrice;                ///< written at every store start
-  std::string_view orderCostKey;   ///< money spent on the kind in the open order
-  std::string_view orderUnitsKey;  ///< units of the kind in the open order
+  std::string_view orderCostKey;   ///< what the current order has cost so far for this kind
+  std::string_view orderUnitsKey;  ///< how many of this kind the current order holds
   std::string_view deliveryKey;    ///< 1 while ordered and not yet dispatched
 
   // Ordering.
@@ -72,7 +72,7 @@ struct KindInfo {
   std::string_view carriedItem;  ///< Customrs field
 
   /// The smallest money at which a unit can be added (money must exceed the cost).
-  constexpr int moneyNeeded() const { return unitCost + 1; }
+  [[nodiscard]] constexpr int moneyNeeded() const { return unitCost + 1; }
 };
 
 // clang-format off
@@ -140,16 +140,16 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
 }};
 // clang-format on
 
-constexpr const KindInfo& info(ProductKind k) {
+[[nodiscard]] constexpr const KindInfo& info(ProductKind k) {
   return kCatalogue[static_cast<std::size_t>(k)];
 }
-constexpr std::size_t index(ProductKind k) {
+[[nodiscard]] constexpr std::size_t index(ProductKind k) {
   return static_cast<std::size_t>(k);
 }
 
 /// The kind whose shelf volume carries `tag`, if any.
-std::optional<ProductKind> kindByTag(std::string_view tag);
+[[nodiscard]] std::optional<ProductKind> kindByTag(std::string_view tag);
 /// The kind whose counter-basket product object is named `name`, if any.
-std::optional<ProductKind> kindByProductName(std::string_view name);
+[[nodiscard]] std::optional<ProductKind> kindByProductName(std::string_view name);
 
 }  // namespace progress

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace progress {
 
@@ -30,10 +31,13 @@ void GiftTimer::Timetodisplay(float timedisplay) {
   const float t = !(timedisplay >= 0.0f) ? 0.0f : timedisplay > kLongest ? kLongest : timedisplay;
   const long long minutes = static_cast<long long>(std::floor(t / 60.0f));
   const long long seconds = static_cast<long long>(std::floor(std::fmod(t, 60.0f)));
-  if (!timer) return;
   char buf[48];
   const int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
   if (n > 0) timer->setText(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+void GiftTimer::declareWires(platform::Wiring& w) {
+  w.required("timer", timer);
 }
 
 }  // namespace progress

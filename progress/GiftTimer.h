@@ -17,6 +17,7 @@ inline constexpr float kGiftMaxSeconds = 50.0f;  ///< inclusive
 class GiftTimer : public platform::Behaviour {
   MINIMART_COMPONENT(GiftTimer)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::Text* timer = nullptr;  ///< the countdown display
   float Count = 0.0f;               ///< seconds left
 

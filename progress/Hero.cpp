@@ -1,6 +1,7 @@
 #include "progress/Hero.h"
 
 #include "platform/Device.h"
+#include "platform/Wiring.h"
 
 namespace progress {
 
@@ -18,6 +19,10 @@ void Hero::Start() {
 
 void Hero::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void Hero::declareWires(platform::Wiring& w) {
+  w.required("FullRack", FullRack).required("LowCash", LowCash).required("InappPnl", InappPnl);
 }
 
 }  // namespace progress

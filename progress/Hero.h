@@ -8,6 +8,7 @@ namespace progress {
 class Hero : public platform::Behaviour {
   MINIMART_COMPONENT(Hero)
  public:
+  void declareWires(platform::Wiring& w) override;
   static Hero* Instance;
 
   platform::GameObject* FullRack = nullptr;  ///< a shelf cannot take another unit

@@ -1,4 +1,4 @@
-// Settings keys that do not belong to one product kind (the per-kind ones are
+// Settings keys shared by the whole game (each product kind's own keys are
 // in Catalogue.h). Every key is a named signed 32-bit integer; a key never
 // written reads as 0.
 #pragma once
@@ -33,7 +33,7 @@ inline constexpr int kStartingMoney = 200;
 namespace progress {
 
 /// a + b, held at the ends of the 32-bit range instead of wrapping around.
-constexpr std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+[[nodiscard]] constexpr std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t r = static_cast<std::int64_t>(a) + b;
   if (r > INT32_MAX) return INT32_MAX;
   if (r < INT32_MIN) return INT32_MIN;

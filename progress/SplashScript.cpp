@@ -3,18 +3,19 @@
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace progress {
 
 MINIMART_METHODS(SplashScript, {"MenuScen", &SplashScript::MenuScen})
 
 void SplashScript::Start() {
-  invoke("MenuScen", kMenuDelaySeconds);
+  invoke<&SplashScript::MenuScen>(kMenuDelaySeconds);
   if (prefs().getInt(keys::kFirstRun) == keys::kFirstRunDone) return;
   // First run: a clean store with the starting money. The marker is written
   // only when the menu loads, so a run that ends in these 4 s resets again.
   prefs().deleteAll();
-  prefs().setInt(keys::kMoney, keys::kStartingMoney);
+  setMoney(prefs(), keys::kStartingMoney, MoneyCause::Reset);
 }
 
 void SplashScript::MenuScen() {

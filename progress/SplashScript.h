@@ -1,5 +1,5 @@
-// The splash scene: the first-run reset of the settings store, and the hand-
-// over to the menu 4 s of game time after the splash starts.
+// The splash scene: on the very first launch it wipes the stored settings,
+// and 4 s of game time after it appears it hands over to the menu.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -11,7 +11,9 @@ using namespace platform;
 namespace {
 constexpr glm::vec2 kFull{kReferenceWidth, kReferenceHeight};
 constexpr glm::vec4 kConsentBackdrop{0.04f, 0.05f, 0.08f, 0.96f};
-constexpr glm::vec4 kCountdownBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+/// The countdown covers nothing but its own box: the game is paused under it,
+/// and the screen's controls stay where the player can reach them.
+constexpr glm::vec4 kCountdownBackdrop{0.0f, 0.0f, 0.0f, 0.0f};
 }  // namespace
 
 GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
@@ -43,6 +45,7 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
       .bind(managerObject, "accept");
   kit::button(s, "ConsentDeclineBtn", &form, {0.5f, 0}, {170, 420}, {300, 80}, "Decline")
       .bind(managerObject, "decline");
+  setLayer(form, Layer::Overlay, true);
   consent.form = &form;
   manager._consentController = &consent;
 
@@ -53,6 +56,7 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
   GameObject& backGround =
       kit::panel(s, "_BackGround", &timerPanel, {0, 0}, {0, 0}, kFull, kCountdownBackdrop);
   GameObject& box = kit::panel(s, "TimerBox", &timerPanel, {0.5f, 0.5f}, {0, 0}, {360, 220});
+  setLayer(timerPanel, Layer::Overlay);
   kit::label(s, "TimerCaption", &box, {0.5f, 0}, {0, 20}, {320, 40}, "Ad starts in", 26.0f);
   Text& display = kit::label(s, "_CountdownDisplay", &box, {0.5f, 1}, {0, -30}, {200, 100},
                              std::to_string(a.countdownSeconds), 72.0f);

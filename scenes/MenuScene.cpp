@@ -1,8 +1,9 @@
 // Scene 1: the menu with the money, play, rate us, more apps and privacy, the
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
-#include "progress/MarketeMenu.h"
 #include "scenes/AdFacade.h"
+#include "scenes/LoadingDots.h"
+#include "scenes/MarketeMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -23,7 +24,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   buildAdFacade(s, settings);
 
   GameObject& menuObject = kit::node(s, "MarketeMenu");
-  auto& menu = menuObject.addComponent<progress::MarketeMenu>();
+  auto& menu = menuObject.addComponent<MarketeMenu>();
   menu.rateUsUrl = settings.rateUsUrl;
   menu.moreAppsUrl = settings.moreAppsUrl;
   menu.privacyUrl = settings.privacyUrl;
@@ -33,7 +34,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
 
   // Hidden until the menu's first frame shows it.
   GameObject& panel =
-      kit::panel(s, "MenuPnl", &canvas, {0.5f, 0}, {0, 100}, {560, 600}, kit::kPanel, false);
+      kit::panel(s, "MenuPnl", &canvas, {0.5f, 0.5f}, {0, 30}, {560, 600}, kit::kPanel, false);
   kit::label(s, "MenuTitle", &panel, {0.5f, 0}, {0, 20}, {500, 70}, "Minimart", 52.0f);
   kit::label(s, "CashCaption", &panel, {0.5f, 0}, {-90, 100}, {160, 44}, "Coins", 28.0f);
   menu.CashText = &kit::label(s, "CashText", &panel, {0.5f, 0}, {90, 100}, {200, 44}, "0", 32.0f);
@@ -52,11 +53,21 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
         .bind(menuObject, b.method);
     y += kButtonGap;
   }
+  setLayer(panel, Layer::Panel);
   menu.MenuPnl = &panel;
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
-  kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  Text& loadingText =
+      kit::label(s, "LoadingText", &loading, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...", 36.0f);
+  auto& dots = loading.addComponent<LoadingDots>();
+  dots.text = &loadingText;
+  dots.caption = "Opening the store";
+  // The store opens by itself; the player may put the screen away meanwhile.
+  setLayer(loading, Layer::Overlay, true);
+  loading.addComponent<ShowHide>();
+  kit::button(s, "MenuLoadingCloseBtn", &loading, {1, 0}, {-16, 16}, {56, 48}, "X")
+      .bind(loading, "hide");
   menu.loading = &loading;
 
   kit::node(s, "MenuAds").addComponent<ads::MenuAds>();

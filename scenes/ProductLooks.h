@@ -20,16 +20,16 @@ struct ProductLook {
 
 /// Per ProductKind, in catalogue order.
 inline constexpr std::array<ProductLook, progress::kKindCount> kProductLooks{{
-    {platform::Shape::Capsule, {0.12f, 0.22f, 0.12f}, {0.98f, 0.86f, 0.20f, 1.0f}},   // banana
-    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.80f, 0.08f, 0.10f, 1.0f}},    // red apple
-    {platform::Shape::Cylinder, {0.16f, 0.28f, 0.16f}, {0.85f, 0.60f, 0.15f, 1.0f}},  // pineapple
-    {platform::Shape::Sphere, {0.32f, 0.28f, 0.32f}, {0.15f, 0.50f, 0.15f, 1.0f}},    // watermelon
-    {platform::Shape::Cylinder, {0.12f, 0.24f, 0.12f}, {0.98f, 0.75f, 0.85f, 1.0f}},  // ice cream
-    {platform::Shape::Box, {0.22f, 0.14f, 0.22f}, {0.95f, 0.90f, 0.80f, 1.0f}},       // cake
-    {platform::Shape::Cylinder, {0.20f, 0.12f, 0.20f}, {0.60f, 0.35f, 0.15f, 1.0f}},  // burger
-    {platform::Shape::Cylinder, {0.18f, 0.06f, 0.18f}, {0.95f, 0.50f, 0.70f, 1.0f}},  // donut
-    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.45f, 0.80f, 0.20f, 1.0f}},    // green apple
-    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {1.00f, 0.55f, 0.05f, 1.0f}},    // orange
+    {platform::Shape::Capsule, {0.12f, 0.22f, 0.12f}, {0.98f, 0.86f, 0.20f, 1.0f}},   // 0 banana
+    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.80f, 0.08f, 0.10f, 1.0f}},    // 1 red apple
+    {platform::Shape::Cylinder, {0.16f, 0.28f, 0.16f}, {0.85f, 0.60f, 0.15f, 1.0f}},  // 2 pineapple
+    {platform::Shape::Sphere, {0.32f, 0.28f, 0.32f}, {0.15f, 0.50f, 0.15f, 1.0f}},  // 3 watermelon
+    {platform::Shape::Cylinder, {0.12f, 0.24f, 0.12f}, {0.98f, 0.75f, 0.85f, 1.0f}},  // 4 ice cream
+    {platform::Shape::Box, {0.22f, 0.14f, 0.22f}, {0.95f, 0.90f, 0.80f, 1.0f}},       // 5 cake
+    {platform::Shape::Cylinder, {0.20f, 0.12f, 0.20f}, {0.60f, 0.35f, 0.15f, 1.0f}},  // 6 burger
+    {platform::Shape::Cylinder, {0.18f, 0.06f, 0.18f}, {0.95f, 0.50f, 0.70f, 1.0f}},  // 7 donut
+    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0.45f, 0.80f, 0.20f, 1.0f}},  // 8 green apple
+    {platform::Shape::Sphere, {0.16f, 0.16f, 0.16f}, {1.00f, 0.55f, 0.05f, 1.0f}},  // 9 orange
 }};
 
 /// The kind's look, its size scaled to fit where it is drawn.

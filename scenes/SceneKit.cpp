@@ -53,6 +53,13 @@ Text& label(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, gl
   return t;
 }
 
+Text& plateLabel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
+                 glm::vec2 size, std::string text, float fontSize, glm::vec4 plate, bool active) {
+  Text& t = label(s, std::move(name), parent, anchor, pos, size, std::move(text), fontSize, active);
+  t.gameObject().addComponent<Image>().colour = plate;
+  return t;
+}
+
 Button& button(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                glm::vec2 size, std::string caption, bool active) {
   GameObject& o = rect(s, std::move(name), parent, anchor, pos, size, active);

@@ -20,10 +20,21 @@ namespace scenes::kit {
 using platform::GameObject;
 using platform::Scene;
 
-// Colours.
-inline constexpr glm::vec4 kPanel{0.10f, 0.12f, 0.16f, 0.92f};
-inline constexpr glm::vec4 kNotice{0.55f, 0.12f, 0.10f, 0.95f};
-inline constexpr glm::vec4 kButton{0.20f, 0.45f, 0.75f, 1.0f};
+// The palette. Every text is white (or the gold of kHighlight) on one of these,
+// each dark enough for a contrast of at least 4.5:1 over any view behind it.
+inline constexpr glm::vec4 kPanel{0.10f, 0.12f, 0.16f, 1.0f};
+inline constexpr glm::vec4 kPlate{0.07f, 0.09f, 0.12f, 0.86f};  ///< under HUD readouts and hints
+inline constexpr glm::vec4 kNotice{0.55f, 0.12f, 0.10f, 0.97f};
+inline constexpr glm::vec4 kButton{0.16f, 0.40f, 0.70f, 1.0f};
+inline constexpr glm::vec4 kGood{0.06f, 0.42f, 0.16f, 0.97f};     ///< paid, bonus, store open
+inline constexpr glm::vec4 kScreen{0.02f, 0.05f, 0.04f, 1.0f};    ///< the till's display
+inline constexpr glm::vec4 kHighlight{1.0f, 0.84f, 0.30f, 1.0f};  ///< text that must be seen first
+
+// The type scale, in reference pixels.
+inline constexpr float kTitleText = 36.0f;
+inline constexpr float kHeadingText = 28.0f;
+inline constexpr float kBodyText = 24.0f;
+inline constexpr float kSmallText = 20.0f;
 
 /// An empty object at a world position (or local to `parent`).
 GameObject& node(Scene& s, std::string name, GameObject* parent = nullptr, glm::vec3 pos = {},
@@ -45,6 +56,11 @@ GameObject& rect(Scene& s, std::string name, GameObject* parent, glm::vec2 ancho
 /// A coloured screen panel.
 GameObject& panel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                   glm::vec2 size, glm::vec4 colour = kPanel, bool active = true);
+/// A screen label on a plate of its own (an Image on the same object).
+platform::Text& plateLabel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size, std::string text,
+                           float fontSize = kBodyText, glm::vec4 plate = kPlate,
+                           bool active = true);
 /// A screen label.
 platform::Text& label(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
                       glm::vec2 pos, glm::vec2 size, std::string text, float fontSize = 24.0f,

@@ -14,6 +14,10 @@ void buildSplashScene(platform::Scene& scene, const GameSettings& settings);
 void buildMenuScene(platform::Scene& scene, const GameSettings& settings);
 void buildStoreScene(platform::Scene& scene, const GameSettings& settings);
 
+/// For benchmarks of a crowd: builds `count` more shoppers into the waiting
+/// part of a built store's ring (the game itself has six).
+void addShoppers(platform::Scene& store, int count);
+
 /// Registers the three scenes with the engine. `settings` must outlive it.
 void registerGameScenes(platform::Engine& engine, const GameSettings& settings);
 

@@ -19,8 +19,8 @@ namespace L = layout;
 namespace {
 
 constexpr glm::vec2 kRewardButtonPos{
-    20, layout::kLeftColumnY + 120};  ///< left column, below the price board's button
-constexpr glm::vec2 kRewardButtonSize{180, 50};
+    20, layout::kLeftColumnY + 2 * layout::kLeftColumnGap};  ///< below the price board's button
+constexpr glm::vec2 kRewardButtonSize = layout::kLeftButtonSize;
 constexpr glm::vec2 kStoreButtonSize{340, 70};
 constexpr float kStoreFirstButtonY = 110;  ///< inside the in-app panel, below its title
 constexpr float kStoreButtonGap = 90;
@@ -34,6 +34,7 @@ void buildRewardButton(Scene& s, GameObject* canvas) {
 
   GameObject& notice =
       kit::panel(s, "Noadsav", canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
+  setLayer(notice, Layer::Notice);
   kit::label(s, "NoadsavText", &notice, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
              "No ads available right now");
   kit::button(s, "NoadsavCloseBtn", &notice, {1, 0}, {-8, 8}, {40, 32}, "X")

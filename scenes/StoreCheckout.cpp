@@ -34,6 +34,12 @@
 #include "platform/Joystick.h"
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
+#include "progress/Keys.h"
+#include "scenes/CoinTicker.h"
+#include "scenes/HintGuide.h"
+#include "scenes/KeyLabel.h"
+#include "scenes/LoadingDots.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
@@ -49,7 +55,7 @@ namespace {
 constexpr glm::vec4 kDeskColour{0.45f, 0.32f, 0.22f, 1.0f};
 constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
-constexpr glm::vec4 kStampColour{0.1f, 0.55f, 0.2f, 0.95f};
+constexpr glm::vec4 kStampColour = kit::kGood;
 
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -79,6 +85,7 @@ GameObject& notice(Scene& s, std::string name, GameObject* canvas, std::string m
   GameObject& n =
       kit::panel(s, name, canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
   switchable(n);
+  setLayer(n, Layer::Notice);
   kit::label(s, name + "Text", &n, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
              std::move(message));
   closeButton(s, name + "Close", n);
@@ -97,8 +104,11 @@ void buildTill(Scene& s, checkout::ManagerScript& cashier) {
   till.getComponent<Collider>()->center = {0, L::kTillSpotSize.y / 2, 0};
   till.setLocalRotation(facing({0, 0, -1}));  // towards the shoppers' lane
   // First child: the marker, hidden while the cashier stands in the volume.
-  kit::shape(s, "TillMarker", Shape::Cylinder, {0, 0.02f, 0}, {0.9f, 0.04f, 0.9f}, kMarkerColour,
-             &till);
+  GameObject& marker = kit::shape(s, "TillMarker", Shape::Cylinder, {0, 0.02f, 0},
+                                  {0.9f, 0.04f, 0.9f}, kMarkerColour, &till);
+  // A sign over it that leads a new player there; it goes with the marker.
+  kit::worldLabel(s, "TillSign", &marker, {0, 2.3f, 0}, "Till: stand here", 20.0f).colour =
+      kit::kHighlight;
 
   GameObject& cashPoint = kit::node(s, "CashPoint", nullptr, L::kCashPoint);
   cashPoint.setLocalRotation(facing({0, 0, -1}));
@@ -193,17 +203,27 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
 
   counter.BillTokri = &buildBasket(s);
 
-  // The till's display: the product just scanned and the bill.
-  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.15f, -0.1f),
-             {0.9f, 0.5f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
-  counter.pname =
-      &kit::worldLabel(s, "pname", nullptr, L::kTillDisplay + glm::vec3(0, 0.1f, 0), "--");
-  counter.price = &kit::worldLabel(s, "price", nullptr, L::kTillDisplay, "--");
-  counter.total =
-      &kit::worldLabel(s, "total", nullptr, L::kTillDisplay - glm::vec3(0, 0.1f, 0), "0");
+  // The till's display: a small screen of three captioned rows, the product
+  // just scanned, its price and the bill so far.
+  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.05f, -0.1f),
+             {1.6f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+  constexpr float kRow = 0.24f;
+  const glm::vec3 captionAt =
+      L::kTillDisplay + glm::vec3(0.5f, 0, 0);  // the cashier sees +x on the left
+  const glm::vec3 valueAt = L::kTillDisplay + glm::vec3(-0.3f, 0, 0);
+  const char* captions[] = {"Item", "Price", "Bill"};
+  for (int i = 0; i < 3; ++i)
+    kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", nullptr,
+                    captionAt + glm::vec3(0, kRow * static_cast<float>(1 - i), 0), captions[i],
+                    16.0f)
+        .colour = kit::kHighlight;
+  counter.pname = &kit::worldLabel(s, "pname", nullptr, valueAt + glm::vec3(0, kRow, 0), "--");
+  counter.price = &kit::worldLabel(s, "price", nullptr, valueAt, "--");
+  counter.total = &kit::worldLabel(s, "total", nullptr, valueAt - glm::vec3(0, kRow, 0), "0");
 
-  // The price display: the ten selling prices and the bill.
-  GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {0.1f, 2.2f, 1.2f},
+  // The price display: the ten selling prices and the bill, each name and
+  // its price on one row of a board that faces the till.
+  GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {1.3f, 2.5f, 0.1f},
                                  {0.15f, 0.15f, 0.18f, 1.0f});
   auto& prices = board.addComponent<checkout::ProducPrices>();
   struct Row {
@@ -224,14 +244,15 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
       {&checkout::ProducPrices::GreenAplAvl, "GreenAplAvl", progress::ProductKind::GreenApple},
   }};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const float y = 0.9f - 0.17f * static_cast<float>(i);
-    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {-0.1f, y, -0.25f},
-                    std::string(progress::info(rows[i].kind).productName), 14.0f);
+    const float y = 1.05f - 0.2f * static_cast<float>(i);
+    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
+                    std::string(displayName(rows[i].kind)), 14.0f);
     prices.*rows[i].field =
-        &kit::worldLabel(s, rows[i].name, &board, {-0.1f, y, 0.35f}, "0", 14.0f);
+        &kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
   }
-  kit::worldLabel(s, "totalbillName", &board, {-0.1f, -0.9f, -0.25f}, "Bill", 16.0f);
-  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.1f, -0.9f, 0.35f}, "0", 16.0f);
+  kit::worldLabel(s, "totalbillName", &board, {0.25f, -1.05f, -0.1f}, "Bill", 16.0f).colour =
+      kit::kHighlight;
+  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.4f, -1.05f, -0.1f}, "0", 16.0f);
 
   counter.InitilParti =
       &kit::shape(s, "InitilParti", Shape::Sphere, L::kSparkles, {0.4f, 0.4f, 0.4f},
@@ -259,20 +280,29 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
       kit::panel(s, "CalculatorPnl", &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
                  L::kCalculatorSize, kit::kPanel, false);
   switchable(calc);
+  setLayer(calc, Layer::Panel);
   takeCash.bind(calc, "show");
   auto& script = calc.addComponent<checkout::CalculatorScript>();
-  kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 10}, {200, 32}, "Bill", 22.0f);
+  // The bill it asks for, read again every frame, above what the player types.
+  Text& title = kit::label(s, "CalculatorTitle", &calc, {0, 0}, {20, 8}, {200, 36}, "Bill to type",
+                           kit::kBodyText);
+  title.colour = kit::kHighlight;
+  auto& bill = title.gameObject().addComponent<KeyLabel>();
+  bill.text = &title;
+  bill.key = std::string(progress::keys::kBill);
+  bill.caption = "Bill to type: ";
   script.total = &kit::label(s, "total", &calc, {0, 0}, {20, 50}, {240, 50}, "", 32.0f);
   script.click = &kit::sound(s, "click", "click", &calc);
   GameObject& wrong =
-      kit::panel(s, "Incorect", &calc, {0, 0}, {20, 465}, {240, 55}, kit::kNotice, false);
+      kit::panel(s, "Incorect", &calc, {0, 0}, {20, 428}, {240, 52}, kit::kNotice, false);
   kit::label(s, "IncorectText", &wrong, {0.5f, 0.5f}, {0, 0}, {220, 40}, "Wrong amount", 20.0f);
   switchable(wrong);
+  setLayer(wrong, Layer::Notice);
   script.Incorect = &wrong;
   closeButton(s, "CalcClose", calc);
 
-  const glm::vec2 key{70, 60};
-  auto place = [](int col, int row) { return glm::vec2(20 + 80 * col, 115 + 70 * row); };
+  const glm::vec2 key{70, 56};
+  auto place = [](int col, int row) { return glm::vec2(20 + 80 * col, 106 + 64 * row); };
   const char* digits = "789456123";
   for (int i = 0; i < 9; ++i) {
     const std::string d(1, digits[i]);
@@ -289,15 +319,16 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   kit::button(s, "KeyDel", &calc, {0, 0}, place(2, 3), key, "<")
       .bind(calc, "RemoveLastCharacter")
       .bind(wrong, "hide");
-  kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 395}, {110, 60}, "=")
+  kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 364}, {110, 56}, "=")
       .bind(calc, "OnEqualsButtonClick");
-  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 395}, {110, 60}, "OK").bind(counterObject, "OkBtn");
+  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 364}, {110, 56}, "OK").bind(counterObject, "OkBtn");
 }
 
 void buildBillPanel(Scene& s, GameObject* canvas) {
   GameObject& panel = kit::panel(s, "BillPanel", canvas, {0, 0}, L::kBillPanelPos,
                                  L::kBillPanelSize, kit::kPanel, false);
   switchable(panel);
+  setLayer(panel, Layer::Panel);
   auto& bill = panel.addComponent<checkout::BillPanel>();
   bill.delay = 0.5f;
   // The strip moves up one line (110) per line added, so each new line comes
@@ -331,8 +362,9 @@ void buildBillPanel(Scene& s, GameObject* canvas) {
 
 void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& counter) {
   // The task-complete panel; its next-task button is the arrival scheduler's.
-  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0, 0}, L::kModalPos, L::kModalSize,
+  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize,
                                 kit::kPanel, false);
+  setLayer(done, Layer::Panel, true);
   auto& task = done.addComponent<checkout::CompleteTask>();
   kit::label(s, "CompleteTaskTitle", &done, {0.5f, 0}, {0, 30}, {500, 50}, "Task complete!", 36.0f);
   caption(s, "CompleteTaskMoney", &done, {120, 150}, "Money");
@@ -344,7 +376,8 @@ void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& c
 
   // The sales summary.
   GameObject& summary =
-      kit::panel(s, "ChkOutPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "ChkOutPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
+  setLayer(summary, Layer::Panel, true);
   auto& checkOut = summary.addComponent<checkout::CheckOut>();
   kit::label(s, "ChkOutTitle", &summary, {0.5f, 0}, {0, 30}, {500, 50}, "Sales summary", 36.0f);
   caption(s, "TotalSaleCaption", &summary, {120, 150}, "Total sale");
@@ -365,8 +398,9 @@ void buildHero(Scene& s, GameObject* canvas) {
   hero.FullRack = &notice(s, "FullRack", canvas, "This shelf is full");
   hero.LowCash = &notice(s, "LowCash", canvas, "Not enough money");
   GameObject& inapp =
-      kit::panel(s, "InappPnl", canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "InappPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   switchable(inapp);
+  setLayer(inapp, Layer::Panel, true);
   kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 20}, {400, 44}, "Store", 30.0f);
   closeButton(s, "InappClose", inapp);
   hero.InappPnl = &inapp;
@@ -374,36 +408,68 @@ void buildHero(Scene& s, GameObject* canvas) {
 
 void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
               checkout::ManagerScript& cashier, GameObject& counterObject) {
-  // Top bar.
-  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY}, {90, 40}, "Coins", 24.0f);
-  counter.TotalCoins =
-      &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY}, {160, 40}, "0", 28.0f);
-  counter.CashReciv =
-      &kit::label(s, "CashReciv", canvas, {0, 0}, {110, 56}, {160, 32}, "0", 24.0f, false);
+  // Top bar: the money on its plate at the left, the buttons at the right.
+  kit::panel(s, "CoinsPlate", canvas, {0, 0}, {12, L::kTopBarY}, {270, 48}, kit::kPlate);
+  kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY + 4}, {90, 40}, "Coins",
+             kit::kBodyText);
+  counter.TotalCoins = &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY + 4},
+                                   {160, 40}, "0", kit::kHeadingText);
+  // The game keeps its own count in TotalCoins; the player reads the one that
+  // runs up to it, with a "+N" beside it for each rise.
+  counter.TotalCoins->colour = glm::vec4(0.0f);
+  Text& coins = kit::label(s, "CoinsShown", canvas, {0, 0}, {110, L::kTopBarY + 4}, {160, 40}, "0",
+                           kit::kHeadingText);
+  coins.colour = kit::kHighlight;
+  Text& gain = kit::plateLabel(s, "CoinsGain", canvas, {0, 0}, {290, L::kTopBarY + 6}, {96, 36}, "",
+                               kit::kSmallText, kit::kGood);
+  auto& ticker = coins.gameObject().addComponent<CoinTicker>();
+  ticker.shown = &coins;
+  ticker.gain = &gain.gameObject();
+  ticker.gainText = &gain;
+  ticker.key = std::string(progress::keys::kMoney);
+  counter.CashReciv = &kit::plateLabel(s, "CashReciv", canvas, {0, 0}, {110, L::kTopBarY + 52},
+                                       {160, 32}, "0", kit::kSmallText, kit::kGood, false);
+  // Going home takes a few seconds: a notice that keeps moving says so, even
+  // when the player puts the loading screen away.
+  GameObject& home =
+      kit::panel(s, "HomeLoading", canvas, {0.5f, 1}, {0, -100}, {360, 48}, kit::kPlate, false);
+  setLayer(home, Layer::Notice);
+  switchable(home);
+  Text& homeText = kit::label(s, "HomeLoadingText", &home, {0.5f, 0.5f}, {0, 0}, {340, 40},
+                              "Going home", kit::kBodyText);
+  auto& homeDots = home.addComponent<LoadingDots>();
+  homeDots.text = &homeText;
+  homeDots.caption = "Going home";
   kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
-      .bind(counterObject, "HomeBtn");
+      .bind(counterObject, "HomeBtn")
+      .bind(home, "show");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
-  counter.Timering =
-      &kit::label(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY}, {120, 48}, "Open", 24.0f)
-           .gameObject();
+  counter.Timering = &kit::plateLabel(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY + 6},
+                                      {140, 36}, "Store open", kit::kSmallText, kit::kGood)
+                          .gameObject();
 
-  // Hints, stamp and bonus notice at the top centre.
+  // Hints, stamp and bonus notice at the top centre, each on its plate.
   for (int i = 0; i < 3; ++i) {
     static constexpr const char* kHints[] = {"Walk into the store",
                                              "Go to the till behind the counter",
                                              "Serve the shoppers at the counter"};
-    cashier.AllText.push_back(&kit::label(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
-                                          {0, L::kTopBarY + 56}, {640, 40}, kHints[i], 26.0f, false)
+    cashier.AllText.push_back(&kit::plateLabel(s, "AllText" + std::to_string(i), canvas, {0.5f, 0},
+                                               {0, L::kTopBarY + 60}, {560, 44}, kHints[i],
+                                               kit::kBodyText, kit::kPlate, false)
                                    .gameObject());
   }
   GameObject& stamp =
-      kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 120}, {200, 70}, kStampColour, false);
+      kit::panel(s, "Stamppaid", canvas, {0.5f, 0}, {0, 124}, {200, 70}, kStampColour, false);
   kit::label(s, "StamppaidText", &stamp, {0.5f, 0.5f}, {0, 0}, {180, 50}, "PAID", 36.0f);
+  // The stamp belongs to the counter's readouts: a panel the player opens
+  // while it shows (the in-app store) goes over it, buttons and all.
+  setLayer(stamp, Layer::Hud);
   counter.Stamppaid = &stamp;
   GameObject& bonus =
-      kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 200}, {300, 50}, kStampColour, false);
+      kit::panel(s, "NextCash", canvas, {0.5f, 0}, {0, 204}, {300, 50}, kStampColour, false);
   kit::label(s, "NextCashText", &bonus, {0.5f, 0.5f}, {0, 0}, {280, 40}, "Task bonus +50", 26.0f);
+  setLayer(bonus, Layer::Notice);
   counter.NextCash = &bonus;
 
   // The checkout buttons at the bottom centre.
@@ -421,13 +487,15 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
 
   // The button shown on entering the store.
   cashier.Btnads =
-      &kit::button(s, "Btnads", canvas, {0, 0}, {20, 420}, {180, 56}, "Free coins", false)
+      &kit::button(s, "Btnads", canvas, {0, 0}, {20, L::kLeftColumnY + 3 * L::kLeftColumnGap},
+                   L::kLeftButtonSize, "Free coins", false)
            .gameObject();
 
   // The welcome panel shown on entering the store.
   GameObject& welcome =
       kit::panel(s, "WelcomeTxt", canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, kit::kPanel, false);
   switchable(welcome);
+  setLayer(welcome, Layer::Panel, true);
   kit::label(s, "WelcomeText", &welcome, {0.5f, 0}, {0, 30}, {480, 50}, "Welcome to your store!",
              30.0f);
   kit::button(s, "WelcomeOk", &welcome, {0.5f, 1}, {0, -20}, {160, 60}, "OK")
@@ -437,6 +505,19 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
 
   counter.StoreNotifications =
       &notice(s, "StoreNotifications", canvas, "An order is already on its way");
+
+  // The first sale, step by step, on the hint plate.
+  Text& guideText = kit::plateLabel(s, "GuideHint", canvas, {0.5f, 0}, {0, L::kTopBarY + 60},
+                                    {560, 44}, "", kit::kBodyText, kit::kPlate, false);
+  auto& guide = kit::node(s, "HintGuide").addComponent<HintGuide>();
+  guide.atTill = counter.CheckOutBtn;
+  guide.scan = counter.ScannerBtn;
+  guide.takeCash = counter.CashReceiveb;
+  guide.paid = counter.Stamppaid;
+  guide.calculator = &s.get("CalculatorPnl");
+  guide.serveHint = cashier.AllText.back();
+  guide.plate = &guideText.gameObject();
+  guide.text = &guideText;
 }
 
 }  // namespace
@@ -466,8 +547,12 @@ void buildCheckoutPieces(StoreContext& ctx) {
   counter.LoadingPnl =
       &kit::panel(s, "LoadingPnl", canvas, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight},
                   {0.05f, 0.05f, 0.08f, 1.0f}, false);
-  kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0}, {400, 60}, "Loading...",
-             36.0f);
+  setLayer(*counter.LoadingPnl, Layer::Overlay, true);
+  Text& loadingText = kit::label(s, "LoadingText", counter.LoadingPnl, {0.5f, 0.5f}, {0, 0},
+                                 {400, 60}, "Loading...", 36.0f);
+  auto& loadingDots = counter.LoadingPnl->addComponent<LoadingDots>();
+  loadingDots.text = &loadingText;
+  loadingDots.caption = "Loading";
 
   // Objects of pieces built later. Each is looked up by name when every piece
   // is built; a build of the checkout pieces alone (tests) has none of them.

@@ -44,6 +44,7 @@
 #include "progress/Catalogue.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 
@@ -193,6 +194,19 @@ void buildShoppers(Scene& s) {
   handler.Temprary.assign(shoppers.begin(), shoppers.end() - 1);
 }
 
+}  // namespace
+
+void addShoppers(Scene& store, int count) {
+  auto* handler = store.get("CustomerHandler").getComponent<customers::CustomerHandler>();
+  if (!handler) throw platform::SceneBuildError("the store has no shopper ring to add to");
+  const std::vector<glm::vec3> path = shopperPath();
+  const int first = kShopperCount + 1;
+  for (int n = first; n < first + count; ++n)
+    handler->Temprary.push_back(&buildShopper(store, n, path).gameObject());
+}
+
+namespace {
+
 void buildCounterVolumes(Scene& s) {
   GameObject& gate = floorVolume(s, "CounterGate", "Untagged", L::kGateCentre, L::kGateSize);
   gate.addComponent<customers::TableStopper>();
@@ -313,8 +327,13 @@ void buildCustomerPieces(StoreContext& ctx) {
   GameObject& door = s.get("Door");
   door.addComponent<customers::DoorAnimation>();
   if (auto* swing = door.getComponent<Animator>()) swing->addEvent(swing->clip().length, "StopAni");
-  if (auto* counter = s.get("BtnController").getComponent<checkout::BtnController>())
+  if (auto* counter = s.get("BtnController").getComponent<checkout::BtnController>()) {
     counter->DummyTokri = &stand;
+    counter->counterGate = s.get("CounterGate").getComponent<customers::TableStopper>();
+  }
+  // The cashier opens and closes the arrivals it finds here.
+  if (auto* cashier = s.get("Cashier").getComponent<checkout::ManagerScript>())
+    cashier->arrivals = s.get("CustomerHandler").getComponent<customers::CustomerHandler>();
 
   ctx.late.push_back([&s, &display] {
     const GameObject* cashierObject = s.find("Cashier");

@@ -50,16 +50,16 @@ struct ShelfSpot {
 /// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
 /// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
 inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
-    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana
-    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple
-    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas
-    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},    // WaterLemon
-    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},    // IceCream
-    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f},  // Cake
-    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f},  // Burger
-    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut
-    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple (met last)
-    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange (met before green apple)
+    {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana: aisle 1, 1st
+    {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple: aisle 1, 2nd
+    {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas: aisle 1, 3rd
+    {{kWallShelfX, 0, 11.0f}, {kAisle1X, 0, 11.0f}, 90.0f},    // WaterLemon: aisle 1, 4th
+    {{kWallShelfX, 0, 14.0f}, {kAisle1X, 0, 14.0f}, 90.0f},    // IceCream: aisle 1, 5th
+    {{kIslandShelfX, 0, 14.0f}, {kAisle2X, 0, 14.0f}, 90.0f},  // Cake: aisle 2, 1st
+    {{kIslandShelfX, 0, 11.0f}, {kAisle2X, 0, 11.0f}, 90.0f},  // Burger: aisle 2, 2nd
+    {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut: aisle 2, 3rd
+    {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple: aisle 2, 5th
+    {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange: aisle 2, 4th
 }};
 inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};  ///< shelf unit (x deep, z wide)
 inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};
@@ -135,16 +135,19 @@ inline constexpr glm::vec3 kCarEnd{-40.0f, 0.0f, -8.5f};
 inline constexpr glm::vec3 kSweeperDrop{2.5f, 0.0f, -7.0f};
 
 // --- Screen regions (1280x720 reference, y down) ---------------------------------
-// Top bar (y 96..144, under the 90 px top banner the menu leaves showing):
-// money at the left, home / restart at the right, the hint text below it.
-inline constexpr float kTopBarY = 96.0f;
-// Left column from y 156: store (order), price board, rewarded ad.
-inline constexpr float kLeftColumnY = 156.0f;
-// Left column (x < 220): store (order), price board, in-app store, rewarded ad.
-// Bottom centre: the checkout buttons (scan, take cash, OK, checkout).
+// The window keeps a banner's edge clear of everything else, so the regions
+// below start at the top of the screen. Everything fits a 960x720 area, the
+// narrowest the window gives (4:3, or a phone held upright).
+// Top bar (y 12..60): money at the left, home / restart at the right, the
+// hint on its plate below it in the middle.
+inline constexpr float kTopBarY = 12.0f;
+// Left column (x 20..200) from y 72: order stock, prices, rewarded ad, free coins.
+inline constexpr float kLeftColumnY = 72.0f;
+inline constexpr float kLeftColumnGap = 56.0f;
+inline constexpr glm::vec2 kLeftButtonSize{180.0f, 48.0f};
+// Bottom centre: the checkout buttons (scan, take cash, check out).
 // Right column (x > 960): the calculator.
-// Centre (240..1040 x 80..640): modal panels (order, price board, summaries, loading).
-inline constexpr glm::vec2 kModalPos{240.0f, 80.0f};
+// Centre: modal panels (order, price board, summaries), centred in the window.
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
 
 // Checkout HUD: money at the top left, home / restart / shift clock at the top
@@ -159,7 +162,7 @@ inline constexpr float kCheckOutButtonX = 220.0f;
 inline constexpr glm::vec2 kJoystickPos{240.0f, -20.0f};  ///< from the bottom-left corner
 inline constexpr glm::vec2 kJoystickSize{180.0f, 180.0f};
 inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen
-inline constexpr glm::vec2 kCalculatorSize{280.0f, 540.0f};
+inline constexpr glm::vec2 kCalculatorSize{280.0f, 490.0f};
 inline constexpr glm::vec2 kBillPanelPos{700.0f, 90.0f};
 inline constexpr glm::vec2 kBillPanelSize{260.0f, 440.0f};
 inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};  ///< centred notices

@@ -12,6 +12,8 @@
 #include "checkout/BtnController.h"
 #include "platform/PathFollower.h"
 #include "progress/Catalogue.h"
+#include "scenes/KeyLabel.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
@@ -221,6 +223,15 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
 
   out.stockText = &kit::worldLabel(s, std::string(k.stockText), &shelf,
                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.3f, 0}, "0");
+  // The shelf's sign: what it holds and what it sells for, read again every frame.
+  WorldText& sign = kit::worldLabel(s, kindName(k) + "Sign", &shelf,
+                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.75f, 0}, "", 18.0f);
+  sign.colour = kit::kHighlight;
+  auto& signPrice = sign.gameObject().addComponent<KeyLabel>();
+  signPrice.text = &sign;
+  signPrice.key = std::string(k.saleKey);
+  signPrice.caption = std::string(displayName(k.kind)) + ": ";
+  signPrice.suffix = " coins";
   return out;
 }
 
@@ -248,18 +259,22 @@ void buildStockPieces(StoreContext& ctx) {
   }
 
   // --- HUD buttons (left column) ---------------------------------------------------
-  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, {180, 50}, "Order stock")
+  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, L::kLeftButtonSize,
+              "Order stock")
       .bind(btnObject, "AddProBtn");
   GameObject& board =
-      kit::panel(s, "PriceBoard", &canvas, {0, 0}, L::kModalPos, L::kModalSize, kit::kPanel, false);
+      kit::panel(s, "PriceBoard", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   board.addComponent<ShowHide>();
-  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + 60}, {180, 50}, "Prices")
+  setLayer(board, Layer::Panel, true);
+  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + L::kLeftColumnGap},
+              L::kLeftButtonSize, "Prices")
       .bind(board, "show");
 
   // --- Order panel -------------------------------------------------------------------
   GameObject& racks =
-      kit::rect(s, "RacksCheck", &canvas, {0, 0}, L::kModalPos, L::kModalSize, false);
+      kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
   racks.addComponent<stock::RacksScript>();
+  setLayer(racks, Layer::Panel, true);
   if (btn) btn->RacksCheck = &racks;
   GameObject& panelObject = kit::panel(s, "OrderPanel", &racks, {0, 0}, {0, 0}, L::kModalSize);
   auto& order = panelObject.addComponent<stock::OrderPanel>();
@@ -272,8 +287,18 @@ void buildStockPieces(StoreContext& ctx) {
   rackLeft.addComponent<stock::RackTwoProducts>();
   GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 60}, {390, 360});
   rackRight.addComponent<stock::RackFourProducts>();
-  kit::label(s, "OrderHeads", &panelObject, {0, 0}, {150, 40}, {640, 20},
-             "add   units  cost                      add   units  cost", 16);
+  // Column heads over each rack, each over its own column.
+  GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 46}, {780, 24});
+  const struct {
+    const char* name;
+    float x, width;
+  } columns[] = {{"Product", 0, 135}, {"Add", 140, 50}, {"Units", 200, 50}, {"Cost", 255, 60}};
+  for (int rack = 0; rack < 2; ++rack)
+    for (const auto& c : columns)
+      kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack), &heads, {0, 0},
+                 {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 24}, c.name,
+                 kit::kSmallText)
+          .colour = kit::kHighlight;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     GameObject& col = i < 5 ? rackLeft : rackRight;
@@ -308,9 +333,12 @@ void buildStockPieces(StoreContext& ctx) {
     const std::size_t i = progress::index(k.kind);
     const float x = i < 5 ? 20.0f : 410.0f;
     const float y = 70.0f + 90.0f * static_cast<float>(i % 5);
-    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {160, 30}, kindName(k), 20);
+    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {250, 30}, kindName(k), 20);
+    // The board keeps two labels per price; the player reads the one beside
+    // the slider, so this one is see-through.
     prices.priceTag[i] =
         &kit::label(s, std::string(k.priceTag), &board, {0, 0}, {x + 170, y}, {60, 30}, "0", 20);
+    prices.priceTag[i]->colour = glm::vec4(0.0f);
     Slider& slider = kit::slider(s, std::string(k.priceSlider), &board, {0, 0}, {x, y + 34},
                                  {250, 30}, kLowestPrice, kHighestPrice, true);
     slider.bind(board, std::string(k.priceSetter));
@@ -344,6 +372,7 @@ void buildStockPieces(StoreContext& ctx) {
                                     {0, 80}, {460, 50}, kit::kNotice, false);
     kit::label(s, "TruckNotificationText" + kindName(k), &notice, {0, 0}, {10, 5}, {440, 40},
                "Delivery: " + kindName(k) + " van at the door", 24);
+    setLayer(notice, Layer::Notice);
     vanScript.TruckNotification = &notice;
     pm.delivery[i] = &van;
 

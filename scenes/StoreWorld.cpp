@@ -17,6 +17,9 @@ void buildStoreWorld(StoreContext& ctx) {
   const glm::vec4 wallColour{0.93f, 0.90f, 0.82f, 1.0f};
 
   GameObject& world = kit::node(s, "World");
+  // Fields round the town, far enough to meet the sky in the distance.
+  kit::shape(s, "Ground", Shape::Box, {0, -0.12f, 0}, {520, 0.1f, 520}, {0.42f, 0.55f, 0.34f, 1.0f},
+             &world);
   kit::shape(s, "Road", Shape::Box, {0, -0.06f, -13.0f}, {120, 0.1f, 10}, road, &world, true,
              "road");
   kit::shape(s, "Pavement", Shape::Box, {0, -0.04f, -5.0f}, {120, 0.1f, 6}, pavement, &world);

@@ -2,6 +2,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 
 namespace stock {
 
@@ -9,7 +10,7 @@ MINIMART_METHODS(AcOn)
 
 void AcOn::OnEnable() {
   startRoutine(PlayAni());
-  if (Click) Click->Play();
+  Click->Play();
 }
 
 void AcOn::OnDisable() {
@@ -19,6 +20,10 @@ void AcOn::OnDisable() {
 platform::Routine AcOn::PlayAni() {
   co_await platform::WaitForSeconds{kPopInSeconds};
   gameObject().setLocalScale(glm::vec3(1.0f));
+}
+
+void AcOn::declareWires(platform::Wiring& w) {
+  w.required("Click", Click);
 }
 
 }  // namespace stock

@@ -16,6 +16,7 @@ inline constexpr float kPopInSeconds = 0.1f;  ///< game time from the show to fu
 class AcOn : public platform::Behaviour {
   MINIMART_COMPONENT(AcOn)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::AudioSource* Click = nullptr;  ///< played on every showing
 
   void OnEnable() override;

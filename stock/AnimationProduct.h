@@ -11,7 +11,7 @@ class AnimationProduct : public platform::Behaviour {
  public:
   /// Switches this object's animation controller off.
   void Anof();
-  /// Switches this object's animation controller off, then hides the object.
+  /// Stops this object's animation and takes the object off screen.
   void SecnfEvnt();
 };
 

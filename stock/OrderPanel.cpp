@@ -5,7 +5,9 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 #include "stock/ProductsManager.h"
 
 namespace stock {
@@ -28,7 +30,7 @@ void hideContainer() {
 
 void showLoading() {
   checkout::BtnController* btn = checkout::BtnController::Instance;
-  if (btn && btn->LoadingPnl) btn->LoadingPnl->setActive(true);
+  if (btn) btn->LoadingPnl->setActive(true);
 }
 
 }  // namespace
@@ -42,6 +44,7 @@ void OrderPanel::OnDestroy() {
 }
 
 void OrderPanel::OnEnable() {
+  open_ = true;
   for (const auto& k : kCatalogue) {
     prefs().setInt(k.deliveryKey, 0);
     prefs().setInt(k.orderCostKey, 0);
@@ -56,15 +59,34 @@ void OrderPanel::OnEnable() {
 }
 
 void OrderPanel::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
-    if (costText[i]) costText[i]->setNumber(prefs().getInt(k.orderCostKey));
-    if (unitsText[i]) unitsText[i]->setNumber(prefs().getInt(k.orderUnitsKey));
+    costText[i]->setNumber(prefs().getInt(k.orderCostKey));
+    unitsText[i]->setNumber(prefs().getInt(k.orderUnitsKey));
   }
-  if (TotalBuy) TotalBuy->setNumber(prefs().getInt(keys::kOrderTotal));
+  TotalBuy->setNumber(prefs().getInt(keys::kOrderTotal));
+}
+
+void OrderPanel::OnDisable() {
+  // Closed without being placed or cancelled (the cross, or the store going
+  // away under it): nothing was sent for, so the order is given back like a
+  // cancel and the store button opens the panel again.
+  if (!open_) return;
+  refundOrder();
+  prefs().setInt(keys::kOrderOpen, 0);
+}
+
+void OrderPanel::refundOrder() {
+  open_ = false;
+  // Each kind's units of this order go back at the cost they were paid at;
+  // together that is the order's total.
+  for (const auto& k : kCatalogue)
+    progress::refundOwedUnits(prefs(), k.kind, prefs().getInt(k.orderUnitsKey));
 }
 
 void OrderPanel::PlaceOrder() {
+  open_ = false;
   hideContainer();
   if (ProductsManager* pm = ProductsManager::Instance) pm->ProductPlacing();
   engine().time().setTimeScale(1.0f);
@@ -72,11 +94,19 @@ void OrderPanel::PlaceOrder() {
 }
 
 void OrderPanel::CancelOrder() {
+  refundOrder();
   hideContainer();
-  progress::addToKey(prefs(), keys::kMoney, prefs().getInt(keys::kOrderTotal));
   engine().time().setTimeScale(1.0f);
   showLoading();
   prefs().setInt(keys::kOrderOpen, 0);
+}
+
+void OrderPanel::declareWires(platform::Wiring& w) {
+  w.required("TotalBuy", TotalBuy);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.orderCostText, costText[progress::index(k.kind)]);
+    w.required(k.orderUnitsText, unitsText[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

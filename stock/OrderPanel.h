@@ -1,12 +1,13 @@
 // The order panel: opening it starts a fresh order, its texts show what the
 // order holds so far, placing sends the first ordered kind on its way and
-// cancelling gives back what the order cost. The add buttons on the panel
-// are bound to ProductsManager's add methods.
+// cancelling gives back what the order cost. Each add button on the panel
+// calls the matching add method of ProductsManager.
 #pragma once
 
 #include <array>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 #include "progress/Catalogue.h"
 
 namespace platform {
@@ -17,7 +18,12 @@ namespace stock {
 
 class OrderPanel : public platform::Behaviour {
   MINIMART_COMPONENT(OrderPanel)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
  public:
+ public:
+  void declareWires(platform::Wiring& w) override;
   /// The shared instance, set when the panel is first shown; nothing reads it.
   static OrderPanel* instance;
 
@@ -53,13 +59,21 @@ class OrderPanel : public platform::Behaviour {
   void OnEnable() override;
   /// The 21 texts show their keys.
   void Update() override;
+  /// Closing the panel any other way than placing gives the order back.
+  void OnDisable() override;
   void OnDestroy() override;
 
-  /// Closes the panel and dispatches the first ordered kind; nothing is
-  /// charged here (every unit was paid when added).
+  /// Closes the panel and dispatches the first ordered kind; no money moves
+  /// here, since each unit was already paid for as it went into the order.
   void PlaceOrder();
   /// Closes the panel, gives back the order's total and ends the order.
   void CancelOrder();
+
+ private:
+  /// Gives back every unit of the open order and ends it.
+  void refundOrder();
+
+  bool open_ = false;  ///< shown, and neither placed nor cancelled yet
 };
 
 }  // namespace stock

@@ -6,8 +6,10 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 
 namespace stock {
 
@@ -36,18 +38,24 @@ MINIMART_METHODS(ProductsManager, {"ProValues", &ProductsManager::ProValues},
 
 void ProductsManager::Awake() {
   if (!Instance) Instance = this;
+  // Stock paid for in an earlier visit and never placed (the store was left,
+  // or the game ended, while it was ordered or on its way) is given back.
+  progress::refundAllOwed(prefs());
   ProductsControll();
   SellPrice();
 }
 
 void ProductsManager::OnDestroy() {
+  // Leaving the store ends every delivery with it: what is still owed is
+  // given back now, so the menu shows the money as it stands.
+  progress::refundAllOwed(prefs());
   if (Instance == this) Instance = nullptr;
 }
 
 void ProductsManager::Update() {
+  if (!labels_.changed(prefs())) return;
   for (const auto& k : kCatalogue)
-    if (platform::Text* t = stockText[progress::index(k.kind)])
-      t->setNumber(prefs().getInt(k.shelfKey));
+    stockText[progress::index(k.kind)]->setNumber(prefs().getInt(k.shelfKey));
 }
 
 bool ProductsManager::placeUnit(ProductKind kind) {
@@ -67,6 +75,7 @@ void ProductsManager::ProductsControll() {
     // what it can, and the key is written back so that it matches the shelf.
     const std::int32_t stored = prefs().getInt(k.shelfKey);
     const auto slots = static_cast<std::int32_t>(Out(k.kind).size());
+    In(k.kind).reserve(Out(k.kind).size());  // units only move between the two lists
     const std::int32_t shown = std::clamp(stored, std::int32_t{0}, slots);
     for (std::int32_t i = 0; i < shown; ++i) placeUnit(k.kind);
     if (shown != stored) prefs().setInt(k.shelfKey, shown);
@@ -78,25 +87,31 @@ void ProductsManager::SellPrice() {
 }
 
 void ProductsManager::ProValues() {
-  for (const auto& k : kCatalogue) Units(k.kind) = prefs().getInt(k.shelfKey);
+  // Units paid for and still on their way (a fill of the last order that
+  // runs on) count as on the shelf: the running fill keeps going up to the
+  // new counter instead of stopping short of what was paid for.
+  for (const auto& k : kCatalogue)
+    Units(k.kind) = progress::saturatingAdd(prefs().getInt(k.shelfKey),
+                                            prefs().getInt(progress::owedKey(k.kind)));
 }
 
 void ProductsManager::add(ProductKind kind) {
   const progress::KindInfo& k = info(kind);
-  if (clickbtn) clickbtn->Play();
+  clickbtn->Play();
   progress::Hero* hero = progress::Hero::Instance;
   const std::int32_t money = prefs().getInt(progress::keys::kMoney);
   if (money <= k.unitCost) {
-    if (hero && hero->LowCash) hero->LowCash->setActive(true);
+    if (hero) hero->LowCash->setActive(true);
     return;
   }
   std::int32_t& counter = Units(kind);
   if (counter >= k.capacity) {
-    if (hero && hero->FullRack) hero->FullRack->setActive(true);
+    if (hero) hero->FullRack->setActive(true);
     return;
   }
   ++counter;
-  progress::addToKey(prefs(), progress::keys::kMoney, -k.unitCost);
+  progress::changeMoney(prefs(), -k.unitCost, progress::MoneyCause::Order);
+  progress::noteUnitPaid(prefs(), kind);
   if (platform::GameObject* marker = Positions[static_cast<std::size_t>(k.marker)])
     marker->setActive(true);
   progress::addToKey(prefs(), k.orderCostKey, k.unitCost);
@@ -108,15 +123,47 @@ void ProductsManager::add(ProductKind kind) {
 void ProductsManager::ProductPlacing() {
   for (const auto& k : kCatalogue) {
     if (prefs().getInt(k.deliveryKey) != 1) continue;
-    if (platform::GameObject* van = delivery[progress::index(k.kind)]) van->setActive(true);
+    delivery[progress::index(k.kind)]->setActive(true);
     prefs().setInt(k.deliveryKey, 0);
+    onTheWay_[progress::index(k.kind)] = true;
     return;
   }
   prefs().setInt(progress::keys::kOrderOpen, 0);
 }
 
+void ProductsManager::fillStarted(ProductKind kind) {
+  onTheWay_[progress::index(kind)] = false;
+  ++fillsRunning_;
+}
+
+bool ProductsManager::suppliesSettled() const {
+  if (fillsRunning_ > 0) return false;
+  for (bool b : onTheWay_)
+    if (b) return false;
+  return true;
+}
+
+void ProductsManager::fillEnded(ProductKind kind) {
+  // The fill tops the shelf up to the unit counter; a shelf that already held
+  // more than was counted when the order was put together (an earlier fill
+  // still running then) takes fewer units than were paid for. Those are
+  // given back, unless the kind is ordered again and still to come.
+  const progress::KindInfo& k = info(kind);
+  if (fillsRunning_ > 0) --fillsRunning_;
+  if (onTheWay_[progress::index(kind)] || prefs().getInt(k.deliveryKey) == 1) return;
+  progress::refundOwedUnits(prefs(), kind, prefs().getInt(progress::owedKey(kind)));
+}
+
 void ProductsManager::Playroot() {
   ProductPlacing();
+}
+
+void ProductsManager::declareWires(platform::Wiring& w) {
+  w.optional("txtani", txtani).optional("Addproani", Addproani).required("clickbtn", clickbtn);
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.stockText, stockText[progress::index(k.kind)]);
+    w.required(k.deliveryObject, delivery[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

@@ -1,5 +1,5 @@
 // What lies on the ten shelves: per kind, the shown units (In) and the hidden
-// reserve slots (Out), kept in step with the kind's shelf count key; the unit
+// reserve slots (Out), matched to the stored count for that shelf; the unit
 // counters of the order being put together; the add buttons and the dispatch
 // of deliveries.
 //
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 #include "progress/Catalogue.h"
 
 namespace platform {
@@ -26,6 +27,13 @@ using ObjectList = std::vector<platform::GameObject*>;
 
 class ProductsManager : public platform::Behaviour {
   MINIMART_COMPONENT(ProductsManager)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
+ public:
+ public:
+  void declareWires(platform::Wiring& w) override;
+
  public:
   static ProductsManager* Instance;
 
@@ -98,18 +106,20 @@ class ProductsManager : public platform::Behaviour {
   platform::Text*& OrangAvl = stockText[9];
 
   std::array<platform::GameObject*, progress::kKindCount>
-      Positions{};  ///< order markers (Table 3 index)
+      Positions{};  ///< order markers, indexed by KindInfo::marker
   platform::GameObject* txtani = nullptr;
   platform::GameObject* Addproani = nullptr;
   platform::AudioSource* clickbtn = nullptr;
 
-  /// Registers the shared instance, rebuilds the shelves, writes the selling prices.
+  /// Becomes the one shared instance, lays the shelves out again from the
+  /// stored counts and stores each kind's default price.
   void Awake() override;
   /// Shows each kind's shelf count on its stock text.
   void Update() override;
   void OnDestroy() override;
 
-  /// Loads every unit counter from its kind's shelf count (the order panel, on show).
+  /// Starts each kind's order counter at what its shelf holds now (the order
+  /// panel calls this when it opens).
   void ProValues();
   // One unit of the kind onto the open order: charged at once; refused with
   // LowCash when the money does not exceed the unit cost, then with FullRack
@@ -135,9 +145,19 @@ class ProductsManager : public platform::Behaviour {
   void ProductsControll();
 
   void add(progress::ProductKind kind);
+  /// The kind's shelf fill began (its delivery arrived) and ended.
+  void fillStarted(progress::ProductKind kind);
+  void fillEnded(progress::ProductKind kind);
+  /// No delivery dispatched and waiting for its fill, and no fill running.
+  bool suppliesSettled() const;
   /// Places one reserve unit on the kind's shelf: the last Out object moves to
   /// the end of In and is shown. False when the reserve is empty.
   bool placeUnit(progress::ProductKind kind);
+
+ private:
+  /// Dispatched and its fill not begun yet.
+  std::array<bool, progress::kKindCount> onTheWay_{};
+  int fillsRunning_ = 0;
 };
 
 }  // namespace stock

@@ -5,6 +5,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 
 namespace stock {
 
@@ -34,17 +35,17 @@ constexpr std::array<ProductKind, progress::kKindCount> kBoardOrder{
 void RackOnePrices::OnEnable() {
   check = true;
   for (ProductKind kind : kBoardOrder)
-    if (platform::Slider* s = priceSlider[progress::index(kind)])
-      s->setValue(static_cast<float>(prefs().getInt(info(kind).saleKey)));
+    priceSlider[progress::index(kind)]->setValue(
+        static_cast<float>(prefs().getInt(info(kind).saleKey)));
 }
 
 void RackOnePrices::Update() {
-  if (!check) return;
+  if (!check || !labels_.changed(prefs())) return;
   for (ProductKind kind : kBoardOrder) {
     const std::size_t i = progress::index(kind);
     const std::int32_t price = prefs().getInt(info(kind).saleKey);
-    if (priceLabel[i]) priceLabel[i]->setNumber(price);
-    if (priceTag[i]) priceTag[i]->setNumber(price);
+    priceLabel[i]->setNumber(price);
+    priceTag[i]->setNumber(price);
   }
 }
 
@@ -59,6 +60,14 @@ void RackOnePrices::setPrice(ProductKind kind) {
   const double whole = std::trunc(static_cast<double>(s->value()));
   const double held = std::fmin(std::fmax(whole, double{INT32_MIN}), double{INT32_MAX});
   prefs().setInt(info(kind).saleKey, static_cast<std::int32_t>(held));
+}
+
+void RackOnePrices::declareWires(platform::Wiring& w) {
+  for (const auto& k : progress::kCatalogue) {
+    w.required(k.priceLabel, priceLabel[progress::index(k.kind)]);
+    w.required(k.priceTag, priceTag[progress::index(k.kind)]);
+    w.required(k.priceSlider, priceSlider[progress::index(k.kind)]);
+  }
 }
 
 }  // namespace stock

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 #include "progress/Catalogue.h"
 
 namespace platform {
@@ -17,7 +18,12 @@ namespace stock {
 
 class RackOnePrices : public platform::Behaviour {
   MINIMART_COMPONENT(RackOnePrices)
+ private:
+  platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
+
  public:
+ public:
+  void declareWires(platform::Wiring& w) override;
   // Per kind, indexed by ProductKind.
   std::array<platform::Text*, progress::kKindCount> priceLabel{};
   std::array<platform::Text*, progress::kKindCount> priceTag{};

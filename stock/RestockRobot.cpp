@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
+#include "platform/Wiring.h"
 #include "stock/ShelfFill.h"
 
 namespace stock {
@@ -27,9 +28,8 @@ void RestockRobot::setPathSpeed(float speed) {
 }
 
 ShelfFill* RestockRobot::shelfFill() const {
-  if (!shelf_) return nullptr;
-  for (ShelfFill* f : shelf_->getComponents<ShelfFill>())
-    if (f->kind() == kind_) return f;
+  for (const auto& c : shelf_->components())  // no list built: this runs during frames
+    if (auto* f = dynamic_cast<ShelfFill*>(c.get()); f && f->kind() == kind_) return f;
   return nullptr;
 }
 
@@ -42,14 +42,13 @@ void RestockRobot::OnTriggerEnter(platform::GameObject& other) {
     startRoutine(StopObj());
     setPathSpeed(0.0f);
     if (ShelfFill* fill = shelfFill()) fill->setEnabled(true);
-    if (platform::GameObject* load = Take ? Take->child(0) : nullptr)
+    if (platform::GameObject* load = Take->child(0))
       for (platform::GameObject* item : load->children()) item->setActive(false);
-    if (RobotPositions) RobotPositions->setActive(true);
+    RobotPositions->setActive(true);
   } else if (other.compareTag(kOffRobotTag)) {
-    if (auto* drive = Van ? Van->getComponent<platform::Animator>() : nullptr)
-      drive->setEnabled(true);
+    if (auto* drive = Van->getComponent<platform::Animator>()) drive->setEnabled(true);
     gameObject().setActive(false);
-    if (RobotPositions) RobotPositions->setActive(false);
+    RobotPositions->setActive(false);
   }
 }
 
@@ -57,6 +56,13 @@ platform::Routine RestockRobot::StopObj() {
   co_await platform::WaitForSeconds{progress::info(kind_).robotPause};
   setPathSpeed(kWalkSpeed);
   if (ShelfFill* fill = shelfFill()) fill->setEnabled(false);
+}
+
+void RestockRobot::declareWires(platform::Wiring& w) {
+  w.required("Take", Take)
+      .required("Van", Van)
+      .required("RobotPositions", RobotPositions)
+      .required(progress::info(kind_).robotShelfField, shelf_);
 }
 
 }  // namespace stock

@@ -25,14 +25,16 @@ class RestockRobot : public platform::Behaviour {
   /// Path speed on show and after the pause at the shelf.
   static constexpr float kWalkSpeed = 6.0f;  ///< units per second
 
-  platform::GameObject* Take = nullptr;  ///< the children of its first child are the carried goods
-  platform::GameObject* Van = nullptr;   ///< the robot's van, restarted at "offrobot"
+  platform::GameObject* Take =
+      nullptr;  ///< holds one holder whose children are the goods in its arms
+  platform::GameObject* Van = nullptr;             ///< the robot's van, restarted at "offrobot"
   platform::GameObject* RobotPositions = nullptr;  ///< shown while at or leaving the shelf
 
   progress::ProductKind kind() const { return kind_; }
   /// The shelf object carrying the kind's fill component (the class's shelf field).
   platform::GameObject* shelf() const { return shelf_; }
 
+  void declareWires(platform::Wiring& w) override;
   void OnEnable() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   /// Stands for the kind's pause, then walks on and switches the shelf fill

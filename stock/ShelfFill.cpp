@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 #include "stock/ProductsManager.h"
 
 namespace stock {
@@ -23,16 +24,26 @@ void ShelfFill::OnEnable() {
 
 platform::Routine ShelfFill::fill() {
   const progress::KindInfo& k = progress::info(kind_);
+  if (ProductsManager* pm = ProductsManager::Instance) pm->fillStarted(kind_);
   co_await platform::WaitForSeconds{k.fillFirstWait};
   for (std::int32_t i = 0;; ++i) {
     // The registry is looked up after every wait: the routine outlives frames.
     ProductsManager* pm = ProductsManager::Instance;
-    if (!pm || i >= pm->Units(kind_)) co_return;
-    // Steps below the units already on the shelf place nothing; a step after
-    // a shopper took units places as many as it takes to hold i + 1.
-    while (static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
-      if (!pm->placeUnit(kind_)) co_return;
-      progress::addToKey(prefs(), k.shelfKey, 1);
+    if (!pm) co_return;
+    bool reserveLeft = true;
+    if (i < pm->Units(kind_)) {
+      // Steps below the units already on the shelf place nothing; a step after
+      // a shopper took units places as many as it takes to hold i + 1.
+      while (reserveLeft && static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
+        reserveLeft = pm->placeUnit(kind_);
+        if (!reserveLeft) break;
+        progress::addToKey(prefs(), k.shelfKey, 1);
+        progress::noteUnitPlaced(prefs(), kind_);
+      }
+    }
+    if (i >= pm->Units(kind_) || !reserveLeft) {
+      pm->fillEnded(kind_);
+      co_return;
     }
     co_await platform::WaitForSeconds{k.fillUnitWait};
   }

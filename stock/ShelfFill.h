@@ -1,6 +1,6 @@
-// The shelf fill: switched on by the kind's restocking robot, it places the
-// kind's reserve units on the shelf one after another until the shelf holds
-// as many units as the kind's unit counter in ProductsManager.
+// The shelf fill: once the restocking robot for a kind switches it on, it
+// puts that kind's reserve units out one by one, stopping when the shelf
+// shows the number ProductsManager counts for the kind.
 //
 // The ten fill components share one body; each keeps its own class name and
 // the name of its fill routine (the banana's is BanaAdds).

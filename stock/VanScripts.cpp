@@ -4,6 +4,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Wiring.h"
 #include "stock/ProductsManager.h"
 
 namespace stock {
@@ -18,28 +19,35 @@ constexpr float kNotificationAfter = 10.0f;  ///< seconds after the robot came o
 }  // namespace
 
 void VanScripts::OnEnable() {
-  if (StartPosition) gameObject().setPosition(StartPosition->position());
+  gameObject().setPosition(StartPosition->position());
 }
 
 void VanScripts::OnTriggerEnter(platform::GameObject& other) {
   if (other.compareTag(kStopTag)) {
     startRoutine(Vanoff());
     if (auto* drive = gameObject().getComponent<platform::Animator>()) drive->setEnabled(false);
-    if (notifi) notifi->Play();
-    if (TruckNotification) TruckNotification->setActive(true);
+    notifi->Play();
+    TruckNotification->setActive(true);
     device().vibrate();
   } else if (other.compareTag(kEndTag)) {
     gameObject().setActive(false);
-    if (RobotIn) RobotIn->setActive(false);
+    RobotIn->setActive(false);
     if (ProductsManager::Instance) ProductsManager::Instance->Playroot();
   }
 }
 
 platform::Routine VanScripts::Vanoff() {
   co_await platform::WaitForSeconds{kRobotOutDelay};
-  if (RobotIn) RobotIn->setActive(true);
+  RobotIn->setActive(true);
   co_await platform::WaitForSeconds{kNotificationAfter};
-  if (TruckNotification) TruckNotification->setActive(false);
+  TruckNotification->setActive(false);
+}
+
+void VanScripts::declareWires(platform::Wiring& w) {
+  w.required("RobotIn", RobotIn)
+      .required("TruckNotification", TruckNotification)
+      .required("StartPosition", StartPosition)
+      .required("notifi", notifi);
 }
 
 }  // namespace stock

@@ -17,6 +17,7 @@ namespace stock {
 class VanScripts : public platform::Behaviour {
   MINIMART_COMPONENT(VanScripts)
  public:
+  void declareWires(platform::Wiring& w) override;
   platform::GameObject* RobotIn = nullptr;            ///< the kind's robot
   platform::GameObject* TruckNotification = nullptr;  ///< on view for 12 s from the stop
   platform::GameObject* StartPosition = nullptr;

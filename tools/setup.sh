@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config git
   libsqlite3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libpng-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
+case "${CXX:-}" in *clang*) packages+=(clang) ;; esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,6 +17,14 @@ foreach(check IN ITEMS "MINIMART_SQLITE_SOURCE:sqlite3.c" "MINIMART_IMGUI_SOURCE
   endif()
 endforeach()
 
+# Exceptions are caught only in these functions (the same list when compiling
+# and linking): catching everywhere costs size and speed, and elsewhere an
+# error ends the game anyway, with its message on the page. The host's
+# constructor catches a failed start-up copy of the progress and plays on.
+set(MINIMART_WEB_CATCHING
+    "-sEXCEPTION_CATCHING_ALLOWED=[minimart_open,minimart_frame,minimart_set_int,_ZN3app8GameHostC2ERKNS_11HostOptionsE]")
+add_compile_options(${MINIMART_WEB_CATCHING})
+
 # The compiler's C++ library may predate the standard <coroutine> header; a
 # small header of our own gives the standard names then.
 include(CheckIncludeFileCXX)

@@ -37,18 +37,37 @@ Module.minimartFail = Module.minimartFail || function (message) {
   console.error('minimart: ' + message);
 };
 
+// One page at a time plays from this site's storage: the page holds the
+// browser's lock named "minimart-data" (Web Locks) for as long as it lives,
+// the way the desktop game holds its data folder's lock file. A second page
+// is told why it does not start instead of overwriting the first one's saves.
+function minimartTakeLock(then) {
+  if (typeof navigator === 'undefined' || !navigator.locks) return then();
+  navigator.locks.request('minimart-data', { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      Module.minimartFail('The game is already open in another tab or window of this browser. ' +
+                          'Close that one, then reload this page.');
+      return undefined;
+    }
+    then();
+    return new Promise(function () {});  // held until the page goes
+  });
+}
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('minimart-progress');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      // The game still runs; its progress lasts only as long as the page.
-      console.warn('minimart: browser storage unavailable, progress will not last: ' + err);
-      Module.minimartStorage.lastError = String(err);
-    }
-    Module.minimartStorage.ready = true;
-    removeRunDependency('minimart-progress');
+  minimartTakeLock(function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        // The game still runs; its progress lasts only as long as the page.
+        console.warn('minimart: browser storage unavailable, progress will not last: ' + err);
+        Module.minimartStorage.lastError = String(err);
+      }
+      Module.minimartStorage.ready = true;
+      removeRunDependency('minimart-progress');
+    });
   });
 });

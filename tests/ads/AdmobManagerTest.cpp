@@ -100,16 +100,16 @@ TEST_P(ConsentAlreadyObtained, InitialisesBeforeTheConsentStepAndOnlyOnceUnlessT
   g.frame();
   ASSERT_EQ(sdk.inits.size(), 1u);           // before the consent step ends
   ASSERT_EQ(sdk.consentUpdates.size(), 1u);  // and the step runs anyway
-  EXPECT_EQ(ads::AdmobManager::_isInitialized, std::optional<bool>(false));
+  EXPECT_EQ(ads::AdmobManager::_isInitialized(g.engine), std::optional<bool>(false));
   if (c.firstInitFails) {
     sdk.endInit(0, false);
-    EXPECT_FALSE(ads::AdmobManager::_isInitialized.has_value());
+    EXPECT_FALSE(ads::AdmobManager::_isInitialized(g.engine).has_value());
   }
   sdk.endConsentUpdate(0);
   EXPECT_FALSE(g.shown("ConsentScreen"));
   EXPECT_EQ(sdk.inits.size(), c.initsAfterConsent);
   sdk.endInit(sdk.inits.size() - 1, true);
-  EXPECT_EQ(ads::AdmobManager::_isInitialized, std::optional<bool>(true));
+  EXPECT_EQ(ads::AdmobManager::_isInitialized(g.engine), std::optional<bool>(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, ConsentAlreadyObtained,
@@ -152,6 +152,24 @@ TEST(ManagerStartUp, AConsentErrorDoesNotStopInitialisation) {
   EXPECT_FALSE(sdk.configuration);  // no consent: no request configuration
 }
 
+// Start-up is once per run of the game, and a run is an engine: a second run
+// in the same process initialises again, with nothing reset by hand.
+TEST(ManagerStartUp, EachRunInitialisesTheLibraryOnceOfItsOwn) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ScriptedAdSdk sdk;
+    AdsGame g(&sdk);
+    EXPECT_FALSE(ads::AdmobManager::_isInitialized(g.engine).has_value());
+    g.buildFacade();
+    g.frame();
+    ASSERT_EQ(sdk.inits.size(), 1u);
+    sdk.endInit(0, true);
+    EXPECT_EQ(ads::AdmobManager::_isInitialized(g.engine), std::optional<bool>(true));
+    g.advance(1.0);
+    EXPECT_EQ(sdk.inits.size(), 1u);
+  }
+}
+
 TEST(ManagerStartUp, AnInitialisationWithoutStatusIsRetriedByTheNextConsentCompletion) {
   ScriptedAdSdk sdk;
   AdsGame g(&sdk);  // consent not required
@@ -159,14 +177,14 @@ TEST(ManagerStartUp, AnInitialisationWithoutStatusIsRetriedByTheNextConsentCompl
   g.frame();
   ASSERT_EQ(sdk.inits.size(), 1u);
   sdk.endInit(0, false);
-  EXPECT_FALSE(ads::AdmobManager::_isInitialized.has_value());
+  EXPECT_FALSE(ads::AdmobManager::_isInitialized(g.engine).has_value());
   g.advance(3.0);
   EXPECT_TRUE(sdk.loads.empty());  // nothing preloads after a failure
 
   sdk.endConsentUpdate(0);
   ASSERT_EQ(sdk.inits.size(), 2u);
   sdk.endInit(1, true);
-  EXPECT_EQ(ads::AdmobManager::_isInitialized, std::optional<bool>(true));
+  EXPECT_EQ(ads::AdmobManager::_isInitialized(g.engine), std::optional<bool>(true));
   EXPECT_EQ(sdk.loads.size(), 1u);  // preloading has begun
 }
 
@@ -455,7 +473,7 @@ TEST(ManagerWithoutSdk, DoesNothingAndStillAnswersRewardedShowsWithTheFailure) {
   g.manager().Show_BannerAd(0);
   g.manager().ShowInterstitialAd(0);
   EXPECT_EQ(failures, 1);
-  EXPECT_FALSE(ads::AdmobManager::_isInitialized.has_value());
+  EXPECT_FALSE(ads::AdmobManager::_isInitialized(g.engine).has_value());
 }
 
 }  // namespace

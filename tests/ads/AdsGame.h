@@ -41,11 +41,7 @@ class AdsGame {
   static constexpr double kFrame = 1.0 / 60.0;
 
   explicit AdsGame(platform::AdSdk* sdk, int memoryMB = 4096)
-      : device(memoryMB), engine(platform::Services{&prefs, &random, &device, &analytics, sdk}) {
-    // SDK initialisation is once per application run; every test is a run.
-    ads::AdmobManager::_isInitialized.reset();
-  }
-  ~AdsGame() { ads::AdmobManager::_isInitialized.reset(); }
+      : device(memoryMB), engine(platform::Services{&prefs, &random, &device, &analytics, sdk}) {}
 
   void build(std::function<void(platform::Scene&)> builder, int number = 0) {
     engine.registerScene(number, "test", std::move(builder));

@@ -34,7 +34,7 @@ TEST(GameHostAds, EveryRunInitialisesTheNetworkAndPreloadsItsAds) {
     playFirstSeconds(host);
     ASSERT_NE(ads::AdsController::Instance, nullptr);
     const ads::AdmobManager& m = *ads::AdsController::Instance->_admobManager;
-    EXPECT_EQ(ads::AdmobManager::_isInitialized, std::optional<bool>(true));
+    EXPECT_EQ(ads::AdmobManager::_isInitialized(m.engine()), std::optional<bool>(true));
     EXPECT_NE(m._interstitialAd[0], nullptr);
     EXPECT_NE(m._rewardedAd[0], nullptr);
   }

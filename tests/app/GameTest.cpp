@@ -11,6 +11,7 @@
 #include "app/Cli.h"
 #include "app/GameHost.h"
 #include "app/Headless.h"
+#include "app/Invariants.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "progress/Catalogue.h"
@@ -35,17 +36,26 @@ struct Played {
   ~Played() { fs::remove_all(dir); }
 };
 
-/// Runs the bot until it is done; `watch` sees every frame. Fails after `limit` game seconds.
-void play(app::GameHost& host, app::Bot& bot, double limit,
-          const std::function<void(Engine&)>& watch = {}) {
+/// Runs the bot until it is done, with the game's invariants checked after
+/// every frame; `watch` sees every frame. Fails after `limit` game seconds.
+/// Returns the money refunded on the way (stock paid for and never delivered).
+std::int64_t play(app::GameHost& host, app::Bot& bot, double limit,
+                  const std::function<void(Engine&)>& watch = {}) {
   Engine& e = host.engine();
+  app::InvariantChecker invariants(e, host.prefs());
   e.loadSceneNow(scenes::kSplash);
+  const Micros end = toMicros(limit);
   while (!bot.done()) {
     bot.tick(e);
     e.step(kFrame);
+    std::string why;
+    EXPECT_TRUE(invariants.check(why)) << why << " (last: " << bot.lastAction() << ")";
+    if (!why.empty()) break;
     if (watch) watch(e);
-    ASSERT_LT(e.time().realtime(), limit) << "stuck: " << bot.lastAction();
+    EXPECT_LT(e.time().realNowMicros(), end) << "stuck: " << bot.lastAction();
+    if (e.time().realNowMicros() >= end) break;
   }
+  return invariants.ledger().moneyOf(progress::MoneyCause::Refund);
 }
 
 bool anyShown(Engine& e, const char* prefix, int count) {
@@ -87,7 +97,7 @@ TEST(Game, AFreshInstallPlayedForThreeTasksAddsUp) {
   app::GameHost host({p.dir, 11});
   app::Bot bot(11, 1, 3);
   bool deliveryWhileShopping = false;
-  play(host, bot, 3 * 3600.0, [&](Engine& e) {
+  const std::int64_t refunds = play(host, bot, 3 * 3600.0, [&](Engine& e) {
     if (!e.scene() || e.scene()->number() != scenes::kStore || deliveryWhileShopping) return;
     bool van = false;
     for (const auto& k : progress::kCatalogue)
@@ -101,9 +111,10 @@ TEST(Game, AFreshInstallPlayedForThreeTasksAddsUp) {
   EXPECT_GT(s.paidWithOk, 0);
   EXPECT_GT(s.paidByTyping, 0);
   EXPECT_TRUE(deliveryWhileShopping) << "an order was delivered while shoppers kept coming";
-  // Every coin is accounted for by what the bot saw on screen.
+  // Every coin is accounted for by what the bot saw on screen, and the stock
+  // it paid for and left the store before it came (given back).
   const std::int64_t expected =
-      200 + s.earnings + 50LL * s.bonuses + 100LL * s.rewards - s.stockBought - s.tax;
+      200 + s.earnings + 50LL * s.bonuses + 100LL * s.rewards - s.stockBought - s.tax + refunds;
   EXPECT_EQ(host.prefs().getInt(progress::keys::kMoney), expected)
       << "earnings " << s.earnings << " bonuses " << s.bonuses << " rewards " << s.rewards
       << " stock " << s.stockBought << " tax " << s.tax;
@@ -148,21 +159,6 @@ TEST(Game, HeadlessRunsRepeatForTheSameSeed) {
   EXPECT_NE(a.find("shoppers served"), std::string::npos) << a;
   EXPECT_NE(a.find("2 shift(s)"), std::string::npos) << a;
 }
-
-class Scenarios : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(Scenarios, Pass) {
-  Played p("scenario-" + GetParam());
-  const std::string file = std::string(MINIMART_SCENARIOS) + "/" + GetParam() + ".mm";
-  std::ostringstream out, err;
-  const int code = app::runCli({"script", file, "--data-dir", p.dir, "--seed", "3"}, out, err);
-  EXPECT_EQ(code, 0) << out.str() << err.str();
-  EXPECT_EQ(out.str(), "ok\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Store, Scenarios,
-                         ::testing::Values("fresh_install_to_store", "price_board",
-                                           "end_shift_mid_task"));
 
 // Seeds that once left the bot stuck: a scan button shown again after the
 // basket had gone, and a store whose empty shelves brought no shopper in.

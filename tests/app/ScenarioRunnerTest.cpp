@@ -163,3 +163,53 @@ TEST_F(PrefsTool, ADamagedStoreIsReportedWithExitCode3AndKept) {
   std::getline(in, s);
   EXPECT_EQ(s, "not a store");
 }
+
+struct BadInputCase {
+  const char* name;
+  const char* script;
+  int line;
+  const char* says;
+};
+
+class ScenarioInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(ScenarioInput, AnOutOfRangeNumberIsAMalformedLineWithItsNumber) {
+  Fixture f;
+  const auto& c = GetParam();
+  const auto r = f.run(c.script);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.line, c.line);
+  EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+  EXPECT_FALSE(f.g.prefs.hasKey("paisa")) << "nothing ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioInput,
+    ::testing::Values(
+        BadInputCase{"subnormal_wait", "set paisa 1\nwait 1e-320\n", 2, "seconds must be 0 or"},
+        BadInputCase{"wait_below_a_microsecond", "set paisa 1\nwait 0.0000001\n", 2, "0.000001"},
+        BadInputCase{"wait_of_the_clock_limit", "set paisa 1\n\nwait 9.3e12\n", 3, "1000000"},
+        BadInputCase{"huge_wait", "set paisa 1\nwait 1e300\n", 2, "1000000"},
+        BadInputCase{"overflowing_wait", "set paisa 1\nwait 1e400\n", 2, "seconds must be"},
+        BadInputCase{"huge_until", "set paisa 1\nuntil paisa 2 1e300\n", 2, "seconds must be"},
+        BadInputCase{"negative_wait", "set paisa 1\nwait -1\n", 2, "seconds must be"},
+        BadInputCase{"subnormal_slider", "set paisa 1\nslide Till 1e-320\n", 2, "slider value"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Scenario, LinesOfOnlyBlankCharactersAreBlankAndTheLongestWaitRuns) {
+  Fixture f;
+  const auto r = f.run("set paisa 3\n\v\n\f\n \t\v\f\r\nwait 0\nwait 0.000001\nexpect paisa 3\n");
+  EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+  const auto t0 = f.g.engine.time().realNowMicros();
+  app::ScenarioRunner coarse{f.g.engine, f.g.prefs, 1.0, f.out};
+  std::istringstream longest("wait 1000000\n");
+  EXPECT_TRUE(coarse.run(longest).ok);
+  EXPECT_EQ(f.g.engine.time().realNowMicros() - t0, 1'000'000'000'000);
+}
+
+TEST(Scenario, AFrameTooShortToMoveTheClockIsRefused) {
+  TestGame g;
+  std::ostringstream out;
+  EXPECT_THROW(app::ScenarioRunner(g.engine, g.prefs, 1e-7, out), std::invalid_argument);
+  EXPECT_NO_THROW(app::ScenarioRunner(g.engine, g.prefs, app::kMinFrameSeconds, out));
+}

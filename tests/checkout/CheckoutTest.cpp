@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "progress/Keys.h"
 #include "tests/checkout/CounterFixture.h"
+#include "tests/support/StandIns.h"
 
 using namespace checkout_test;
 namespace keys = progress::keys;
@@ -219,6 +220,7 @@ TEST(StartUp, CreationResetsTheTaskAndOrderKeysAndTheFirstFrameLogsTheVisit) {
   checkout::BtnController* counter = nullptr;
   g.build([&](platform::Scene& s) {
     counter = &s.create("BtnController").addComponent<checkout::BtnController>();
+    testing_support::fillStandIns(s, *counter);
   });
   EXPECT_EQ(checkout::BtnController::Instance, counter);
   EXPECT_EQ(g.prefs.getInt(keys::kTaskEarnings), 0);

@@ -1,4 +1,5 @@
 #include "tests/checkout/CounterFixture.h"
+#include "tests/support/StandIns.h"
 
 #include "platform/AudioSource.h"
 #include "platform/Joystick.h"
@@ -48,7 +49,9 @@ Counter::Counter() {
     counter->Billon = &object(s, "Billon").addComponent<AudioSource>("counter");
     counter->Casho = &object(s, "Casho").addComponent<AudioSource>("cash");
 
-    object(s, "Hero").addComponent<progress::Hero>().InappPnl = &object(s, "InappPnl", false);
+    auto& hero = object(s, "Hero").addComponent<progress::Hero>();
+    hero.InappPnl = &object(s, "InappPnl", false);
+    testing_support::fillStandIns(s, hero);
 
     // The sales summary and the task-complete panel.
     GameObject& chk = object(s, "ChkOutPnl", false);
@@ -155,6 +158,8 @@ Counter::Counter() {
     handler->Custmers = {shoppers[0]};
     handler->Temprary = {shoppers[1], shoppers[2]};
     gate = &object(s, "Gate").addComponent<customers::TableStopper>();
+    cashier->arrivals = handler;
+    counter->counterGate = gate;
   });
   if (!customers::CustomerHandler::Instance) customers::CustomerHandler::Instance = handler;
   if (!customers::TableStopper::inst) customers::TableStopper::inst = gate;

@@ -1,6 +1,7 @@
-// Faults of the counter that this build mends: a bill paid twice, a shopper
-// counted twice, money wrapping around, buttons acting with no shopper at the
-// counter, earnings taxed twice, and reads past the end of a list.
+// What the counter guarantees under repeated, early or out-of-place presses:
+// each shopper pays once and counts once, money and bills stop at the largest
+// stored value, buttons do nothing with nobody at the till, earnings are
+// taxed once, and no list is read past its end.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
@@ -34,8 +35,8 @@ struct RepeatCase {
 
 class RepeatedPayment : public ::testing::TestWithParam<RepeatCase> {};
 
-// Before: a second OK within 1 s added the same bill again, and every press
-// counted a shopper towards the task.
+// One shopper, one payment: a second pay action for the same shopper, even
+// within the 1 s the payment takes, adds no money and no served shopper.
 TEST_P(RepeatedPayment, TheSameShopperPaysOnceAndCountsOnce) {
   const RepeatCase rc = GetParam();
   Counter c;
@@ -87,8 +88,8 @@ TEST(RepeatedPayment, TheNextShopperPaysAgain) {
   EXPECT_EQ(c.counter->acts, 2);
 }
 
-// Before: the checkout steps ran whatever the state, so an OK with no shopper
-// counted a phantom shopper and a scan press showed the take-cash button.
+// With nobody at the till, every checkout button leaves money, counts and
+// panels as they were, whether or not a shopper was served before.
 struct IdleCase {
   const char* name;
   void (*press)(Counter&);
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IdleCase{"CalculatorAnswer", correctAnswer}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// Before: "paisa" + the bill wrapped to a large negative number.
+// Cash taken in stops at the largest stored value rather than turning negative.
 TEST(MoneyLimit, CashInSaturatesInsteadOfWrapping) {
   Counter c;
   c.setKey(keys::kMoney, INT32_MAX - 10);
@@ -158,8 +159,8 @@ TEST(MoneyLimit, TheBillSaturatesToo) {
   EXPECT_EQ(c.key(keys::kBill), INT32_MAX);
 }
 
-// Before: every show of the summary took 10 % again, so the restart button
-// taxed the same earnings once per press.
+// The 10 % tax is taken once per unit of earnings: showing the summary again
+// (the restart button, pressed several times) takes only the tax still due.
 TEST(RepeatedSummary, EarningsAlreadyTaxedAreNotTaxedAgain) {
   Counter c;
   c.takeTill();
@@ -203,7 +204,8 @@ TEST(RepeatedSummary, EarningsStartedAgainByTheNextTaskAreTaxedInFull) {
   EXPECT_EQ(c.key(keys::kMoney), 965);
 }
 
-// Before: a carried-items array shorter than the basket was read past its end.
+// A shopper whose carried-items list is shorter than the kind list hands over
+// only the kinds the list covers.
 TEST(ShortCarriedItems, TheBasketShowsOnlyTheKindsTheArrayHas) {
   Counter c;
   auto* carrier = c.shoppers[0]->getComponent<TestShopper>();
@@ -215,8 +217,8 @@ TEST(ShortCarriedItems, TheBasketShowsOnlyTheKindsTheArrayHas) {
   EXPECT_EQ(c.basket->Dummy[0]->name(), "Banana");
 }
 
-// Before: the bill routine read the billing list after its wait, when a
-// packed basket had already emptied it.
+// Packing the basket while the bill is still printing ends the printing: no
+// line appears for a basket that is gone.
 TEST(BillRoutine, StopsWhenTheBasketGoesDuringItsWait) {
   Counter c;
   c.handOver({ProductKind::Banana, ProductKind::Cake});
@@ -230,8 +232,8 @@ TEST(BillRoutine, StopsWhenTheBasketGoesDuringItsWait) {
   EXPECT_FALSE(c.bill->billimg[1]->activeSelf());
 }
 
-// Before: the steps 0.2 s and 1 s after the cash set the flags of whoever was
-// the current shopper by then; now they go to the shopper who paid.
+// The follow-up steps 0.2 s and 1 s after the cash act on the shopper who
+// paid, even when the next shopper has reached the till by then.
 TEST(PayingShopper, TheCashStepsReachTheShopperWhoPaid) {
   Counter c;
   c.handOver({ProductKind::Cake});

@@ -10,6 +10,7 @@
 #include "checkout/ManagerScript.h"
 #include "cleaning/SweeperRoute.h"
 #include "platform/Scene.h"
+#include "tests/support/StandIns.h"
 
 namespace cleaning_tests {
 
@@ -44,6 +45,8 @@ class WithCounter : public ::testing::Test {
     btnads = &s.create("Btnads", nullptr, false);
     counter->InitilParti = initilParti;
     cashier->Btnads = btnads;
+    testing_support::fillStandIns(s, *counter);
+    testing_support::fillStandIns(s, *cashier);
     checkout::BtnController::Instance = counter;
     checkout::ManagerScript::Instance = cashier;
   }

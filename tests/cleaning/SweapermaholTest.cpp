@@ -1,6 +1,6 @@
-// The robot car's sequence: drive in, robots out at 3.1, 4.1 and 5.1 s from
-// the drop point, all in game time; hiding the car stops it and a new show
-// starts it afresh.
+// The robot car's sequence: it drives in, and 3.1 s, 4.1 s and 5.1 s after
+// reaching the drop point (game time) one robot leaves it; hiding the car
+// stops it and a new show starts it afresh.
 #include <gtest/gtest.h>
 
 #include <array>

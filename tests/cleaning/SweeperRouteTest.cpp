@@ -232,6 +232,7 @@ class ThirdSweaperTest : public cleaning_tests::WithCounter {
       carAnim = &body.addComponent<Animator>();
       carAnim->setEnabled(false);  // the car stands while the robots drive
       mahol.CarRobt = &body;
+      testing_support::fillStandIns(s, mahol);
       car = &carObject;
     });
     r.robot->setParent(car);

@@ -25,6 +25,7 @@
 #include "platform/Physics.h"
 #include "progress/Catalogue.h"
 #include "stock/ProductsManager.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/TestGame.h"
 
 namespace customers_tests {
@@ -165,6 +166,9 @@ class StoreRig : public ::testing::Test {
     checkout::BtnController::Instance = counter;
     checkout::ManagerScript::Instance = cashier;
     stock::ProductsManager::Instance = shelves;
+    testing_support::fillStandIns(s, *counter);
+    testing_support::fillStandIns(s, *cashier);
+    testing_support::fillStandIns(s, *shelves);
   }
 
   /// The packing display under `parent`: first child the packed bag (with a

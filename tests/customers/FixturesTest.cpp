@@ -158,22 +158,24 @@ TEST_F(GateTest, ItDoesNotSendOnAShopperThatStandsInItForAReasonOfItsOwn) {
 
 class GateRestartTest : public GateTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(GateRestartTest, TheRestartButtonFreesAGateLeftOccupied) {
+TEST_P(GateRestartTest, AGateLeftOccupiedByAHiddenShopperFreesItself) {
   const bool restart = GetParam();
   build();
   a.object->setActive(true);
   ASSERT_TRUE(runUntil(
       g, [&] { return gate->check; }, 5));
   // The shift ends with A inside the gate: hiding it ends the overlap without
-  // an exit, so the gate stays occupied unless the restart button clears it.
+  // an exit. The gate lets it go as if it had walked out, with or without
+  // the restart button.
   a.object->setActive(false);
   g.advance(1);
+  EXPECT_FALSE(gate->check);
   if (restart) customers::TableStopper::inst->check = false;
   b.object->setActive(true);
   ASSERT_TRUE(runUntil(
       g, [&] { return b.pos().x > 3.7f; }, 5));
   g.advance(0.1);
-  EXPECT_EQ(b.speed(), restart ? kQueueLeft : 0.0f);
+  EXPECT_EQ(b.speed(), kQueueLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, GateRestartTest, ::testing::Bool(),

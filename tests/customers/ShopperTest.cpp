@@ -419,3 +419,40 @@ TEST_F(ShopperTest, AShelfEmptiedDuringTheWaitGivesNothingAndTheShopperWalksOn) 
 }
 
 }  // namespace
+
+TEST_F(ShopperTest, AShopperBeatenToTheLastUnitWalksPastTheCounterWithNothing) {
+  // As above, with the counter points after the shelf: the shopper that got
+  // nothing walks through them like one that found every shelf empty, and
+  // never hands an empty basket over.
+  Shopper b;
+  g.build([&](Scene& s) {
+    addStore(s);
+    volumes.push_back(&volumeAt(s, "BananaVolume", "banana", kFirstX, {0.6f, 2, 2.4f}, 0.45f,
+                                customers_tests::kAhead));
+    const char* counterTags[] = {"counter", "cashgive", "packing"};
+    for (int i = 0; i < 3; ++i)
+      volumes.push_back(&volumeAt(s, std::string(counterTags[i]) + "Volume", counterTags[i],
+                                  kFirstX + kSpacing * static_cast<float>(i + 1), {0.6f, 2, 2.4f},
+                                  0.45f, customers_tests::kAhead));
+    stock(s, ProductKind::Banana, 1);
+    a = addShopper(s, "A", line(-2, 400, 0.0f));
+    b = addShopper(s, "B", line(-2.2f, 400, 0.9f));
+  });
+  a.object->setActive(true);
+  b.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g, [&] { return b.speed() == 0.0f && b.flag("pick"); }, 5));
+  ASSERT_TRUE(runUntil(
+      g, [&] { return b.speed() > 0.0f; }, 3));
+  ASSERT_FALSE(b.logic->Banana->activeSelf());
+  EXPECT_FALSE(b.logic->buyprod);
+  bool stopped = false, handedOver = false;
+  ASSERT_TRUE(runUntil(
+      g, [&] { return b.pos().x > touchX(kFirstX + 3 * kSpacing) + 1.0f; }, 20,
+      [&] {
+        stopped = stopped || b.speed() == 0.0f;
+        handedOver = handedOver || b.flag("tokri") || counter->CurrentCustmr == b.object;
+      }));
+  EXPECT_FALSE(stopped) << "stopped at a counter point with nothing to pay for";
+  EXPECT_FALSE(handedOver);
+}

@@ -66,15 +66,17 @@ class AssembledStore : public ::testing::Test {
   /// shows, then take the cash and press OK, for `who` only.
   void checkoutFor(const GameObject* who) {
     if (counter->CurrentCustmr != who) return;
-    if (shown("ScannerBtn")) button("ScannerBtn").click();
+    if (shown("ScannerBtn")) {
+      EXPECT_TRUE(button("ScannerBtn").click());
+    }
     if (shown("CashReceiveb")) {
-      button("CashReceiveb").click();  // opens the calculator
-      button("OkBtn").click();
+      EXPECT_TRUE(button("CashReceiveb").click());  // opens the calculator
+      EXPECT_TRUE(button("OkBtn").click());
     }
   }
 
   TestGame g{3};
-  const scenes::GameSettings settings;
+  const scenes::GameSettings settings{};
   customers::CustomerHandler* handler = nullptr;
   checkout::BtnController* counter = nullptr;
 };

@@ -5,16 +5,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "app/Bot.h"
 #include "app/GameHost.h"
-#include "frontend/SceneView.h"
-#include "frontend/Window.h"
+#include "app/Headless.h"
+#include "frontend/Snapshot.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "tests/frontend/LayoutFile.h"
 #include "tests/frontend/XvfbDisplay.h"
 
 using namespace platform;
@@ -33,6 +36,7 @@ class GameScreens : public ::testing::Test {
     fs::remove_all(dir);
     std::string error;
     ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
+    shot.setWording(scenes::playerWording());
     host = std::make_unique<app::GameHost>(app::HostOptions{dir, 4});
     host->engine().loadSceneNow(scenes::kSplash);
   }
@@ -65,14 +69,12 @@ class GameScreens : public ::testing::Test {
     return {static_cast<int>((c.x / c.w + 1.0f) * 640.0f),
             static_cast<int>((1.0f - c.y / c.w) * 360.0f)};
   }
-  /// The screen rect of a shown element.
+  /// Where the last render drew a shown element, in image pixels.
   bool rectOf(const char* name, glm::vec2& topLeft, glm::vec2& size) {
-    std::vector<frontend::UiElement> ui;
-    frontend::collectUi(*e().scene(), ui);
-    for (const auto& el : ui)
-      if (el.object->name() == name) {
-        topLeft = el.topLeft;
-        size = el.size;
+    for (const auto& el : shot.layout().elements)
+      if (el.name == name) {
+        topLeft = {el.rect.x, el.rect.y};
+        size = {el.rect.z, el.rect.w};
         return true;
       }
     return false;
@@ -107,6 +109,27 @@ class GameScreens : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(shot.savePng(std::string(MINIMART_ARTIFACT_DIR) + "/" + name, &error)) << error;
   }
+  /// Renders the screen as it stands at the four window shapes, keeps each
+  /// image and checks its layout; the 1280x720 render is the last one left.
+  void keepAtEverySize(const std::string& name) {
+    const glm::ivec2 sizes[] = {{1920, 1080}, {800, 600}, {720, 1280}, {1280, 720}};
+    std::string error, why;
+    for (glm::ivec2 size : sizes) {
+      ASSERT_TRUE(shot.resize(size.x, size.y, &error)) << error;
+      shot.render(e());
+      const std::string file =
+          name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+      keep(file);
+      testing_support::LayoutFile layout;
+      ASSERT_TRUE(testing_support::LayoutReader::load(
+          std::string(MINIMART_ARTIFACT_DIR) + "/" + file + ".json", layout, why))
+          << why;
+      const auto problems = testing_support::layoutProblems(layout);
+      std::string all;
+      for (const auto& p : problems) all += "\n  " + p;
+      EXPECT_TRUE(problems.empty()) << file << all;
+    }
+  }
   static const Visual* visualOf(GameObject& o) {
     if (auto* v = o.getComponent<Visual>()) return v;
     for (GameObject* c : o.children())
@@ -125,8 +148,7 @@ class GameScreens : public ::testing::Test {
 TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // The menu, with its play button where the scene puts it.
   playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("PlayBtn"); }, 20);
-  shot.render(e());
-  keep("screen_menu.png");
+  keepAtEverySize("screen_menu");
   glm::vec2 tl, sz;
   ASSERT_TRUE(rectOf("PlayBtn", tl, sz));
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kButton, 20), 0.5);
@@ -134,8 +156,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // A shopper at the counter: the basket on the desk in its own colour.
   playUntil([&] { return shown("BillTokri") && e().scene()->number() == scenes::kStore; }, 600);
   for (int i = 0; i < 30; ++i) e().step(kFrame);  // the basket slides to the scanner
-  shot.render(e());
-  keep("screen_counter.png");
+  keepAtEverySize("screen_counter");
   GameObject& basket = *e().find("BillTokri");
   const Visual* bv = visualOf(basket);
   ASSERT_NE(bv, nullptr);
@@ -156,8 +177,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   host->prefs().setInt("paisa", 500);
   ASSERT_TRUE(e().find("StoreBtn")->getComponent<Button>()->click());
   e().step(kFrame);
-  shot.render(e());
-  keep("screen_order_panel.png");
+  keepAtEverySize("screen_order_panel");
   ASSERT_TRUE(shown("RacksCheck"));
   GameObject* panel = nullptr;
   for (GameObject* c : e().find("RacksCheck")->children())
@@ -176,16 +196,173 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   while (!shown("TruckNotificationBanana")) {
     ASSERT_LT(e().time().realtime(), end);
     for (const char* close : {"HouseAdCloseBtn", "LoadingCloseBtn"})
-      if (shown(close)) e().find(close)->getComponent<Button>()->click();
+      if (shown(close)) {
+        EXPECT_TRUE(e().find(close)->getComponent<Button>()->click());
+      }
     e().step(kFrame);
   }
   e().step(kFrame);
-  shot.render(e());
-  keep("screen_delivery.png");
+  keepAtEverySize("screen_delivery");
   ASSERT_TRUE(rectOf("TruckNotificationBanana", tl, sz));
   const auto* notice = e().find("TruckNotificationBanana")->getComponent<Image>();
   ASSERT_NE(notice, nullptr);
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), glm::vec2(30, sz.y - 8), notice->colour, 40), 0.5)
       << "the delivery notice";
   EXPECT_TRUE(shown("BananaRobot")) << "the banana van at its stop";
+}
+
+namespace {
+
+/// A control a player presses with the pointer where it is drawn, and what it must do.
+struct ClickCase {
+  const char* name;
+  const char* opener;  ///< clicked by name first: what opens the panel
+  const char* panel;   ///< the panel it opens
+  /// Pressed in turn with the pointer at their drawn centres.
+  std::vector<const char*> closers;
+};
+
+class PointerClicks : public GameScreens, public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  /// Presses and releases the pointer at the drawn centre of `name`; false when it is not drawn.
+  bool clickDrawn(const char* name) {
+    shot.render(e());
+    glm::vec2 tl, sz;
+    if (!rectOf(name, tl, sz)) return false;
+    frontend::Snapshot::Pointer p{tl + 0.5f * sz, false};
+    shot.render(e(), &p);
+    p.down = true;
+    shot.render(e(), &p);
+    p.down = false;
+    shot.render(e(), &p);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_P(PointerClicks, TheButtonSeenOnTopIsTheOneThePointerPresses) {
+  const ClickCase& c = GetParam();
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
+  ASSERT_TRUE(e().find(c.opener)->getComponent<Button>()->click());
+  e().step(kFrame);
+  ASSERT_TRUE(shown(c.panel));
+  // Each closer is pressed where the player sees it, over whatever lies
+  // beneath; an advert that shows over the panel is closed the same way.
+  auto press = [&](const char* name) {
+    ASSERT_TRUE(clickDrawn(name)) << name << " is not drawn";
+    for (int i = 0; i < 30; ++i) e().step(kFrame);  // an advert closes through its network
+  };
+  auto closeAdverts = [&] {
+    for (int i = 0; i < 5 && shown("HouseAdCloseBtn"); ++i) press("HouseAdCloseBtn");
+    EXPECT_FALSE(shown("HouseAdCloseBtn"));
+  };
+  for (const char* closer : c.closers) {
+    closeAdverts();
+    press(closer);
+    EXPECT_FALSE(shown(closer)) << closer << " did not take the click";
+  }
+  closeAdverts();
+  keep(std::string("click_") + c.name + ".png");
+  EXPECT_FALSE(shown(c.panel));
+  EXPECT_TRUE(shown("RestartBtn")) << "the click went through to the buttons beneath";
+  EXPECT_EQ(e().scene()->number(), scenes::kStore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PointerClicks,
+    ::testing::Values(ClickCase{"PriceBoard", "PriceBtn", "PriceBoard", {"PriceCloseBtn"}},
+                      // The order panel opens with the in-app store over it.
+                      ClickCase{"OrderPanel",
+                                "StoreBtn",
+                                "RacksCheck",
+                                {"InappClose", "RackCloseBtn", "LoadingCloseBtn"}},
+                      // The loading screen after Home, with its advert over it, under the banner.
+                      ClickCase{"LoadingAfterHome", "HomeBtn", "LoadingPnl", {"LoadingCloseBtn"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreens, AScreenshotRunWritesItsLayoutBesideTheImage) {
+  const std::string file = dir + "-shot.png";
+  app::ScreenshotOptions o;
+  o.game.dataDir = dir + "-shot";
+  o.file = file;
+  o.afterSeconds = 2.0;
+  o.width = 800;
+  o.height = 600;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runScreenshot(o, out, err), 0) << err.str();
+  EXPECT_TRUE(fs::exists(file));
+  testing_support::LayoutFile layout;
+  std::string why;
+  ASSERT_TRUE(testing_support::LayoutReader::load(file + ".json", layout, why)) << why;
+  EXPECT_EQ(layout.width, 800);
+  EXPECT_EQ(layout.height, 600);
+  EXPECT_FALSE(layout.elements.empty());
+  EXPECT_TRUE(testing_support::layoutProblems(layout).empty());
+  fs::remove(file);
+  fs::remove(file + ".json");
+  fs::remove_all(dir + "-shot");
+}
+
+class ScreenshotMoment : public GameScreens, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ScreenshotMoment, AMomentBetweenTwoFramesIsReachedAndTheRunReturns) {
+  // Moments that are no whole number of frames: the last frame is cut short
+  // in whole microseconds and lands on the moment, instead of rounding to
+  // nothing and spinning for ever.
+  const std::string file = dir + "-moment.png";
+  app::ScreenshotOptions o;
+  o.game.dataDir = dir + "-moment";
+  o.file = file;
+  o.afterSeconds = GetParam();
+  o.width = 320;
+  o.height = 240;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runScreenshot(o, out, err), 0) << err.str();
+  EXPECT_TRUE(fs::exists(file));
+  fs::remove(file);
+  fs::remove(file + ".json");
+  fs::remove_all(dir + "-moment");
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenshotMoment,
+                         ::testing::Values(4.1, 0.0000004, 3.0000001));
+
+TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
+  // A first run asks for consent; the player answers with the pointer.
+  const double end = e().time().realtime() + 30;
+  while (!shown("ConsentAcceptBtn")) {
+    ASSERT_LT(e().time().realtime(), end) << "no consent screen";
+    e().step(kFrame);
+  }
+  ASSERT_TRUE(clickDrawn("ConsentAcceptBtn"));
+  for (int i = 0; i < 30; ++i) e().step(kFrame);
+  EXPECT_FALSE(shown("ConsentScreen")) << "the answer went to what lies beneath";
+}
+
+TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape) {
+  playUntil([&] { return e().scene()->number() == scenes::kStore && shown("HomeBtn") &&
+                         !shown("HouseAd") && !shown("LoadingPnl"); },
+            120);
+  ASSERT_TRUE(e().find("PriceBtn")->getComponent<Button>()->click());
+  e().step(kFrame);
+  ASSERT_TRUE(shown("PriceBoard"));
+  keepAtEverySize("screen_price_board");
+  ASSERT_TRUE(e().find("PriceCloseBtn")->getComponent<Button>()->click());
+
+  const struct {
+    const char* panel;
+    const char* file;
+  } moments[] = {{"CalculatorPnl", "screen_calculator"},
+                 {"CompleteTask", "screen_task_complete"},
+                 {"ChkOutPnl", "screen_sales_summary"}};
+  for (const auto& m : moments) {
+    playUntil([&] { return shown(m.panel) && !shown("HouseAd"); }, 900);
+    keepAtEverySize(m.file);
+  }
 }

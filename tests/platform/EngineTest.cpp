@@ -2,7 +2,9 @@
 // frame order and method tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -38,11 +40,17 @@ class Recorder : public Behaviour {
   void Ping() { log("Ping"); }
   void Key(const std::string& a) { log("Key" + a); }
 
+  // Two coroutines behind one call: a single coroutine awaiting in either
+  // branch of an if crashes one of the compilers we build with (at -O2).
   Routine Waits(Clock clock, float seconds, int* reached) {
-    if (clock == Clock::Game)
-      co_await WaitForSeconds{seconds};
-    else
-      co_await WaitForSecondsRealtime{seconds};
+    return clock == Clock::Game ? WaitsGame(seconds, reached) : WaitsReal(seconds, reached);
+  }
+  Routine WaitsGame(float seconds, int* reached) {
+    co_await WaitForSeconds{seconds};
+    ++*reached;
+  }
+  Routine WaitsReal(float seconds, int* reached) {
+    co_await WaitForSecondsRealtime{seconds};
     ++*reached;
   }
   Routine Frames(int* count) {
@@ -129,6 +137,126 @@ TEST(Lifecycle, ObjectShownDuringUpdatePassJoinsNextFrame) {
   EXPECT_EQ(late->updates, 1);
 }
 
+// Per-frame calls go to the live components of each class that has the hook,
+// in creation order, whatever classes sit between them.
+class Stepper : public Behaviour {
+  MINIMART_COMPONENT(Stepper)
+ public:
+  explicit Stepper(std::string id) : id(std::move(id)) {}
+  std::string id;
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (gLog) gLog->push_back(id);
+    if (onUpdate) onUpdate();
+  }
+};
+MINIMART_METHODS(Stepper)
+
+class Quiet : public Behaviour {  // no per-frame hook at all
+  MINIMART_COMPONENT(Quiet)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+MINIMART_METHODS(Quiet)
+
+TEST(FrameCalls, UpdatesFollowCreationOrderAcrossClassesAndAfterAShowAgain) {
+  LogScope s;
+  TestGame g;
+  Quiet* quiet = nullptr;
+  g.build([&](Scene& sc) {
+    sc.create("A").addComponent<Stepper>("a");
+    sc.create("B").addComponent<Recorder>("b");
+    quiet = &sc.create("Q").addComponent<Quiet>();
+    sc.create("C").addComponent<Stepper>("c");
+    sc.create("D").addComponent<Stepper>("d");
+  });
+  g.frame();
+  g.get("A").setActive(false);
+  g.get("C").setActive(false);
+  s.log.clear();
+  g.frame();
+  EXPECT_EQ(s.log, (std::vector<std::string>{"d"}));  // b logs its first Update only
+  g.get("C").setActive(true);
+  g.get("A").setActive(true);
+  s.log.clear();
+  g.frame();
+  EXPECT_EQ(s.log, (std::vector<std::string>{"a", "c", "d"}));
+  EXPECT_EQ(quiet->starts, 1);
+}
+
+TEST(FrameCalls, HiddenDuringThePassIsSkippedAtOnceEvenIfShownAgain) {
+  // Each case: what the first stepper does to the others during its Update.
+  struct Case {
+    const char* name;
+    std::function<void(TestGame&)> act;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  const std::vector<Case> cases = {
+      {"hide", [](TestGame& g) { g.get("B").setActive(false); }, {"a", "c"}, {"a", "c"}},
+      {"hide and show",
+       [](TestGame& g) {
+         g.get("B").setActive(false);
+         g.get("B").setActive(true);
+       },
+       {"a", "c"},
+       {"a", "b", "c"}},
+      {"disable",
+       [](TestGame& g) { g.get("C").getComponent<Stepper>()->setEnabled(false); },
+       {"a", "b"},
+       {"a", "b"}},
+      {"destroy", [](TestGame& g) { g.engine.destroy(g.get("B")); }, {"a", "c"}, {"a", "c"}},
+      {"show and destroy",
+       [](TestGame& g) {
+         g.get("B").setActive(false);
+         g.get("B").setActive(true);
+         g.engine.destroy(g.get("B"));
+       },
+       {"a", "c"},
+       {"a", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogScope s;
+    TestGame g;
+    Stepper* first = nullptr;
+    g.build([&](Scene& sc) {
+      first = &sc.create("A").addComponent<Stepper>("a");
+      sc.create("B").addComponent<Stepper>("b");
+      sc.create("C").addComponent<Stepper>("c");
+    });
+    g.frame();
+    bool once = true;
+    first->onUpdate = [&] {
+      if (std::exchange(once, false)) c.act(g);
+    };
+    s.log.clear();
+    g.frame();
+    EXPECT_EQ(s.log, c.thisFrame);
+    s.log.clear();
+    g.frame();
+    EXPECT_EQ(s.log, c.nextFrame);
+  }
+}
+
+TEST(FrameCalls, FixedStepsCallOnlyLiveStartedComponents) {
+  TestGame g;
+  Recorder* r = nullptr;
+  Recorder* late = nullptr;
+  g.build([&](Scene& sc) {
+    r = &sc.create("A").addComponent<Recorder>("a");
+    late = &sc.create("B", nullptr, false).addComponent<Recorder>("b");
+  });
+  g.advance(0.2, 0.02);
+  EXPECT_EQ(r->fixedUpdates, 10);
+  EXPECT_EQ(late->fixedUpdates, 0);
+  r->setEnabled(false);
+  g.get("B").setActive(true);
+  g.advance(0.2, 0.02);
+  EXPECT_EQ(r->fixedUpdates, 10);
+  EXPECT_EQ(late->fixedUpdates, 10);
+}
+
 TEST(Lifecycle, SceneUnloadDisablesThenDestroys) {
   LogScope s;
   TestGame g;
@@ -190,6 +318,7 @@ struct DelayCase {
   bool destroyScene;
   float timeScale;
   bool expectRan;
+  bool byMember = false;  ///< invoke<&Recorder::Ping> instead of invoke("Ping")
 };
 
 class DelayedCall : public ::testing::TestWithParam<DelayCase> {};
@@ -202,7 +331,10 @@ TEST_P(DelayedCall, RunsInGameTime) {
   Recorder* r = nullptr;
   g.build([&](Scene& sc) { r = &sc.create("A").addComponent<Recorder>("a"); });
   g.frame();
-  r->invoke("Ping", 1.0f);
+  if (c.byMember)
+    r->invoke<&Recorder::Ping>(1.0f);
+  else
+    r->invoke("Ping", 1.0f);
   g.engine.time().setTimeScale(c.timeScale);
   if (c.hide) g.get("A").setActive(false);
   if (c.destroyScene) g.engine.loadScene(1);
@@ -212,18 +344,22 @@ TEST_P(DelayedCall, RunsInGameTime) {
   EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "a.Ping"), c.expectRan ? 1 : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DelayedCall,
-                         ::testing::Values(DelayCase{"plain", false, false, 1.0f, true},
-                                           DelayCase{"survives hiding", true, false, 1.0f, true},
-                                           DelayCase{"ends with the scene", false, true, 1.0f,
-                                                     false},
-                                           DelayCase{"held at speed 0", false, false, 0.0f, false}),
-                         [](const auto& i) {
-                           std::string n = i.param.name;
-                           for (auto& ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelayedCall,
+    ::testing::Values(DelayCase{"plain", false, false, 1.0f, true},
+                      DelayCase{"survives hiding", true, false, 1.0f, true},
+                      DelayCase{"ends with the scene", false, true, 1.0f, false},
+                      DelayCase{"held at speed 0", false, false, 0.0f, false},
+                      DelayCase{"by member", false, false, 1.0f, true, true},
+                      DelayCase{"by member survives hiding", true, false, 1.0f, true, true},
+                      DelayCase{"by member ends with the scene", false, true, 1.0f, false, true},
+                      DelayCase{"by member held at speed 0", false, false, 0.0f, false, true}),
+    [](const auto& i) {
+      std::string n = i.param.name;
+      for (auto& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
 
 TEST(DelayedCall, UnknownNameIsAnError) {
   TestGame g;

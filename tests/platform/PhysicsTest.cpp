@@ -1,11 +1,14 @@
-// Trigger events, bodies moved by paths, clips and the joystick.
+// Trigger events between bodies and volumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Joystick.h"
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/PathFollower.h"
 #include "platform/Physics.h"
 #include "tests/support/TestGame.h"
@@ -24,9 +27,8 @@ class Contacts : public Behaviour {
   void OnTriggerEnter(GameObject& o) override { events.push_back("enter:" + o.tag()); }
   void OnTriggerStay(GameObject&) override { ++stays; }
   void OnTriggerExit(GameObject& o) override { events.push_back("exit:" + o.tag()); }
-  void Hit() { events.push_back("event"); }
 };
-MINIMART_METHODS(Contacts, {"Hit", &Contacts::Hit})
+MINIMART_METHODS(Contacts)
 
 struct World {
   TestGame g;
@@ -104,129 +106,109 @@ TEST(Triggers, StaticVolumesWithoutBodiesReportNothing) {
   EXPECT_TRUE(c->events.empty());
 }
 
-TEST(PathFollower, SpeedZeroStandsAndShowingRestartsAtTheFirstWaypoint) {
-  World w;
-  w.g.advance(1.0);
-  const float x = w.walker->position().x;
-  EXPECT_NEAR(x, 2.0f, 0.05f);
-  w.path->speed = 0;
-  w.g.advance(1.0);
-  EXPECT_EQ(w.walker->position().x, x);
-  w.walker->setActive(false);
-  w.walker->setActive(true);
-  EXPECT_EQ(w.walker->position(), glm::vec3(0, 0, 0));
-}
+namespace {
 
-TEST(Animator, ClipMovesItsObjectFiresEventsAndFreezesWhenSwitchedOff) {
+/// Keeps the set of objects its own object is in contact with, from the events.
+class ContactSet : public Behaviour {
+  MINIMART_COMPONENT(ContactSet)
+ public:
+  std::set<const GameObject*> touching;
+  void OnTriggerEnter(GameObject& o) override { touching.insert(&o); }
+  void OnTriggerExit(GameObject& o) override { touching.erase(&o); }
+};
+MINIMART_METHODS(ContactSet)
+
+/// Moves its object by a fixed velocity each fixed step, turning back at the edge of the yard.
+class Drifter : public Behaviour {
+  MINIMART_COMPONENT(Drifter)
+ public:
+  glm::vec3 velocity{0.0f};
+  float spin = 0.0f;
+  void FixedUpdate() override {
+    glm::vec3 p = gameObject().localPosition() + velocity * 0.02f;
+    for (int i : {0, 2})
+      if (std::abs(p[i]) > 12.0f) velocity[i] = -velocity[i];
+    gameObject().setLocalPosition(p);
+    if (spin != 0.0f)
+      gameObject().setLocalRotation(gameObject().localRotation() *
+                                    glm::angleAxis(spin * 0.02f, glm::vec3(0, 1, 0)));
+  }
+};
+MINIMART_METHODS(Drifter)
+
+}  // namespace
+
+TEST(Triggers, EveryOverlappingPairIsFoundWhateverMovesAndHowLargeItIs) {
   TestGame g;
-  GameObject* van = nullptr;
-  Contacts* c = nullptr;
+  std::vector<GameObject*> shapes;  // one collider each
+  std::mt19937 rng(7);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   g.build([&](Scene& s) {
-    van = &s.create("Van");
-    c = &van->addComponent<Contacts>();
-    auto& an = van->addComponent<Animator>();
-    Clip clip;
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {2.0f, {20, 0, 0}, {1, 0, 0, 0}}};
-    an.setClip(clip);
-    an.addEvent(1.0f, "Hit");
+    auto collide = [&](GameObject& o, bool trigger) {
+      switch (rng() % 3) {
+        case 0:
+          Collider::box(o, {uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)}, trigger);
+          break;
+        case 1:
+          Collider::sphere(o, uni(0.1f, 1.5f), trigger);
+          break;
+        default:
+          Collider::capsule(o, uni(0.1f, 0.6f), uni(0.5f, 3), trigger);
+          break;
+      }
+      o.addComponent<ContactSet>();
+      shapes.push_back(&o);
+    };
+    for (int i = 0; i < 70; ++i) {
+      GameObject& o = s.create("S" + std::to_string(i));
+      o.setLocalPosition({uni(-10, 10), uni(-1, 1), uni(-10, 10)});
+      const int kind = i % 5;  // resting, drifting with a body, drifting without one, ...
+      if (kind == 1 || kind == 3) o.addComponent<Rigidbody>().isKinematic = true;
+      if (kind != 0) {
+        auto& d = o.addComponent<Drifter>();
+        d.velocity = {uni(-4, 4), 0, uni(-4, 4)};
+        d.spin = kind == 3 ? uni(-2, 2) : 0.0f;
+      }
+      collide(o, i % 3 != 0);
+    }
+    // A body made of two parts (never in contact with each other), a
+    // moving parent carrying a collider without a body, and one volume far
+    // larger than the grid's cells.
+    GameObject& cart = s.create("Cart");
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    cart.addComponent<Drifter>().velocity = {3, 0, 1};
+    for (const char* part : {"Front", "Back"}) {
+      GameObject& p = s.create(part, &cart);
+      p.setLocalPosition({0, 0, part[0] == 'F' ? 0.5f : -0.5f});
+      collide(p, true);
+    }
+    GameObject& carrier = s.create("Carrier");
+    carrier.addComponent<Drifter>().velocity = {-2, 0, 3};
+    GameObject& load = s.create("Load", &carrier);
+    load.setLocalPosition({1, 0, 0});
+    collide(load, true);
+    GameObject& yard = s.create("Yard");
+    Collider::box(yard, {60, 1, 60}, true, {30, 0, 0});
+    yard.addComponent<ContactSet>();
+    shapes.push_back(&yard);
   });
-  g.advance(0.5);
-  EXPECT_NEAR(van->position().x, 5.0f, 0.3f);
-  auto* an = van->getComponent<Animator>();
-  an->setEnabled(false);
-  const float x = van->position().x;
-  g.advance(1.0);
-  EXPECT_EQ(van->position().x, x);
-  EXPECT_TRUE(c->events.empty());
-  an->setEnabled(true);
-  g.advance(0.6);
-  EXPECT_EQ(c->events, (std::vector<std::string>{"event"}));
-  g.advance(2.0);
-  EXPECT_NEAR(van->position().x, 20.0f, 1e-4f);
-  // Showing the object again starts the clip over.
-  van->setActive(false);
-  van->setActive(true);
-  EXPECT_EQ(van->position().x, 0.0f);
-}
-
-TEST(Animator, ClipWithATargetMovesThatDescendantAndLeavesItsOwnObject) {
-  TestGame g;
-  GameObject *door = nullptr, *leaf = nullptr;
-  g.build([&](Scene& s) {
-    door = &s.create("Door");
-    door->setLocalPosition({5, 0, 0});
-    auto& frame = s.create("Frame", door);
-    leaf = &s.create("Leaf", &frame);
-    Clip clip;
-    clip.target = "Frame/Leaf";
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {1.0f, {0, 0, 4}, {1, 0, 0, 0}}};
-    door->addComponent<Animator>().setClip(clip);
-  });
-  g.advance(0.5);
-  EXPECT_EQ(door->position(), glm::vec3(5, 0, 0));
-  EXPECT_NEAR(leaf->localPosition().z, 2.0f, 0.1f);
-  EXPECT_NEAR(leaf->position().x, 5.0f, 1e-5f);
-}
-
-TEST(Animator, ABoundEventNameUnknownToTheObjectIsASceneBuildError) {
-  TestGame g;
-  g.engine.registerScene(0, "bad", [](Scene& s) {
-    auto& o = s.create("Door");
-    o.addComponent<Animator>().addEvent(1.0f, "StopAni");
-  });
-  EXPECT_THROW(g.engine.loadSceneNow(0), SceneBuildError);
-}
-
-TEST(Mover, WalksWithTheStickOnlyWhenNotKinematicAndStopsAtWalls) {
-  TestGame g;
-  GameObject* cashier = nullptr;
-  g.build([&](Scene& s) {
-    auto& stick = s.create("jystick");
-    auto& joy = stick.addComponent<Joystick>();
-    cashier = &s.create("Cashier");
-    cashier->addComponent<Rigidbody>();
-    Collider::capsule(*cashier, 0.3f, 1.8f, false);
-    cashier->addComponent<Animator>();
-    cashier->addComponent<ThirdPersonMover>().joystick = &joy;
-    auto& wall = s.create("Wall");
-    wall.setLocalPosition({0, 1, 3});
-    Collider::box(wall, {10, 2, 0.2f}, false);
-  });
-  g.engine.input().stick = {0, 1};
-  g.advance(0.5);
-  EXPECT_NEAR(cashier->position().z, 2.0f, 0.1f);
-  EXPECT_FLOAT_EQ(cashier->getComponent<Animator>()->GetFloat("Speed"), 1.0f);
-  g.advance(2.0);
-  EXPECT_LE(cashier->position().z, 3.0f - 0.1f - 0.3f + 1e-3f) << "the wall holds the cashier";
-  cashier->getComponent<Rigidbody>()->isKinematic = true;
-  const glm::vec3 p = cashier->position();
-  g.advance(0.5);
-  EXPECT_EQ(cashier->position(), p);
-  g.get("jystick").setActive(false);
-  cashier->getComponent<Rigidbody>()->isKinematic = false;
-  g.advance(0.5);
-  EXPECT_EQ(cashier->position(), p) << "a hidden joystick moves nothing";
-}
-
-TEST(Animator, ASwitchedOffClipStartsOverWhenItsObjectIsShownAgain) {
-  TestGame g;
-  GameObject* car = nullptr;
-  g.build([&](Scene& s) {
-    auto& root = s.create("RobotCar");
-    car = &s.create("CarRobt", &root);
-    Clip clip;
-    clip.keys = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}}, {4.0f, {8, 0, 0}, {1, 0, 0, 0}}};
-    car->addComponent<Animator>().setClip(clip);
-  });
-  auto* an = car->getComponent<Animator>();
-  g.advance(1.0);
-  an->setEnabled(false);  // the car stands
-  g.get("RobotCar").setActive(false);
-  g.get("RobotCar").setActive(true);
-  an->setEnabled(true);
-  EXPECT_EQ(car->position().x, 0.0f) << "shown again: the drive starts over";
-  g.advance(1.0);
-  an->setEnabled(false);
-  an->setEnabled(true);
-  EXPECT_NEAR(car->position().x, 2.0f, 0.1f) << "only switched: it resumes";
+  int contacts = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    g.frame(0.02);  // one fixed step a frame
+    for (GameObject* a : shapes) {
+      const Collider& ca = *a->getComponent<Collider>();
+      std::set<const GameObject*> expected;
+      for (GameObject* b : shapes) {
+        const Collider& cb = *b->getComponent<Collider>();
+        if (a == b || (!ca.isTrigger && !cb.isTrigger) || (!ca.body() && !cb.body()) ||
+            (ca.body() && ca.body() == cb.body()))
+          continue;
+        if (PhysicsWorld::overlaps(ca, cb)) expected.insert(b);
+      }
+      ASSERT_EQ(a->getComponent<ContactSet>()->touching, expected)
+          << a->name() << " at frame " << frame;
+      contacts += static_cast<int>(expected.size());
+    }
+  }
+  EXPECT_GT(contacts, 1000);  // the yard alone holds a fifth of the shapes at any time
 }

@@ -109,22 +109,25 @@ TEST_F(StoreFolder, AKilledWriterLosesNoReturnedWrite) {
   EXPECT_GE(s.getInt("paisa"), last);
 }
 
-// The hook is where the browser copies the file to lasting storage: it must
-// run once per write that changed the file, and only after the change is in it.
-TEST_F(StoreFolder, AfterCommitRunsOncePerChangeWithTheFileAlreadyHoldingIt) {
+// The browser copies the file to lasting storage when the watcher hears of a
+// commit: each write that changed the file must be reported once, after it is
+// in the file, and not for a write that changed nothing.
+TEST_F(StoreFolder, TheWatcherHearsOfEachCommitAfterTheFileHoldsIt) {
   SqliteSettingsStore s(file);
-  std::vector<std::pair<std::string, std::int32_t>> seen;  // the file as a second reader finds it
-  s.setAfterCommit([&] {
-    SqliteSettingsStore reader(file);
-    seen.push_back({reader.hasKey("paisa") ? "paisa" : "-", reader.getInt("paisa")});
+  std::vector<std::string> heard;  // "key=value" the file held when a commit was reported
+  s.watchWrites([&](std::string_view key, std::int32_t value, bool committed) {
+    if (!committed) return;
+    std::string held = "-";
+    for (const auto& [k, v] : SqliteSettingsStore::readLive(file))
+      if (k == "paisa") held = std::to_string(v);
+    heard.push_back(std::string(key) + "=" + std::to_string(value) + " file " + held);
   });
   s.setInt("paisa", 250);
   s.setInt("paisa", 250);  // unchanged: nothing reached the file
   s.setInt("paisa", -3);
   s.deleteAll();
-  const std::vector<std::pair<std::string, std::int32_t>> want = {
-      {"paisa", 250}, {"paisa", -3}, {"-", 0}};
-  EXPECT_EQ(seen, want);
+  const std::vector<std::string> want = {"paisa=250 file 250", "paisa=-3 file -3", "=0 file -"};
+  EXPECT_EQ(heard, want);
 }
 
 struct DamagedCase {
@@ -204,4 +207,29 @@ TEST_F(StoreFolder, FramesThatWriteNothingNewRunNoStatement) {
   const auto before = s.statementsRun();
   e.run(2.0);
   EXPECT_EQ(s.statementsRun(), before);
+}
+
+// Labels skip reading the store while its change count stands still: the
+// count must move on every new value and wipe, in both stores.
+TEST_F(StoreFolder, TheChangeCountMovesOnNewValuesAndWipesOnly) {
+  SqliteSettingsStore file_(file);
+  platform::MemorySettingsStore memory;
+  for (platform::SettingsStore* s : {static_cast<platform::SettingsStore*>(&file_),
+                                     static_cast<platform::SettingsStore*>(&memory)}) {
+    SCOPED_TRACE(s == &memory ? "memory" : "file");
+    platform::ChangeWatch watch;
+    EXPECT_TRUE(watch.changed(*s)) << "the first look always reads";
+    EXPECT_FALSE(watch.changed(*s));
+    s->setInt("paisa", 5);
+    EXPECT_TRUE(watch.changed(*s));
+    s->setInt("paisa", 5);
+    (void)s->getInt("paisa");
+    EXPECT_FALSE(watch.changed(*s)) << "an unchanged write or a read changes nothing";
+    s->setInt("paisa", 6);
+    s->setInt("totalbill", 1);
+    EXPECT_TRUE(watch.changed(*s));
+    EXPECT_FALSE(watch.changed(*s));
+    s->deleteAll();
+    EXPECT_TRUE(watch.changed(*s));
+  }
 }

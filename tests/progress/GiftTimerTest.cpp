@@ -113,8 +113,8 @@ TEST(PlaySound, PlaysTheSoundOnItsOwnObjectOnEveryPress) {
     button->bind(b, "PlayMusc");
   });
   g.frame();
-  button->click();
-  button->click();
+  ASSERT_TRUE(button->click());
+  ASSERT_TRUE(button->click());
   EXPECT_EQ(g.engine.audioCount("chime"), 2u);
   EXPECT_EQ(g.engine.audioCount("other"), 0u);
 }

@@ -140,7 +140,7 @@ TEST_F(SceneFlow,
   EXPECT_EQ(text("CashText"), "200");
 }
 
-TEST_F(SceneFlow, HomePressedWhileTheGameIsPausedWaitsForTheGameToRun) {
+TEST_F(SceneFlow, HomePressedWhileTheGameIsPausedStillLeavesForTheMenu) {
   toMenu();
   g.frame();
   ASSERT_TRUE(click("PlayBtn"));
@@ -148,11 +148,12 @@ TEST_F(SceneFlow, HomePressedWhileTheGameIsPausedWaitsForTheGameToRun) {
   ASSERT_EQ(scene(), scenes::kStore);
   g.engine.time().setTimeScale(0.0f);  // as while the task-complete panel is open
   ASSERT_TRUE(click("HomeBtn"));
-  g.advance(20.0);
+  g.advance(7.45);
   EXPECT_EQ(scene(), scenes::kStore);
-  g.engine.time().setTimeScale(1.0f);
-  g.advance(7.55);
-  EXPECT_EQ(scene(), scenes::kMenu);
+  g.advance(0.1);
+  ASSERT_EQ(scene(), scenes::kMenu);
+  // The menu runs: its own loading wait is in game time too.
+  EXPECT_EQ(g.engine.time().timeScale(), 1.0f);
 }
 
 TEST_F(SceneFlow, TheMenusButtonsOpenTheAddressesOfTheSettings) {

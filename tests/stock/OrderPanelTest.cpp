@@ -79,7 +79,10 @@ TEST_F(OrderPanel, OpeningStartsAFreshOrderFromTheShelves) {
   add(ProductKind::Banana, 2);
   add(ProductKind::Donut);
   click("PlaceOrderBtn");
-  g.prefs.setInt("storebtn", 0);  // as after the deliveries
+  // As after the deliveries: the order is over and nothing is owed any more.
+  g.prefs.setInt("storebtn", 0);
+  g.prefs.setInt("bowed", 0);
+  g.prefs.setInt("dnowed", 0);
   openOrderPanel();
   g.frame();
   for (const auto& k : progress::kCatalogue) {

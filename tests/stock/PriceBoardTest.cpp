@@ -2,6 +2,7 @@
 // values written to the selling price keys, labels refreshed while shown.
 #include "stock/RackOnePrices.h"
 #include "tests/stock/StockStore.h"
+#include "tests/support/StandIns.h"
 
 namespace stock_test {
 namespace {
@@ -78,6 +79,7 @@ TEST_P(FractionalSlider, WritesTheWholeNumberBelow) {
     prices.bannaslider = s;
     prices.BananaAvl = &sc.create("BananaAvl", &board).addComponent<platform::Text>();
     prices.Btxt = &sc.create("Btxt", &board).addComponent<platform::Text>();
+    testing_support::fillStandIns(sc, prices);  // the other nine kinds
   });
   s->setValue(GetParam().value);
   EXPECT_EQ(g.prefs.getInt("bananasale"), GetParam().written);

@@ -86,7 +86,8 @@ TEST_F(ShelfFill, AUnitTakenMidFillIsPlacedAgain) {
     g.prefs.setInt("bananap", static_cast<int>(in.size()));
   });
   ASSERT_TRUE(taken);
-  // Steps 0..2 place nothing; step 3 at 1.1 s places two, step 4 at 1.3 s one.
+  // The first three steps add no unit; the fourth (1.1 s) adds two and the
+  // fifth (1.3 s) adds one.
   expectTimes(seen, {1.1, 1.3}, {4, 5});
   EXPECT_EQ(shownUnits(ProductKind::Banana), 5);
 }

@@ -23,6 +23,7 @@
 #include "stock/RestockRobot.h"
 #include "stock/ShelfFill.h"
 #include "stock/VanScripts.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/TestGame.h"
 
 namespace stock_test {
@@ -42,8 +43,10 @@ inline void buildStockOnly(platform::Scene& s) {
   h.LowCash = &s.create("LowCash", nullptr, false);
   h.FullRack = &s.create("FullRack", nullptr, false);
   GameObject& btnObject = s.create("BtnController", nullptr, false);
-  btnObject.addComponent<checkout::BtnController>().LoadingPnl =
-      &s.create("LoadingPnl", nullptr, false);
+  auto& btn = btnObject.addComponent<checkout::BtnController>();
+  btn.LoadingPnl = &s.create("LoadingPnl", nullptr, false);
+  testing_support::fillStandIns(s, h);
+  testing_support::fillStandIns(s, btn);
   GameObject& canvas = scenes::kit::rect(s, "Canvas", nullptr, {0, 0}, {0, 0},
                                          {platform::kReferenceWidth, platform::kReferenceHeight});
   scenes::StoreContext ctx{s, settings, &canvas, {}};

@@ -1,4 +1,4 @@
-#include "tests/frontend/DemoScene.h"
+#include "examples/DemoScene.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "progress/MarketeMenu.h"
+#include "scenes/MarketeMenu.h"
 
 #include "ads/AdsController.h"
 #include "platform/Device.h"
@@ -6,25 +6,27 @@
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 
-namespace progress {
+namespace scenes {
 
 MINIMART_METHODS(MarketeMenu, {"PlayMenuBtn", &MarketeMenu::PlayMenuBtn},
                  {"Rateus", &MarketeMenu::Rateus}, {"MoreAp", &MarketeMenu::MoreAp},
                  {"Privacy", &MarketeMenu::Privacy})
 
 void MarketeMenu::Start() {
-  if (MenuPnl) MenuPnl->setActive(true);
+  MenuPnl->setActive(true);
   if (ads::AdsController::Instance) ads::AdsController::Instance->ShowBannerTop();
 }
 
 void MarketeMenu::Update() {
-  if (CashText) CashText->setNumber(prefs().getInt(keys::kMoney));
+  if (!money_.changed(prefs())) return;
+  CashText->setNumber(prefs().getInt(progress::keys::kMoney));
 }
 
 void MarketeMenu::PlayMenuBtn() {
-  if (loading) loading->setActive(true);
+  loading->setActive(true);
   startRoutine(LoadScren(kStoreScene, kStoreLoadSeconds));
 }
 
@@ -44,4 +46,8 @@ void MarketeMenu::Privacy() {
   device().openUrl(privacyUrl);
 }
 
-}  // namespace progress
+void MarketeMenu::declareWires(platform::Wiring& w) {
+  w.required("loading", loading).required("MenuPnl", MenuPnl).required("CashText", CashText);
+}
+
+}  // namespace scenes

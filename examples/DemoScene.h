@@ -1,6 +1,7 @@
-// Scenes of the window's own, to exercise drawing and input without the
-// game: a showroom of every shape, look, figure pose, label and screen
-// element at known places, and a busy store-sized scene for frame timing.
+// Two larger scenes on the engine alone, after FirstScene.cpp: a showroom of
+// every shape, look, figure pose, label and screen element at known places
+// (the window's tests draw it and check the pixels), and a busy store-sized
+// scene for frame timing (the window's benchmark).
 #pragma once
 
 #include <string>

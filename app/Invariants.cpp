@@ -1,0 +1,262 @@
+#include "app/Invariants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "checkout/BtnController.h"
+#include "checkout/BuyerProduct.h"
+#include "customers/Customrs.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PathFollower.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+#include "progress/Keys.h"
+#include "scenes/Scenes.h"
+#include "stock/ProductsManager.h"
+
+namespace app {
+
+using platform::GameObject;
+using platform::Micros;
+
+namespace {
+
+// What a shopper's visit holds besides walking: a stop at each of the ten
+// shelves, the basket handed over and the bag taken (game seconds).
+constexpr double kPickStopSeconds = 1.9;
+constexpr double kCounterStopsSeconds = 1.5 + 1.5;
+constexpr double kSlowestWalk = 2.0;  ///< the slowest path speed the game sets for a shopper
+
+// Panels that block play while shown; each must offer a button inside it.
+constexpr const char* kModals[] = {"RacksCheck", "PriceBoard",   "ChkOutPnl", "CompleteTask",
+                                   "InappPnl",   "LoadingPnl",   "LowCash",   "FullRack",
+                                   "Noadsav",    "WelcomeTxt",   "HouseAd",   "StoreNotifications",
+                                   "GiftOffer",  "ConsentScreen"};
+
+bool shown(const GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+
+bool hasShownButton(const GameObject& root) {
+  std::vector<const GameObject*> stack{&root};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (const auto* b = o->getComponent<platform::Button>(); b && b->interactable) return true;
+    for (const GameObject* c : o->children()) stack.push_back(c);
+  }
+  return false;
+}
+
+std::string seconds(Micros us) {
+  std::ostringstream o;
+  o.precision(1);
+  o << std::fixed << static_cast<double>(us) / 1e6 << " s";
+  return o.str();
+}
+
+}  // namespace
+
+InvariantChecker::InvariantChecker(platform::Engine& engine, platform::SettingsStore& prefs)
+    : engine_(engine), prefs_(prefs) {
+  previous_ = progress::Ledger::active;
+  progress::Ledger::active = &ledger_;
+  rebase();
+}
+
+InvariantChecker::~InvariantChecker() {
+  if (progress::Ledger::active == &ledger_) progress::Ledger::active = previous_;
+}
+
+void InvariantChecker::rebase() {
+  ledger_ = {};
+  moneyStart_ = prefs_.getInt(progress::keys::kMoney);
+  for (const auto& k : progress::kCatalogue)
+    owedStart_[progress::index(k.kind)] = prefs_.getInt(progress::owedKey(k.kind));
+}
+
+bool InvariantChecker::check(std::string& why) {
+  if (engine_.scenesLoaded() != loads_) sceneChanged();
+  const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
+                  checkLoading(why) && checkPaused(why) && checkModals(why);
+  lastGame_ = engine_.time().gameNowMicros();
+  return ok;
+}
+
+void InvariantChecker::sceneChanged() {
+  scene_ = engine_.scene();
+  loads_ = engine_.scenesLoaded();
+  shoppers_.clear();
+  inside_.clear();
+  basketStuckFor_ = 0;
+  loadingSince_ = -1;
+  shopperBound_ = 0;
+  modals_.clear();
+  if (!scene_) return;
+  // Looked up once per scene: the objects live as long as it does.
+  for (const char* name : kModals)
+    if (GameObject* o = engine_.find(name)) modals_.push_back(o);
+  calculator_ = engine_.find("CalculatorPnl");
+  taskPanel_ = engine_.find("CompleteTask");
+  countdown_ = engine_.find("_Timer_Panel");
+  pausedSince_ = -1;
+  menuLoading_ = scene_->number() == scenes::kMenu ? engine_.find("loading") : nullptr;
+  double slowestVisit = 0;
+  for (const auto& o : scene_->objects()) {
+    if (!o->getComponent<customers::Customrs>()) continue;
+    shoppers_.push_back(o.get());
+    double length = 0;
+    if (const auto* path = o->getComponent<platform::PathFollower>())
+      for (std::size_t i = 1; i < path->waypoints.size(); ++i)
+        length += glm::distance(path->waypoints[i - 1], path->waypoints[i]);
+    const double visit = length / kSlowestWalk +
+                         kPickStopSeconds * static_cast<double>(progress::kKindCount) +
+                         kCounterStopsSeconds;
+    slowestVisit = std::max(slowestVisit, visit);
+  }
+  // Every other shopper of the ring may be ahead of this one in the queue.
+  shopperBound_ = slowestVisit * static_cast<double>(shoppers_.size()) + limits.shopperSlackSeconds;
+  if (limits.shopperBoundOverride > 0) shopperBound_ = limits.shopperBoundOverride;
+}
+
+bool InvariantChecker::checkLedger(std::string& why) {
+  const std::int64_t money = prefs_.getInt(progress::keys::kMoney);
+  const std::int64_t expected = moneyStart_ + ledger_.moneyTotal();
+  if (money != expected) {
+    why = "ledger: the money is " + std::to_string(money) + " but its causes add up to " +
+          std::to_string(expected) + " (" + std::to_string(money - expected) +
+          " changed with no cause)";
+    return false;
+  }
+  const bool inStore = scene_ && scene_->number() == scenes::kStore;
+  bool atRest = !inStore;
+  if (inStore) {
+    const auto* btn = checkout::BtnController::Instance;
+    const auto* pm = stock::ProductsManager::Instance;
+    atRest = pm && pm->suppliesSettled() && prefs_.getInt(progress::keys::kOrderOpen) == 0 &&
+             !(btn && shown(btn->RacksCheck));
+  }
+  for (const auto& k : progress::kCatalogue) {
+    const std::size_t i = progress::index(k.kind);
+    const std::int64_t owed = prefs_.getInt(progress::owedKey(k.kind));
+    const std::int64_t booked =
+        owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] - ledger_.unitsRefunded[i];
+    if (owed != booked) {
+      why = "ledger: " + std::string(k.kindName) + " units owed " + std::to_string(owed) +
+            ", but paid, placed and refunded leave " + std::to_string(booked);
+      return false;
+    }
+    if (atRest && owed != 0) {
+      why = "ledger: " + std::to_string(owed) + " " + std::string(k.kindName) +
+            " unit(s) paid for, with no delivery on its way and no refund";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool InvariantChecker::checkShoppers(std::string& why) {
+  const Micros dt = std::max<Micros>(0, engine_.time().gameNowMicros() - lastGame_);
+  const auto* btn = checkout::BtnController::Instance;
+  // While a basket is on the counter the queue waits on the player, not on the paths.
+  const bool counterBusy = btn && shown(btn->BillTokri);
+  for (GameObject* s : shoppers_) {
+    if (!s->activeInHierarchy()) {
+      inside_.erase(s);
+      continue;
+    }
+    Micros& t = inside_[s];
+    if (!counterBusy) t += dt;
+    if (static_cast<double>(t) > shopperBound_ * 1e6) {
+      why = "shoppers: " + s->name() + " has been in the store for " + seconds(t) +
+            " of walking time (the paths allow " + seconds(platform::toMicros(shopperBound_)) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool InvariantChecker::checkCounter(std::string& why) {
+  const auto* btn = checkout::BtnController::Instance;
+  if (!btn || !shown(btn->BillTokri)) {
+    basketStuckFor_ = 0;
+    return true;
+  }
+  if (!shown(btn->CurrentCustmr)) {
+    why = "counter: a basket lies on the counter and its shopper has gone";
+    return false;
+  }
+  if (const auto* basket = checkout::BuyerProduct::instance; basket && basket->Dummy.empty()) {
+    why = "counter: " + btn->CurrentCustmr->name() + " handed over an empty basket";
+    return false;
+  }
+  const bool canGoOn = shown(btn->ScannerBtn) || shown(btn->CashReceiveb) || shown(calculator_) ||
+                       shown(btn->Stamppaid);
+  if (canGoOn) {
+    basketStuckFor_ = 0;
+    return true;
+  }
+  basketStuckFor_ += std::max<Micros>(0, engine_.time().gameNowMicros() - lastGame_);
+  if (static_cast<double>(basketStuckFor_) > limits.basketWithoutButtonSeconds * 1e6) {
+    why = "counter: a basket has lain on the counter for " + seconds(basketStuckFor_) +
+          " with no button to scan it or take the cash";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkLoading(std::string& why) {
+  bool leaving = false;
+  if (scene_ && scene_->number() == scenes::kStore) {
+    const auto* btn = checkout::BtnController::Instance;
+    leaving = btn && btn->leaving();
+  } else if (scene_ && scene_->number() == scenes::kMenu) {
+    leaving = shown(menuLoading_);
+  }
+  if (!leaving) {
+    loadingSince_ = -1;
+    return true;
+  }
+  const Micros now = engine_.time().realNowMicros();
+  if (loadingSince_ < 0) loadingSince_ = now;
+  if (static_cast<double>(now - loadingSince_) > limits.loadingSeconds * 1e6) {
+    why = "loading: the loading screen has been up for " + seconds(now - loadingSince_) +
+          " and the next scene has not come (game speed " +
+          std::to_string(engine_.time().timeScale()) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkPaused(std::string& why) {
+  // The game stands still only under what lets the player go on: the
+  // task-complete panel (its next-task button) or an advert's countdown.
+  const bool resumable = shown(taskPanel_) || shown(countdown_);
+  if (engine_.time().timeScale() > 0.0f || resumable) {
+    pausedSince_ = -1;
+    return true;
+  }
+  const Micros now = engine_.time().realNowMicros();
+  if (pausedSince_ < 0) pausedSince_ = now;
+  if (static_cast<double>(now - pausedSince_) > limits.pausedSeconds * 1e6) {
+    why = "paused: the game has stood still for " + seconds(now - pausedSince_) +
+          " with nothing on screen to go on";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkModals(std::string& why) {
+  for (const GameObject* panel : modals_) {
+    if (!shown(panel) || hasShownButton(*panel)) continue;
+    why = "modals: " + panel->name() + " is shown with no button to leave it";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,212 @@
+#include "frontend/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Ui.h"
+
+namespace frontend {
+
+namespace {
+
+/// The reference area that fits any window: the width of a 4:3 screen at the reference height.
+constexpr float kFitWidth = 960.0f;
+constexpr float kFitHeight = platform::kReferenceHeight;
+/// A banner may keep at most this share of the window's height clear.
+constexpr float kMostInset = 0.25f;
+/// An edge-keeping element at least this share of the window's width wide is a banner.
+constexpr float kBannerShare = 0.6f;
+
+struct Box {
+  glm::vec2 min{0.0f}, max{0.0f};
+  glm::vec2 contentMin{0.0f}, contentMax{0.0f};  ///< where children hang (the box minus insets)
+  float scale = 1.0f;
+  bool screen = false;  ///< the box is the whole screen (a canvas or a full backdrop)
+};
+
+bool near(glm::vec2 a, glm::vec2 b) {
+  return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
+}
+
+bool keepsEdgeClear(const UiElement& e) {
+  return e.layer && e.layer->keepsEdgeClear;
+}
+
+void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, float bottom,
+              std::vector<Box>& boxes) {
+  const float s = uiScale(display);
+  Box window;
+  window.max = display;
+  window.contentMin = {0.0f, top};
+  window.contentMax = {display.x, display.y - bottom};
+  window.scale = s;
+  window.screen = true;
+  const glm::vec2 reference(platform::kReferenceWidth, platform::kReferenceHeight);
+
+  boxes.assign(ui.size(), Box{});
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    const UiElement& e = ui[i];
+    const Box& parent = e.parent >= 0 ? boxes[static_cast<std::size_t>(e.parent)] : window;
+    const glm::vec2 parentTopLeft =
+        e.parent >= 0 ? ui[static_cast<std::size_t>(e.parent)].topLeft : glm::vec2(0.0f);
+    const glm::vec2 parentSize =
+        e.parent >= 0 ? ui[static_cast<std::size_t>(e.parent)].size : reference;
+    Box& b = boxes[i];
+    if (near(e.topLeft, parentTopLeft) && near(e.size, parentSize)) {
+      b = parent;  // as large as its parent: stretched over it
+      continue;
+    }
+    // A banner hangs from the screen's own edge; everything else from the part left clear.
+    glm::vec2 areaMin = keepsEdgeClear(e) ? parent.min : parent.contentMin;
+    glm::vec2 areaMax = keepsEdgeClear(e) ? parent.max : parent.contentMax;
+    glm::vec2 anchor = e.anchor, pivot = e.pivot, offset = e.anchoredPosition;
+    float sc = parent.scale;
+    if (e.layer && !parent.screen) {
+      // A panel inside another element hangs from the screen, at the edge
+      // (or centre) nearest to where it sits in the reference frame.
+      const glm::vec2 centre = (e.topLeft + 0.5f * e.size) / reference;
+      for (int k = 0; k < 2; ++k)
+        anchor[k] = centre[k] < 1.0f / 3.0f ? 0.0f : centre[k] > 2.0f / 3.0f ? 1.0f : 0.5f;
+      pivot = anchor;
+      offset = e.topLeft + pivot * e.size - anchor * reference;
+      areaMin = window.contentMin;
+      areaMax = window.contentMax;
+      sc = window.scale;
+    }
+    const glm::vec2 area = areaMax - areaMin;
+    // Top-level elements and panels are shrunk to fit the window, whatever
+    // its shape, and kept inside it.
+    const bool keepInside = parent.screen || e.layer;
+    const glm::vec2 roomMin = keepsEdgeClear(e) ? window.min : window.contentMin;
+    const glm::vec2 roomMax = keepsEdgeClear(e) ? window.max : window.contentMax;
+    const glm::vec2 room = roomMax - roomMin;
+    if (keepInside) {
+      if (e.size.x * sc > room.x && e.size.x > 0.0f) sc = room.x / e.size.x;
+      if (e.size.y * sc > room.y && e.size.y > 0.0f) sc = room.y / e.size.y;
+    }
+    const glm::vec2 size = e.size * sc;
+    glm::vec2 min = areaMin + anchor * area + (offset - pivot * e.size) * sc;
+    if (keepInside) min = glm::clamp(min, roomMin, glm::max(roomMin, roomMax - size));
+    b.min = min;
+    b.max = min + size;
+    b.contentMin = b.min;
+    b.contentMax = b.max;
+    b.scale = sc;
+    b.screen = false;
+  }
+}
+
+int rankOf(platform::Layer l) {
+  return static_cast<int>(l);
+}
+
+}  // namespace
+
+float uiScale(glm::vec2 display) {
+  return std::max(0.05f, std::min(display.y / kFitHeight, display.x / kFitWidth));
+}
+
+int ScreenPlan::hitTest(glm::vec2 p) const {
+  for (int k = static_cast<int>(order.size()) - 1; k >= 0; --k) {
+    const Placed& e = order[static_cast<std::size_t>(k)];
+    if (e.blocked) return -1;  // the dim under a modal element takes it
+    if (e.catchesClicks && e.contains(p)) return k;
+  }
+  return -1;
+}
+
+int ScreenPlan::positionOf(std::size_t index) const {
+  for (std::size_t k = 0; k < order.size(); ++k)
+    if (order[k].element == index) return static_cast<int>(k);
+  return -1;
+}
+
+platform::Button* findReachableButton(const std::vector<UiElement>& ui, const ScreenPlan& plan,
+                                      std::string_view caption) {
+  for (auto it = plan.order.rbegin(); it != plan.order.rend(); ++it) {
+    if (it->blocked) return nullptr;
+    const UiElement& e = ui[it->element];
+    if (!e.button || !e.button->interactable) continue;
+    if (e.button->label == caption || (e.text && e.text->text == caption)) return e.button;
+  }
+  return nullptr;
+}
+
+void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan& out) {
+  out.display = display;
+  out.order.clear();
+  out.dimBefore = -1;
+
+  // Banners first, to know how much of each edge they keep clear.
+  std::vector<Box> boxes;
+  placeAll(ui, display, 0.0f, 0.0f, boxes);
+  float top = 0.0f, bottom = 0.0f;
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    // Only a banner across the screen keeps its edge; a box in a corner does not.
+    if (!keepsEdgeClear(ui[i]) || boxes[i].max.x - boxes[i].min.x < kBannerShare * display.x)
+      continue;
+    if (ui[i].anchor.y < 0.01f && boxes[i].min.y < 1.0f) top = std::max(top, boxes[i].max.y);
+    if (ui[i].anchor.y > 0.99f && boxes[i].max.y > display.y - 1.0f)
+      bottom = std::max(bottom, display.y - boxes[i].min.y);
+  }
+  top = std::min(top, kMostInset * display.y);
+  bottom = std::min(bottom, kMostInset * display.y);
+  if (top > 0.0f || bottom > 0.0f) placeAll(ui, display, top, bottom, boxes);
+  out.topInset = top;
+  out.bottomInset = bottom;
+
+  // The band of each element: its own, or the nearest one above it.
+  struct Key {
+    int rank;
+    std::uint64_t shown;
+    int root;  ///< the element that set the band; -1 for the always-there controls
+    std::size_t index;
+  };
+  std::vector<Key> keys(ui.size());
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    const UiElement& e = ui[i];
+    if (e.layer) {
+      keys[i] = Key{rankOf(e.layer->layer), e.layer->shownAt(), static_cast<int>(i), i};
+    } else if (e.parent >= 0) {
+      keys[i] = keys[static_cast<std::size_t>(e.parent)];
+      keys[i].index = i;
+    } else {
+      keys[i] = Key{rankOf(platform::Layer::Hud), 0, -1, i};
+    }
+  }
+  std::vector<std::size_t> sorted(ui.size());
+  for (std::size_t i = 0; i < ui.size(); ++i) sorted[i] = i;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+    const Key &x = keys[a], &y = keys[b];
+    if (x.rank != y.rank) return x.rank < y.rank;
+    if (x.shown != y.shown) return x.shown < y.shown;
+    return x.root < y.root;  // same moment: hierarchy order; within a band, stable
+  });
+
+  out.order.reserve(ui.size());
+  for (std::size_t i : sorted) {
+    const UiElement& e = ui[i];
+    Placed p;
+    p.element = i;
+    p.min = boxes[i].min;
+    p.max = boxes[i].max;
+    p.scale = boxes[i].scale;
+    const bool visibleImage = e.image && e.image->colour.a > 0.01f;
+    p.catchesClicks = visibleImage || e.button || e.slider || e.joystick;
+    p.drawn = visibleImage || e.button || e.slider || e.joystick ||
+              (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
+    p.modal = e.layer && e.layer->modal;
+    p.clickable = (e.button && e.button->interactable) || e.slider || e.joystick;
+    if (p.modal) {
+      out.dimBefore = static_cast<int>(out.order.size());
+    }
+    out.order.push_back(p);
+  }
+  for (int k = 0; k < out.dimBefore; ++k) {
+    Placed& p = out.order[static_cast<std::size_t>(k)];
+    p.blocked = true;
+    p.clickable = false;
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,42 @@
+// The first steps at the till, one hint at a time on the hint plate: the
+// hint follows what the player has in front of them (a basket to scan, cash
+// to take) and, once the first sale is made, points at ordering stock for a
+// few seconds and goes away for the rest of the visit.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace scenes {
+
+class HintGuide : public platform::Behaviour {
+  MINIMART_COMPONENT(HintGuide)
+ public:
+  platform::GameObject* atTill = nullptr;      ///< shown while the cashier holds the till
+  platform::GameObject* scan = nullptr;        ///< the scan button
+  platform::GameObject* takeCash = nullptr;    ///< the take-cash button
+  platform::GameObject* paid = nullptr;        ///< the paid stamp
+  platform::GameObject* calculator = nullptr;  ///< while it is open it says all, and the hint waits
+  platform::GameObject* serveHint = nullptr;   ///< the game's own hint at the till
+  platform::GameObject* plate = nullptr;       ///< this guide's hint, on its plate
+  platform::Text* text = nullptr;
+  float lastHintSeconds = 6.0f;  ///< game time the ordering hint stays up
+
+  void declareWires(platform::Wiring& w) override;
+  void Update() override;
+  /// Ends the guide: its hint goes, and the game's hint at the till with it.
+  void finish();
+
+  enum class Step { Waiting, Scanning, TakingCash, Sold, Done };
+  Step step() const { return step_; }
+
+ private:
+  void say(const char* hint);
+  Step step_ = Step::Waiting;
+};
+
+}  // namespace scenes

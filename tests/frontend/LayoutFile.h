@@ -1,0 +1,255 @@
+// Reads the layout file written beside a screenshot and checks what a player
+// needs from the screen it describes: every element inside the window, no
+// control hidden under something drawn over its centre, text that fits its
+// box, is tall enough and stands out from what is under it, and a way out of
+// every modal panel.
+#pragma once
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct LayoutElement {
+  std::string name, path, text;
+  double rect[4] = {0, 0, 0, 0};
+  double textRect[4] = {0, 0, 0, 0};
+  int order = 0;
+  bool clickable = false, modal = false;
+  int textColor[3] = {0, 0, 0};
+  int background[3] = {0, 0, 0};
+};
+
+struct LayoutFile {
+  int width = 0, height = 0;
+  std::vector<LayoutElement> elements;
+  const LayoutElement* find(const std::string& name) const {
+    for (const auto& e : elements)
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+};
+
+/// A reader for the one shape of JSON the layout file has. False (with `why`) on anything else.
+class LayoutReader {
+ public:
+  static bool parse(const std::string& text, LayoutFile& out, std::string& why) {
+    LayoutReader r(text);
+    if (!r.file(out)) {
+      why = "layout file: " + r.error_ + " at " + std::to_string(r.at_);
+      return false;
+    }
+    return true;
+  }
+  static bool load(const std::string& path, LayoutFile& out, std::string& why) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+      why = "cannot read " + path;
+      return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse(ss.str(), out, why);
+  }
+
+ private:
+  explicit LayoutReader(const std::string& t) : t_(t) {}
+  void space() {
+    while (at_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[at_]))) ++at_;
+  }
+  bool expect(char c) {
+    space();
+    if (at_ < t_.size() && t_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    error_ = std::string("expected '") + c + "'";
+    return false;
+  }
+  bool peek(char c) {
+    space();
+    return at_ < t_.size() && t_[at_] == c;
+  }
+  bool string(std::string& out) {
+    if (!expect('"')) return false;
+    out.clear();
+    while (at_ < t_.size() && t_[at_] != '"') {
+      char c = t_[at_++];
+      if (c == '\\' && at_ < t_.size()) {
+        const char e = t_[at_++];
+        if (e == 'n')
+          c = '\n';
+        else if (e == 'u' && at_ + 4 <= t_.size()) {
+          c = static_cast<char>(std::strtol(t_.substr(at_, 4).c_str(), nullptr, 16));
+          at_ += 4;
+        } else
+          c = e;
+      }
+      out += c;
+    }
+    return expect('"');
+  }
+  bool number(double& out) {
+    space();
+    const char* begin = t_.c_str() + at_;
+    char* end = nullptr;
+    out = std::strtod(begin, &end);
+    if (end == begin) {
+      error_ = "expected a number";
+      return false;
+    }
+    at_ += static_cast<std::size_t>(end - begin);
+    return true;
+  }
+  bool boolean(bool& out) {
+    space();
+    if (t_.compare(at_, 4, "true") == 0) {
+      out = true;
+      at_ += 4;
+      return true;
+    }
+    if (t_.compare(at_, 5, "false") == 0) {
+      out = false;
+      at_ += 5;
+      return true;
+    }
+    error_ = "expected true or false";
+    return false;
+  }
+  template <typename T>
+  bool numbers(T* out, int n) {
+    if (!expect('[')) return false;
+    for (int i = 0; i < n; ++i) {
+      double v = 0;
+      if ((i && !expect(',')) || !number(v)) return false;
+      out[i] = static_cast<T>(v);
+    }
+    return expect(']');
+  }
+  bool element(LayoutElement& e) {
+    if (!expect('{')) return false;
+    int seen = 0;
+    do {
+      std::string key;
+      if (!string(key) || !expect(':')) return false;
+      ++seen;
+      bool ok = true;
+      if (key == "name")
+        ok = string(e.name);
+      else if (key == "path")
+        ok = string(e.path);
+      else if (key == "text")
+        ok = string(e.text);
+      else if (key == "rect")
+        ok = numbers(e.rect, 4);
+      else if (key == "textRect")
+        ok = numbers(e.textRect, 4);
+      else if (key == "textColor")
+        ok = numbers(e.textColor, 3);
+      else if (key == "background")
+        ok = numbers(e.background, 3);
+      else if (key == "clickable")
+        ok = boolean(e.clickable);
+      else if (key == "modal")
+        ok = boolean(e.modal);
+      else if (key == "order") {
+        double v = 0;
+        ok = number(v);
+        e.order = static_cast<int>(v);
+      } else {
+        error_ = "unknown key " + key;
+        return false;
+      }
+      if (!ok) return false;
+    } while (peek(',') && expect(','));
+    if (seen != 10) {
+      error_ = "an element has " + std::to_string(seen) + " keys, not 10";
+      return false;
+    }
+    return expect('}');
+  }
+  bool file(LayoutFile& out) {
+    std::string key;
+    int size[2] = {0, 0};
+    if (!expect('{') || !string(key) || key != "size" || !expect(':') || !numbers(size, 2))
+      return false;
+    out.width = size[0];
+    out.height = size[1];
+    if (!expect(',') || !string(key) || key != "elements" || !expect(':') || !expect('['))
+      return false;
+    if (!peek(']')) {
+      do {
+        LayoutElement e;
+        if (!element(e)) return false;
+        out.elements.push_back(std::move(e));
+      } while (peek(',') && expect(','));
+    }
+    return expect(']') && expect('}');
+  }
+
+  const std::string& t_;
+  std::size_t at_ = 0;
+  std::string error_;
+};
+
+inline double channelLight(int c) {
+  const double v = c / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+inline double contrast(const int a[3], const int b[3]) {
+  auto lum = [](const int c[3]) {
+    return 0.2126 * channelLight(c[0]) + 0.7152 * channelLight(c[1]) + 0.0722 * channelLight(c[2]);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// Everything on the screen a player would trip over, one line each; empty when all is well.
+inline std::vector<std::string> layoutProblems(const LayoutFile& f) {
+  std::vector<std::string> out;
+  constexpr double kSlack = 0.6;
+  auto inside = [&](const double r[4], const double box[4]) {
+    return r[0] >= box[0] - kSlack && r[1] >= box[1] - kSlack &&
+           r[0] + r[2] <= box[0] + box[2] + kSlack && r[1] + r[3] <= box[1] + box[3] + kSlack;
+  };
+  const double screen[4] = {0, 0, static_cast<double>(f.width), static_cast<double>(f.height)};
+  auto under = [](const std::string& path, const std::string& root) {
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           path[root.size()] == '/';
+  };
+  const LayoutElement* topModal = nullptr;
+  for (const auto& e : f.elements) {
+    if (!inside(e.rect, screen)) out.push_back(e.path + ": outside the screen");
+    if (e.modal && (!topModal || e.order > topModal->order)) topModal = &e;
+    if (!e.text.empty()) {
+      if (!inside(e.textRect, e.rect))
+        out.push_back(e.path + ": text \"" + e.text + "\" spills out");
+      if (e.textRect[3] < 11.0) out.push_back(e.path + ": text \"" + e.text + "\" under 11 px");
+      const double c = contrast(e.textColor, e.background);
+      if (c < 4.5)
+        out.push_back(e.path + ": text \"" + e.text + "\" contrast " + std::to_string(c));
+    }
+    if (!e.clickable) continue;
+    const double cx = e.rect[0] + 0.5 * e.rect[2], cy = e.rect[1] + 0.5 * e.rect[3];
+    for (const auto& o : f.elements) {
+      if (o.order <= e.order || under(o.path, e.path)) continue;
+      if (cx >= o.rect[0] && cy >= o.rect[1] && cx < o.rect[0] + o.rect[2] &&
+          cy < o.rect[1] + o.rect[3])
+        out.push_back(e.path + ": covered at its centre by " + o.path);
+    }
+  }
+  if (topModal) {
+    bool wayOut = false;
+    for (const auto& e : f.elements)
+      wayOut = wayOut || (e.clickable && under(e.path, topModal->path));
+    if (!wayOut) out.push_back(topModal->path + ": a modal panel without a way out");
+  }
+  return out;
+}
+
+}  // namespace testing_support

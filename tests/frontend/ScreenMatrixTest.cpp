@@ -1,0 +1,83 @@
+// The real game as a new player meets it, at four window shapes and at
+// several moments of play: each frame's layout file is read back and checked
+// (every control reachable, every text readable), and the screenshots are
+// kept under build/artifacts for a look.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Bot.h"
+#include "app/GameHost.h"
+#include "frontend/Snapshot.h"
+#include "scenes/PlayerWords.h"
+#include "scenes/Scenes.h"
+#include "tests/frontend/LayoutFile.h"
+#include "tests/frontend/XvfbDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Size {
+  const char* name;
+  int width, height;
+};
+constexpr Size kSizes[] = {{"1280x720", 1280, 720},
+                           {"1920x1080", 1920, 1080},
+                           {"800x600", 800, 600},
+                           {"720x1280", 720, 1280}};
+constexpr double kMoments[] = {5, 12, 20, 60, 150};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const auto& l : lines) out << "\n  " << l;
+  return out.str();
+}
+
+}  // namespace
+
+TEST(ScreenMatrix, EveryControlReachableAndEveryTextReadableAtEachSizeAndMoment) {
+  std::string why;
+  if (testing_support::XvfbDisplay::ensure(&why).empty()) GTEST_SKIP() << "no display: " << why;
+  const std::string dir =
+      (fs::temp_directory_path() / ("minimart-matrix-" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  fs::create_directories(MINIMART_ARTIFACT_DIR);
+  frontend::Snapshot shot;
+  std::string error;
+  ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
+  shot.setWording(scenes::playerWording());
+  {
+    app::GameHost host({dir, 1});
+    platform::Engine& e = host.engine();
+    app::Bot bot(1, 1 << 20);
+    e.loadSceneNow(scenes::kSplash);
+    for (double moment : kMoments) {
+      while (e.time().realtime() < moment) {
+        bot.tick(e);
+        e.step(kFrame);
+      }
+      for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::string(size.name) + " at " + std::to_string(static_cast<int>(moment)) +
+                     " s (" + bot.lastAction() + ")");
+        ASSERT_TRUE(shot.resize(size.width, size.height, &error)) << error;
+        shot.render(e);
+        const std::string file = std::string(MINIMART_ARTIFACT_DIR) + "/matrix_" + size.name + "_" +
+                                 std::to_string(static_cast<int>(moment)) + "s.png";
+        ASSERT_TRUE(shot.savePng(file, &error)) << error;
+        testing_support::LayoutFile layout;
+        ASSERT_TRUE(testing_support::LayoutReader::load(file + ".json", layout, why)) << why;
+        EXPECT_EQ(layout.width, size.width);
+        EXPECT_EQ(layout.height, size.height);
+        EXPECT_FALSE(layout.elements.empty());
+        const auto problems = testing_support::layoutProblems(layout);
+        EXPECT_TRUE(problems.empty()) << file << joined(problems);
+      }
+    }
+  }
+  fs::remove_all(dir);
+}

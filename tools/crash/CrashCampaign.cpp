@@ -1,0 +1,220 @@
+// Crash campaign: the real game, played by the bot on one data folder, is
+// killed with SIGKILL at random moments, again and again. Before each write
+// the game tells this program what it is about to write, and after the write
+// returned that it is done (through a pipe, so nothing is lost when the game
+// dies). After every kill the progress file must open, and hold every
+// acknowledged value; only the one write under way at the kill may be either.
+//
+//   crash_campaign [--rounds N] [--seed N] [--dir DIR]
+//
+// Exit 0 when no acknowledged write was lost and no file was refused.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "app/Bot.h"
+#include "app/GameHost.h"
+#include "platform/SqliteSettingsStore.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Values = std::map<std::string, std::int32_t>;
+
+struct Write {
+  bool clearAll = false;
+  std::string key;
+  std::int32_t value = 0;
+};
+
+/// The child: plays until killed, reporting every write on `fd`.
+[[noreturn]] void play(const std::string& dir, std::uint64_t seed, int fd) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  try {
+    app::GameHost host({dir, seed, true});
+    host.prefs().watchWrites([fd](std::string_view key, std::int32_t value, bool committed) {
+      std::string line = committed ? "A " : "W ";
+      line += key.empty() ? std::string("*") : std::string(key);
+      line += " " + std::to_string(value) + "\n";
+      if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(9);
+    });
+    platform::Engine& e = host.engine();
+    app::Bot bot(seed, 1 << 20);
+    e.loadSceneNow(scenes::kSplash);
+    for (;;) {
+      bot.tick(e);
+      e.stepMicros(16'667);
+    }
+  } catch (const std::exception& ex) {
+    std::string line = std::string("E ") + ex.what() + "\n";
+    (void)::write(fd, line.data(), line.size());
+    ::_exit(8);
+  }
+}
+
+Values stored(const std::string& file) {
+  Values v;
+  for (const auto& [k, x] : platform::SqliteSettingsStore::inspect(file)) v[k] = x;
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 500;
+  std::uint64_t seed = 1;
+  std::string dir;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--rounds")
+      rounds = std::atoi(argv[i + 1]);
+    else if (a == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (a == "--dir")
+      dir = argv[i + 1];
+    else {
+      std::cerr << "usage: crash_campaign [--rounds N] [--seed N] [--dir DIR]\n";
+      return 2;
+    }
+  }
+  if (dir.empty()) dir = (std::filesystem::temp_directory_path() / "minimart-crash").string();
+  std::filesystem::remove_all(dir);
+  const std::string file = platform::SqliteSettingsStore::fileIn(dir);
+  std::mt19937_64 rng(seed);
+
+  Values model;  // what the file must hold: every acknowledged write so far
+  int kills = 0;
+  long long acknowledged = 0, lost = 0, refused = 0, underWay = 0, startKills = 0;
+  for (int round = 1; round <= rounds; ++round) {
+    int fds[2];
+    if (::pipe(fds) != 0) return 1;
+    const pid_t child = ::fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+      ::close(fds[0]);
+      play(dir, seed * 1000003 + static_cast<std::uint64_t>(round), fds[1]);
+    }
+    ::close(fds[1]);
+    // One round in ten is killed during start-up (while the file is checked,
+    // created or backed up); the others after a random number of acknowledged
+    // writes. A random few microseconds more let kills land inside a write or
+    // a checkpoint too.
+    const bool atStart = rng() % 10 == 0;
+    const int killAfter = atStart ? 0 : 1 + static_cast<int>(rng() % 700);
+    const auto extra = std::chrono::microseconds(atStart ? rng() % 40000 : rng() % 3000);
+    if (killAfter == 0) ++startKills;
+
+    std::optional<Write> pending;
+    std::string buffer, failure;
+    int acksThisRound = 0;
+    bool killed = false;
+    auto apply = [&](const std::string& line) {
+      if (line.size() < 2) return;
+      if (line[0] == 'E') {
+        failure = line.substr(2);
+        return;
+      }
+      const auto sp = line.find(' ', 2);
+      Write w;
+      w.key = line.substr(2, sp - 2);
+      w.clearAll = w.key == "*";
+      w.value = static_cast<std::int32_t>(std::strtol(line.c_str() + sp + 1, nullptr, 10));
+      if (line[0] == 'W') {
+        pending = w;
+        return;
+      }
+      if (w.clearAll)
+        model.clear();
+      else
+        model[w.key] = w.value;
+      pending.reset();
+      ++acknowledged;
+      ++acksThisRound;
+    };
+    auto killNow = [&] {
+      if (killed) return;
+      std::this_thread::sleep_for(extra);
+      ::kill(child, SIGKILL);
+      killed = true;
+    };
+    if (killAfter == 0) killNow();
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) {
+      buffer.append(chunk, static_cast<std::size_t>(n));
+      for (std::size_t nl; (nl = buffer.find('\n')) != std::string::npos;) {
+        apply(buffer.substr(0, nl));
+        buffer.erase(0, nl + 1);
+      }
+      if (acksThisRound >= killAfter) killNow();
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ++kills;
+    if (!failure.empty()) {
+      std::cerr << "round " << round << ": the game stopped: " << failure;
+      ++refused;
+      break;
+    }
+
+    Values now;
+    try {
+      now = stored(file);
+    } catch (const std::exception& ex) {
+      if (!std::filesystem::exists(file) && model.empty()) continue;  // killed before creating it
+      std::cerr << "round " << round << ": the file was refused: " << ex.what() << "\n";
+      ++refused;
+      break;
+    }
+    // The write under way may have been kept or not; either is sound.
+    if (pending) {
+      Values with = model;
+      if (pending->clearAll)
+        with.clear();
+      else
+        with[pending->key] = pending->value;
+      if (now == with) {
+        model = with;
+        ++underWay;
+      }
+    }
+    if (now != model) {
+      for (const auto& [k, v] : model) {
+        const auto it = now.find(k);
+        if (it == now.end() || it->second != v) {
+          std::cerr << "round " << round << ": '" << k << "' acknowledged as " << v << ", found "
+                    << (it == now.end() ? std::string("nothing") : std::to_string(it->second))
+                    << "\n";
+          ++lost;
+        }
+      }
+      for (const auto& [k, v] : now)
+        if (!model.count(k)) {
+          std::cerr << "round " << round << ": '" << k << "' = " << v << " was never written\n";
+          ++lost;
+        }
+      model = now;
+    }
+    if (round % 50 == 0)
+      std::cout << "round " << round << "/" << rounds << ": " << acknowledged
+                << " acknowledged writes, " << lost << " lost" << std::endl;
+  }
+  std::cout << "crash campaign: " << kills << " kills (" << startKills << " during start-up), "
+            << acknowledged << " acknowledged writes, " << underWay
+            << " writes under way at a kill kept, " << lost << " lost, " << refused
+            << " files refused\n";
+  return lost == 0 && refused == 0 ? 0 : 1;
+}
