@@ -120,6 +120,8 @@ struct BusyStore {
     state.counters[std::string("shoppers_") + what] = shoppers;
     state.counters[std::string("vans_") + what] = vans;
     state.counters[std::string("cleaning_") + what] = car && car->activeInHierarchy();
+    state.counters[std::string("colliders_") + what] =
+        static_cast<double>(e.physics().colliderCount());
     state.counters[std::string("contacts_") + what] =
         static_cast<double>(e.physics().contactCount());
   }

@@ -179,12 +179,15 @@ bool PhysicsWorld::cache(Collider& c) {
       c.cachedCenter_ == c.center && c.cachedSize_ == c.size && c.cachedRadius_ == c.radius &&
       c.cachedHeight_ == c.height)
     return false;
-  c.worldBounds(c.min_, c.max_);
-  if (c.shape != ColliderShape::Box) {
+  if (c.shape == ColliderShape::Box) {
+    c.worldBounds(c.min_, c.max_);
+  } else {  // the bounds of a round shape come from its segment, worked out once
     const Segment seg = segmentOf(c);
     c.segA_ = seg.a;
     c.segB_ = seg.b;
     c.segR_ = seg.r;
+    c.min_ = glm::min(seg.a, seg.b) - glm::vec3(seg.r);
+    c.max_ = glm::max(seg.a, seg.b) + glm::vec3(seg.r);
   }
   c.cached_ = true;
   ++c.shapes_;

@@ -13,6 +13,7 @@ void KeyLabel::declareWires(platform::Wiring& w) {
 }
 
 void KeyLabel::Update() {
+  if (!changes_.changed(prefs())) return;  // nothing stored changed since the last look
   const int value = prefs().getInt(key);
   if (drawn_ && value == shown_) return;
   shown_ = value;

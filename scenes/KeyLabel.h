@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class Text;
@@ -27,6 +28,7 @@ class KeyLabel : public platform::Behaviour {
  private:
   int shown_ = 0;
   bool drawn_ = false;
+  platform::ChangeWatch changes_;
 };
 
 }  // namespace scenes

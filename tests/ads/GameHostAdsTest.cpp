@@ -2,7 +2,10 @@
 // progress file, and a fresh start-up for every run of the game.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "ads/AdsController.h"
 #include "app/GameHost.h"
@@ -12,7 +15,8 @@
 namespace {
 
 std::string freshDir(const std::string& name) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("minimart-ads-" + name);
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("minimart-ads-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   return dir.string();
 }
