@@ -1,15 +1,15 @@
 #include "app/Cli.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
-
-#include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include "app/GameHost.h"

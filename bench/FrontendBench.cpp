@@ -11,12 +11,13 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "examples/DemoScene.h"
 #include "frontend/DrawList.h"
 #include "frontend/SceneView.h"
+#include "frontend/ScreenLayout.h"
 #include "frontend/Snapshot.h"
 #include "frontend/Window.h"
 #include "scenes/Scenes.h"
-#include "examples/DemoScene.h"
 #include "tests/frontend/XvfbDisplay.h"
 #include "tests/support/TestGame.h"
 
@@ -110,6 +111,23 @@ void BM_CollectBusyStore(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(list.instanceCount());
 }
 BENCHMARK(BM_CollectBusyStore)->Unit(benchmark::kMicrosecond);
+
+/// What the CPU spends planning the game store's screen for a frame: reading
+/// the screen elements, their bands, layout and drawing order (no GL).
+void BM_PlanGameStoreScreen(benchmark::State& state) {
+  Setup setup(Content::GameStore);
+  std::vector<frontend::UiElement> ui;
+  frontend::ScreenPlan plan;
+  for (auto _ : state) {
+    ui.clear();
+    frontend::collectUi(*setup.game.engine.scene(), ui);
+    frontend::collectUi(setup.game.engine.persistentScene(), ui);
+    frontend::planScreen(ui, {1280.0f, 720.0f}, plan);
+    benchmark::DoNotOptimize(plan.order.size());
+  }
+  state.counters["elements"] = static_cast<double>(ui.size());
+}
+BENCHMARK(BM_PlanGameStoreScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

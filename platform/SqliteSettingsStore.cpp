@@ -36,8 +36,10 @@ std::string folderOf(const std::string& path) {
 /// What the player can do about a file that is damaged or not ours.
 std::string recoveryHint(const std::string& path) {
   std::string hint = " Nothing was changed.";
+  // Start backups are copies of the progress file only (not of ads.db).
   const StartBackups backups(folderOf(path));
-  const std::vector<std::string> kept = backups.list();
+  const bool progressFile = fs::path(path).filename() == "progress.db";
+  const std::vector<std::string> kept = progressFile ? backups.list() : std::vector<std::string>{};
   if (!kept.empty())
     hint += " To go back to the copy saved at an earlier start, run: minimart prefs restore '" +
             kept.front() + "' (" + std::to_string(kept.size()) + " copies are in '" +
@@ -652,7 +654,17 @@ void SqliteSettingsStore::copyTo(const std::string& from, const std::string& des
 }
 
 std::string SqliteSettingsStore::restore(const std::string& from, const std::string& to) {
-  inspect(from);
+  try {
+    inspect(from);
+  } catch (const StoreError& e) {
+    // The advice in the message is for a progress file in use; for a copy
+    // that is refused, only its cause matters.
+    std::string cause = e.what();
+    if (const auto cut = cause.find(" Nothing was changed."); cut != std::string::npos)
+      cause.erase(cut);
+    throw StoreError("cannot restore: " + cause + " Nothing was changed; the progress file '" + to +
+                     "' stays as it was.");
+  }
   {
     CheckView view(from);
     copyDatabase(view.db(), from, to + ".restore");

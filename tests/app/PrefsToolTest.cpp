@@ -298,6 +298,7 @@ TEST_F(Cli, BackupMakesANewFileAndRestoreRefusesWhatIsNotOurs) {
   const auto before = storetest::hashes(data);
   EXPECT_EQ(cli({"prefs", "restore", junk}), 3);
   EXPECT_NE(err.str().find("not a minimart progress file"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("start afresh"), std::string::npos) << "advice for the copy, not ours";
   EXPECT_EQ(storetest::hashes(data), before);
 
   EXPECT_EQ(cli({"prefs", "restore", copy}), 0) << err.str();

@@ -11,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/GameHost.h"
 #include "frontend/Snapshot.h"
+#include "frontend/Wording.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "tests/frontend/LayoutFile.h"
@@ -50,7 +51,8 @@ TEST(ScreenMatrix, EveryControlReachableAndEveryTextReadableAtEachSizeAndMoment)
   frontend::Snapshot shot;
   std::string error;
   ASSERT_TRUE(shot.open(1280, 720, &error)) << error;
-  shot.setWording(scenes::playerWording());
+  const frontend::Wording wording = scenes::playerWording();
+  shot.setWording(wording);
   {
     app::GameHost host({dir, 1});
     platform::Engine& e = host.engine();
@@ -74,7 +76,12 @@ TEST(ScreenMatrix, EveryControlReachableAndEveryTextReadableAtEachSizeAndMoment)
         EXPECT_EQ(layout.width, size.width);
         EXPECT_EQ(layout.height, size.height);
         EXPECT_FALSE(layout.elements.empty());
-        const auto problems = testing_support::layoutProblems(layout);
+        auto problems = testing_support::layoutProblems(layout);
+        // The player reads plain names, never the catalogue's object names.
+        std::string scratch;
+        for (const auto& el : layout.elements)
+          if (frontend::reworded(el.text, wording, scratch) != el.text)
+            problems.push_back(el.path + ": reads \"" + el.text + "\"");
         EXPECT_TRUE(problems.empty()) << file << joined(problems);
       }
     }

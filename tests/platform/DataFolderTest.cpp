@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFolderCase{"inside_an_unsearchable_folder",
                                     [](const fs::path& b) {
                                       fs::create_directories(b / "closed" / "data");
-                                      fs::permissions(b / "closed", fs::perms::owner_all);
+                                      fs::permissions(b / "closed", fs::perms::none);
                                       return (b / "closed" / "data").string();
                                     },
                                     true, "permission denied"},

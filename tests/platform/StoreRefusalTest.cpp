@@ -246,35 +246,39 @@ TEST_P(BlockedFile, IsReportedAsWhatStandsInTheWayNotAsDamage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockedFile,
-    ::testing::Values(
-        BlockedCase{"read_only_folder",
-                    [](const fs::path& d, const std::string&) {
-                      fs::permissions(d, fs::perms::owner_all | fs::perms::group_read |
-                                             fs::perms::group_exec | fs::perms::others_read |
-                                             fs::perms::others_exec);
-                    },
-                    true, "read-only"},
-        BlockedCase{"read_only_file",
-                    [](const fs::path&, const std::string& f) {
-                      fs::permissions(f, fs::perms::owner_read | fs::perms::group_read |
-                                             fs::perms::others_read);
-                    },
-                    true, "read-only"},
-        BlockedCase{"unreadable_file",
-                    [](const fs::path&, const std::string& f) {
-                      fs::permissions(f, fs::perms::owner_write);
-                    },
-                    true, "permission denied"},
-        BlockedCase{
-            "shared_memory_file_unusable",
-            [](const fs::path&, const std::string& f) { fs::create_directories(f + "-shm"); },
-            false, "shared-memory file"},
-        BlockedCase{"shared_memory_file_of_another_user",
-                    [](const fs::path&, const std::string& f) {
-                      std::ofstream(f + "-shm") << std::string(32768, '\0');
-                      fs::permissions(f + "-shm", fs::perms::owner_read | fs::perms::owner_write);
-                    },
-                    true, "shared-memory file"}),
+    ::testing::Values(BlockedCase{"read_only_folder",
+                                  [](const fs::path& d, const std::string&) {
+                                    // No one may write, its owner included (the suite may not run
+                                    // as root).
+                                    fs::permissions(
+                                        d, fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+                                  },
+                                  true, "read-only"},
+                      BlockedCase{"read_only_file",
+                                  [](const fs::path&, const std::string& f) {
+                                    fs::permissions(f, fs::perms::owner_read |
+                                                           fs::perms::group_read |
+                                                           fs::perms::others_read);
+                                  },
+                                  true, "read-only"},
+                      BlockedCase{"unreadable_file",
+                                  [](const fs::path&, const std::string& f) {
+                                    fs::permissions(f, fs::perms::owner_write);
+                                  },
+                                  true, "permission denied"},
+                      BlockedCase{"shared_memory_file_unusable",
+                                  [](const fs::path&, const std::string& f) {
+                                    fs::create_directories(f + "-shm");
+                                  },
+                                  false, "shared-memory file"},
+                      BlockedCase{"shared_memory_file_of_another_user",
+                                  [](const fs::path&, const std::string& f) {
+                                    std::ofstream(f + "-shm") << std::string(32768, '\0');
+                                    fs::permissions(f + "-shm", fs::perms::none);
+                                  },
+                                  true, "shared-memory file"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(BlockedFile, AFileLockedByAnotherConnectionIsBusyNotDamaged) {
