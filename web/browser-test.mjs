@@ -211,7 +211,11 @@ async function suite(page, url) {
     const s = await reach(page, 'StoreBtn');
     expect(!element(s, 'OrderPanel'), 'the order panel is open before the tap');
     const before = await page.screenshot(join(shots, 'store-1280x720.png'));
-    const open = await tapThenPlay(page, 'StoreBtn', 'the order panel', (s) => element(s, 'OrderPanel'));
+    let open = await tapThenPlay(page, 'StoreBtn', 'the order panel', (s) => element(s, 'OrderPanel'));
+    // The game offers its coin store over the order panel as it opens; closed, the panel shows.
+    if (element(open, 'InappPnl'))
+      open = await tapThenPlay(page, 'InappClose', 'the order panel alone',
+                               (s) => !element(s, 'InappPnl') && element(s, 'OrderPanel'));
     const after = await page.screenshot(join(shots, 'order-panel-1280x720.png'));
     const panel = element(open, 'OrderPanel').rect;
     const changed = await page.differenceIn(before, after, panel);
