@@ -211,7 +211,11 @@ async function suite(page, url) {
     const s = await reach(page, 'StoreBtn');
     expect(!element(s, 'OrderPanel'), 'the order panel is open before the tap');
     const before = await page.screenshot(join(shots, 'store-1280x720.png'));
-    const open = await tapThenPlay(page, 'StoreBtn', 'the order panel', (s) => element(s, 'OrderPanel'));
+    let open = await tapThenPlay(page, 'StoreBtn', 'the order panel', (s) => element(s, 'OrderPanel'));
+    // The game offers its coin store over the order panel as it opens; closed, the panel shows.
+    if (element(open, 'InappPnl'))
+      open = await tapThenPlay(page, 'InappClose', 'the order panel alone',
+                               (s) => !element(s, 'InappPnl') && element(s, 'OrderPanel'));
     const after = await page.screenshot(join(shots, 'order-panel-1280x720.png'));
     const panel = element(open, 'OrderPanel').rect;
     const changed = await page.differenceIn(before, after, panel);
@@ -235,7 +239,12 @@ async function suite(page, url) {
     await page.setSize(390, 844, 3, true);
     await page.waitFor('the game at 390x844', (s) => s.display[0] === 390 && s.display[1] === 844);
     const s = await reach(page, 'PlayBtn');
-    const canvas = await page.eval('({ w: canvas.width, h: canvas.height })');
+    // The game sets the canvas's pixel size when it hears of the resize.
+    let canvas;
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50)) {
+      canvas = await page.eval('({ w: canvas.width, h: canvas.height })');
+      if (canvas.w === 390 * 3 && canvas.h === 844 * 3) break;
+    }
     expect(canvas.w === 390 * 3 && canvas.h === 844 * 3, `canvas is ${canvas.w}x${canvas.h}, want 1170x2532`);
     await page.waitFor('a drawn frame at the new size', (t) => t.frames > s.frames + 2);
     await page.screenshot(join(shots, 'menu-390x844.png'));
