@@ -47,7 +47,11 @@ GameHost::GameHost(const HostOptions& options)
   if (options.bot)
     device_ = std::make_unique<platform::FakeDevice>();
   else
+#ifdef __EMSCRIPTEN__
+    device_ = std::make_unique<platform::BrowserDevice>();
+#else
     device_ = std::make_unique<platform::LinuxDevice>();
+#endif
   // A copy from every start, so a file damaged later can be put back. The
   // game plays on without it; the player hears why.
   if (!prefs_.entries().empty()) {

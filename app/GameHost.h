@@ -37,6 +37,8 @@ class GameHost {
 
   platform::Engine& engine() { return *engine_; }
   platform::SqliteSettingsStore& prefs() { return prefs_; }
+  /// The ad network's own store (the consent answer).
+  platform::SqliteSettingsStore& adsStore() { return adsStore_; }
   platform::Device& device() { return *device_; }
   platform::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }

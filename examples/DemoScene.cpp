@@ -203,7 +203,9 @@ void buildShowroom(Scene& s) {
   volume.setValueWithoutNotify(3);
   volume.bind(pad, "SetVolume");
   logic.slider = &volume;
-  panel(s, "Notice", &canvas, {440, 300}, {400, 120}, {0.55f, 0.12f, 0.1f, 0.95f}, false);
+  GameObject& notice =
+      panel(s, "Notice", &canvas, {440, 300}, {400, 120}, {0.55f, 0.12f, 0.1f, 0.95f}, false);
+  button(s, "NoticeOk", &notice, {300, 70}, {90, 40}, "9").bind(pad, "Type", "9");
 }
 
 void buildBusyStore(Scene& s) {

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/Gl.h"
 #include "platform/Engine.h"
 
 namespace frontend {
 
 bool startVideo(bool needDisplay, std::string* why) {
+#ifndef __EMSCRIPTEN__  // the browser has one video driver, its canvas
   // SDL tries its drivers in turn, and the ones that find no server print
   // about it; the environment already says which one can work.
   const auto set = [](const char* name) {
@@ -29,6 +31,7 @@ bool startVideo(bool needDisplay, std::string* why) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = std::string("no display: ") + SDL_GetError();
     return false;
@@ -43,10 +46,16 @@ bool startVideo(bool needDisplay, std::string* why) {
   return true;
 }
 
-void requestGl33() {
+void requestGl() {
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -78,7 +87,7 @@ Painter::~Painter() {
 bool Painter::init(std::string* error) {
   if (!renderer_.init(error)) return false;
   hud_.loadFonts();
-  if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+  if (!ImGui_ImplOpenGL3_Init(kImGuiShaderVersion)) {
     if (error) *error = "ImGui's OpenGL 3 renderer did not start";
     return false;
   }
@@ -121,7 +130,10 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   Hud::Frame f;
-  f.display = glm::vec2(static_cast<float>(o.width), static_cast<float>(o.height));
+  // The screen layer is laid out in the pointer's units (the window's size),
+  // which on a high-density screen are fewer than the drawn pixels.
+  const ImVec2 shown = ImGui::GetIO().DisplaySize;
+  f.display = glm::vec2(shown.x, shown.y);
   f.viewProjection = viewProjection_;
   f.interactive = o.interactive;
   f.defaultStick = list_.player && !list_.playerHeld;

@@ -1,7 +1,7 @@
 // Draws one frame of the engine's state into the bound framebuffer: the 3D
 // scene through the camera rig, then the screen layer (Hud). The window and
 // the offscreen snapshots both paint with it; so do the start-up steps they
-// share (SDL's video, a GL 3.3 core context, an ImGui context).
+// share (SDL's video, a GL context, an ImGui context).
 #pragma once
 
 #include <functional>
@@ -27,8 +27,9 @@ namespace frontend {
 
 /// Starts SDL's video. With `needDisplay`, SDL's display-less drivers do not count.
 bool startVideo(bool needDisplay, std::string* why);
-/// Asks SDL for an OpenGL 3.3 core context with depth, double-buffered.
-void requestGl33();
+/// Asks SDL for a GL context with depth, double-buffered: OpenGL 3.3 core on
+/// the desktop, OpenGL ES 3.0 (WebGL2) in the browser.
+void requestGl();
 /// A new ImGui context in the game's style (the current context is left as it was).
 ImGuiContext* makeImGui();
 

@@ -13,7 +13,7 @@ namespace {
 // Lighting is worked out per vertex: faces are flat or low-poly, so this
 // looks the same as per pixel, and a software renderer spends its time per
 // pixel, so the pixels only take the finished colour.
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec4 vColour;
 out vec4 outColour;
 void main() { outColour = vColour; }
@@ -61,7 +61,8 @@ constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
 
 unsigned compile(GLenum type, const char* source, std::string* error) {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kShaderPreamble, source};  // the version line for this GL, then the body
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

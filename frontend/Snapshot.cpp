@@ -47,7 +47,7 @@ bool Snapshot::open(int width, int height, std::string* error) {
   s.height = height;
   if (!startVideo(false, error)) return false;
   s.video = true;
-  requestGl33();
+  requestGl();
   s.window =
       SDL_CreateWindow("minimart snapshot", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!s.window) {
@@ -56,7 +56,7 @@ bool Snapshot::open(int width, int height, std::string* error) {
   }
   s.gl = SDL_GL_CreateContext(s.window);
   if (!s.gl) {
-    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.gl);

@@ -131,6 +131,9 @@ AudioPlayer::~AudioPlayer() {
 }
 
 bool hasSoundOutput() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's Web Audio, which plays once the player has touched the page
+#else
   namespace fs = std::filesystem;
   std::error_code ec;
   if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
@@ -141,6 +144,7 @@ bool hasSoundOutput() {
   for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
   return false;
+#endif
 }
 
 bool AudioPlayer::open(std::string* error) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontend/Controls.h"
+#include "frontend/Gl.h"
 #include "frontend/Painter.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/Sound.h"
@@ -75,8 +76,12 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   if (!startVideo(true, error)) return false;
   video = true;
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;  // no gamepads is fine
-  requestGl33();
+  requestGl();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas; it is drawn at the screen's own pixel density.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(o.width, 64), std::max(o.height, 64), flags);
@@ -86,7 +91,7 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   }
   gl = SDL_GL_CreateContext(window);
   if (!gl) {
-    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window, gl);

@@ -114,6 +114,14 @@ constexpr off_t kData = 1;
 /// How long a starting writer waits for readers to finish (they take milliseconds).
 constexpr auto kReaderGrace = std::chrono::milliseconds(3000);
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page is the only process that sees its files, and it
+// takes the site-wide lock on the game's data before the game starts
+// (web/page.js), so these locks have nothing left to guard.
+bool lockByte(int, short, off_t) {
+  return true;
+}
+#else
 bool lockByte(int fd, short type, off_t at) {
   struct flock l {};
   l.l_type = type;
@@ -126,6 +134,7 @@ bool lockByte(int fd, short type, off_t at) {
   }
   return true;
 }
+#endif
 
 void shortPause() {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));

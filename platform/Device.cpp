@@ -1,7 +1,11 @@
 #include "platform/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <condition_variable>
@@ -12,7 +16,9 @@
 #include <string>
 #include <thread>
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace platform {
 
@@ -27,6 +33,38 @@ bool isSafeWebAddress(std::string_view url) {
   }
   return true;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// JavaScript bodies, kept as written.
+// clang-format off
+// The browser gives a rounded figure in GB; one that gives none reports 0.
+EM_JS(int, browserMemoryMB, (), {
+  var gb = typeof navigator !== 'undefined' && navigator.deviceMemory;
+  return gb ? Math.round(gb * 1024) : 0;
+});
+
+// False when the browser refused the tab (a pop-up blocker). The new page
+// gets no handle on the game's page.
+EM_JS(int, openInNewTab, (const char* url), {
+  var tab = window.open(UTF8ToString(url), '_blank');
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+// clang-format on
+
+int BrowserDevice::systemMemoryMB() const {
+  return browserMemoryMB();
+}
+
+bool BrowserDevice::openUrl(std::string_view url) {
+  if (!isSafeWebAddress(url)) return false;
+  const std::string address(url);
+  return openInNewTab(address.c_str()) != 0;
+}
+
+#else
 
 int LinuxDevice::systemMemoryMB() const {
   std::ifstream in("/proc/meminfo");
@@ -81,5 +119,7 @@ bool LinuxDevice::openUrl(std::string_view url) {
   }).detach();
   return true;
 }
+
+#endif
 
 }  // namespace platform

@@ -40,6 +40,18 @@ class Device {
 /// https:// followed by printable characters without spaces or quotes.
 [[nodiscard]] bool isSafeWebAddress(std::string_view url);
 
+#ifdef __EMSCRIPTEN__
+/// The real device in a browser page: the memory the browser reports, and
+/// addresses opened in a new tab with no link back to the game's page.
+class BrowserDevice final : public Device {
+ public:
+  [[nodiscard]] int systemMemoryMB() const override;
+  void vibrate() override { ++vibrations_; }
+  bool openUrl(std::string_view url) override;
+  void setScreenSleep(ScreenSleep mode) override { screenSleep_ = mode; }
+  void setVSyncCount(int count) override { vSync_ = count; }
+};
+#else
 /// The real device on a Linux desktop: /proc/meminfo, and web addresses handed
 /// to a launcher program (xdg-open) started directly (posix_spawnp, no shell).
 /// The game never waits for the launcher: a small thread per launch waits for
@@ -64,6 +76,7 @@ class LinuxDevice final : public Device {
   std::string launcher_;
   std::shared_ptr<Launches> launches_;  ///< shared with the reaper threads
 };
+#endif
 
 /// A device for tests: fixed memory, records the addresses it was asked to open.
 class FakeDevice final : public Device {

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -104,6 +107,27 @@ TEST_F(StoreFolder, AKilledWriterLosesNoReturnedWrite) {
   ASSERT_GE(last, 500);
   SqliteSettingsStore s(file);
   EXPECT_GE(s.getInt("paisa"), last);
+}
+
+// The browser copies the file to lasting storage when the watcher hears of a
+// commit: each write that changed the file must be reported once, after it is
+// in the file, and not for a write that changed nothing.
+TEST_F(StoreFolder, TheWatcherHearsOfEachCommitAfterTheFileHoldsIt) {
+  SqliteSettingsStore s(file);
+  std::vector<std::string> heard;  // "key=value" the file held when a commit was reported
+  s.watchWrites([&](std::string_view key, std::int32_t value, bool committed) {
+    if (!committed) return;
+    std::string held = "-";
+    for (const auto& [k, v] : SqliteSettingsStore::readLive(file))
+      if (k == "paisa") held = std::to_string(v);
+    heard.push_back(std::string(key) + "=" + std::to_string(value) + " file " + held);
+  });
+  s.setInt("paisa", 250);
+  s.setInt("paisa", 250);  // unchanged: nothing reached the file
+  s.setInt("paisa", -3);
+  s.deleteAll();
+  const std::vector<std::string> want = {"paisa=250 file 250", "paisa=-3 file -3", "=0 file -"};
+  EXPECT_EQ(heard, want);
 }
 
 struct DamagedCase {
