@@ -28,6 +28,14 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
       fwd.y = 0.0f;
       fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
       const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+      if (scene.vanOnTheRoad) {
+        // A delivery on its way: up and to the side away from the aisles,
+        // looking over the front wall, so the road where the van stops is in
+        // view with the counter, the queue and the till display.
+        p.eye = at - fwd * 2.0f + kUp * 7.5f - right * 4.0f;
+        p.target = at + fwd * 6.0f + right * 5.0f;
+        return p;
+      }
       // High and well back, so the counter, the queue and the nearest
       // shelves are in view and the cashier stands low in the frame.
       p.eye = at - fwd * 3.2f + kUp * (upright ? 7.5f : 5.2f) + right * 0.4f;

@@ -1,8 +1,8 @@
 // The camera: follows the player ("Player" tag) from behind and above while it
 // walks, looks over its shoulder at what is in front of it while its body is
-// kinematic (held at the till), and frames the whole scene when there is no
-// player. The world is left-handed like the engine's look rotations: x right,
-// y up, z forward (into the store).
+// kinematic (held at the till), turns towards the road while a delivery van
+// is on its way, and frames the whole scene when there is no player. The world is left-handed like
+// the engine's look rotations: x right, y up, z forward (into the store).
 #pragma once
 
 #include <glm/glm.hpp>

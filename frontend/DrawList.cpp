@@ -13,6 +13,7 @@ void DrawList::clear() {
   labels.clear();
   player = nullptr;
   playerHeld = false;
+  vanOnTheRoad = false;
   hasBounds = false;
 }
 

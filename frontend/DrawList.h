@@ -42,6 +42,8 @@ struct DrawList {
   /// The first object tagged "Player" that is shown, and whether its body is kinematic.
   const platform::GameObject* player = nullptr;
   bool playerHeld = false;
+  /// A delivery van (drawn with the "van" look) is shown: a delivery is on its way.
+  bool vanOnTheRoad = false;
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
   bool hasBounds = false;
 

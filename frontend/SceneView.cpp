@@ -45,6 +45,7 @@ void visit(const GameObject& o, float time, DrawList& out) {
         out.labels.push_back(WorldLabel{&o, glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
     }
   }
+  if (visual && visual->look == "van") out.vanOnTheRoad = true;
   if (!out.player && o.compareTag("Player")) {
     out.player = &o;
     out.playerHeld = body && body->isKinematic;

@@ -2,6 +2,8 @@
 // the till, and how a shake settles.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frontend/Camera.h"
 #include "frontend/DrawList.h"
 #include "frontend/SceneView.h"
@@ -61,6 +63,53 @@ TEST(Camera, FollowsFromBehindWhileWalkingAndLooksOverTheShoulderWhileHeld) {
   EXPECT_GT(glm::length(rig.pose().eye - held.eye), 1.0f);
   for (int i = 0; i < 180; ++i) rig.update(list, 1.0f / 60.0f);
   EXPECT_LT(glm::length(rig.pose().eye - held.eye), 0.01f);
+}
+
+// While a delivery van is shown, the camera at the till turns so that the
+// road where the van stops shows over the front wall, and the counter and
+// the queue stay in the frame. Positions are the store's: till at (6, 0, 3.5)
+// facing the street, counter front at z 2.3, front wall at z -2 (3.2 high),
+// the van's stop on the road at (-6, 0, -11).
+TEST(Camera, ADeliveryOnItsWayTurnsTheTillViewToTheRoad) {
+  TestGame g;
+  GameObject* van = nullptr;
+  g.build([&](Scene& s) {
+    GameObject& p = s.create("P");
+    p.setTag("Player");
+    p.setLocalPosition({6, 0, 3.5f});
+    p.addComponent<Rigidbody>().isKinematic = true;
+    p.lookAlong({0, 0, -1});
+    van = &s.create("Van", nullptr, false);
+    van->setLocalPosition({-20, 0, -11});
+    van->addComponent<Visual>(Shape::Box, glm::vec3(2, 2, 4), glm::vec4(1), "van");
+  });
+  const glm::vec3 road{-6, 0, -11};
+  const glm::vec3 seen[] = {road, {3.0f, 1.0f, 2.3f}, {6.0f, 1.9f, 2.3f}, {2.3f, 1.7f, 1.0f}};
+  for (const float aspect : {1920.0f / 1080.0f, 800.0f / 600.0f, 720.0f / 1280.0f}) {
+    SCOPED_TRACE(aspect);
+    frontend::DrawList list;
+    frontend::collectScene(g.scene(), 0.0f, list);
+    const frontend::CameraPose till = frontend::desiredPose(list, aspect);
+    van->setActive(true);
+    list.clear();
+    frontend::collectScene(g.scene(), 0.0f, list);
+    frontend::CameraRig rig;
+    rig.snap(list, aspect);
+    van->setActive(false);
+    EXPECT_NE(rig.pose().eye, till.eye);
+    const glm::mat4 m = rig.projection(aspect) * rig.view();
+    for (const glm::vec3& point : seen) {
+      const glm::vec4 clip = m * glm::vec4(point, 1.0f);
+      ASSERT_GT(clip.w, 0.0f);
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      EXPECT_LT(std::abs(ndc.x), 0.9f) << point.x << " " << point.z;
+      EXPECT_LT(std::abs(ndc.y), 0.9f) << point.x << " " << point.z;
+    }
+    // The sight line to the road passes over the front wall.
+    const glm::vec3 eye = rig.pose().eye;
+    const float t = (eye.z - -2.0f) / (eye.z - road.z);
+    EXPECT_GT(eye.y + (road.y - eye.y) * t, 3.2f + 0.3f);
+  }
 }
 
 TEST(Camera, AnUprightWindowKeepsTheWidthOfViewAndSeesMoreHeight) {
