@@ -81,6 +81,15 @@ void GameObject::refreshWorld() const {
     worldRotation_ = localRotation_;
   }
   worldStale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& GameObject::inverseWorldMatrix() const {
+  if (worldStale_ || inverseStale_) {
+    inverseWorld_ = glm::inverse(worldMatrix());
+    inverseStale_ = false;
+  }
+  return inverseWorld_;
 }
 
 const glm::mat4& GameObject::worldMatrix() const {
@@ -102,7 +111,7 @@ void GameObject::setPosition(glm::vec3 world) {
   if (!parent_)
     localPosition_ = world;
   else
-    localPosition_ = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f));
+    localPosition_ = glm::vec3(parent_->inverseWorldMatrix() * glm::vec4(world, 1.0f));
   moved();
 }
 

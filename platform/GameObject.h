@@ -80,6 +80,8 @@ class GameObject {
   void setRotation(glm::quat world);
   /// Kept until this object or one above it moves.
   [[nodiscard]] const glm::mat4& worldMatrix() const;
+  /// The inverse of worldMatrix(), kept the same way (children placed in the world use it).
+  [[nodiscard]] const glm::mat4& inverseWorldMatrix() const;
   /// Goes up whenever the world transform may have changed (for caches of
   /// world-space shapes).
   [[nodiscard]] std::uint32_t worldVersion() const { return worldVersion_; }
@@ -126,6 +128,8 @@ class GameObject {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldStale_ = true;
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable bool inverseStale_ = true;
   std::uint32_t worldVersion_ = 0;
   struct LookMemo {  ///< the last lookAlong: its facing and the rotation it gave
     glm::vec3 facing{0.0f};

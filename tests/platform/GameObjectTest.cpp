@@ -57,6 +57,13 @@ TEST(WorldTransform, FollowsEveryChangeAboveIt) {
          c.mid->setPosition({-3, 0, 0});
        },
        {-3, 0, 2}},
+      {"mid placed again after the root moved",
+       [](Chain& c, glm::quat) {
+         c.mid->setPosition({-3, 0, 0});
+         c.root->setLocalPosition({0, 4, 0});
+         c.mid->setPosition({-3, 0, 0});
+       },
+       {-3, 0, 2}},
       {"mid turned in the world", [](Chain& c, glm::quat q) { c.mid->setRotation(q); }, {3, 0, 0}},
       {"leaf moved to the root", [](Chain& c, glm::quat) { c.leaf->setParent(c.root); }, {0, 0, 2}},
       {"mid unparented", [](Chain& c, glm::quat) { c.mid->setParent(nullptr); }, {1, 0, 2}},
