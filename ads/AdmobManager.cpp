@@ -119,6 +119,7 @@ void AdmobManager::Start_Banner() {
   _bannerLoaded.assign(n, false);
   _bannerShowing.assign(n, false);
   _bannerShowingForAppOpen.assign(n, false);
+  bannerHeldForConsent_.assign(n, false);
 }
 
 void AdmobManager::Start_Interstitial() {
@@ -158,6 +159,8 @@ void AdmobManager::InitializeMobileAdsConsent() {
   std::weak_ptr<bool> alive = this->alive();
   auto done = [this, alive](const std::optional<std::string>& error) {
     if (alive.expired()) return;
+    consentStepEnded_ = true;
+    loadBannersHeldForConsent();
     if (error)
       PrintStatus("Failed to gather consent with error: " + *error, true);
     else
@@ -235,6 +238,10 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
   if (_bannerViews[i]) return;
   platform::AdSdk* ads = sdk();
   if (!ads) return;
+  if (!bannersMayShow()) {
+    bannerHeldForConsent_[i] = true;
+    return;
+  }
   _bannerAd& unit = _BannerAdUnit[i];
   std::shared_ptr<platform::BannerView> banner =
       ads->createBanner(_BannerAdId[i], unit._AdSize(), unit._AdPosition);
@@ -262,6 +269,25 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
   banner->onAdFullScreenContentOpened = [] {};
   banner->onAdFullScreenContentClosed = [] {};
   banner->loadAd(platform::AdRequest{});
+}
+
+bool AdmobManager::bannersMayShow() const {
+  if (consentStepEnded_) return true;
+  const platform::AdSdk* ads = sdk();
+  if (!ads) return true;
+  const platform::ConsentStatus status = ads->consentStatus();
+  return status == platform::ConsentStatus::NotRequired ||
+         status == platform::ConsentStatus::Obtained;
+}
+
+void AdmobManager::loadBannersHeldForConsent() {
+  for (std::size_t i = 0; i < bannerHeldForConsent_.size(); ++i) {
+    if (!bannerHeldForConsent_[i]) continue;
+    bannerHeldForConsent_[i] = false;
+    // Loads it whether or not it is still wanted: one hidden meanwhile stays
+    // hidden as it loads, the same as one hidden while it loads.
+    LoadAndShow_BannerAd(static_cast<int>(i));
+  }
 }
 
 void AdmobManager::Show_BannerAd(int index) {
@@ -293,6 +319,7 @@ void AdmobManager::Destroy_BannerAd(int index) {
   _bannerViews[i] = nullptr;
   _bannerLoaded[i] = false;
   _bannerShowing[i] = false;
+  bannerHeldForConsent_[i] = false;
 }
 
 void AdmobManager::HideBannersForOpenApp() {

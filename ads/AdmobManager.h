@@ -141,6 +141,10 @@ class AdmobManager : public platform::Behaviour {
   platform::Routine InitiliazeAdUnits();
   void HideBannersForOpenApp();
   void ShowBannersForOpenApp();
+  /// False while the player has yet to answer the consent question (the
+  /// consent step runs and the network has no answer it may use): banners
+  /// asked for meanwhile wait, and load once the step ends.
+  [[nodiscard]] bool bannersMayShow() const;
   /// Status lines go here and nowhere else.
   void PrintStatus(std::string_view _string, bool errorLog = false);
 
@@ -151,6 +155,11 @@ class AdmobManager : public platform::Behaviour {
   static const std::optional<std::string>
       kNoConsentError;  ///< the end of a consent step with no error
   platform::AdSdk* sdk() const;
+  /// Loads the banners asked for while the consent question was open.
+  void loadBannersHeldForConsent();
+
+  bool consentStepEnded_ = false;
+  std::vector<bool> bannerHeldForConsent_;
   /// Callbacks hold this so that they do nothing once the manager is gone.
   std::weak_ptr<bool> alive() const { return life_; }
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);

@@ -153,6 +153,7 @@ std::vector<std::string> knownKeys() {
                                    std::string(k::kTaskEarnings), std::string(k::kFirstRun),
                                    std::string(k::kOrderOpen),    std::string(k::kCheckoutAdsOff),
                                    std::string(k::kOrderTotal),   std::string(k::kFacadeAdsOff)};
+  keys.emplace_back(k::kTutorial);
   for (const auto& kind : progress::kCatalogue)
     for (std::string_view key :
          {kind.shelfKey, kind.saleKey, kind.orderCostKey, kind.orderUnitsKey, kind.deliveryKey})

@@ -23,6 +23,18 @@ inline constexpr std::string_view kCheckoutAdsOff =
 inline constexpr std::string_view kOrderTotal = "Totalcostbuy";  ///< money spent on the open order
 inline constexpr std::string_view kFacadeAdsOff =
     "AdsRemoved";  ///< 1: facade banners/interstitials off
+/// The first-run tutorial's steps the player has done, one bit each
+/// (`TutorialStep`); all of them set: the tutorial is over for good.
+inline constexpr std::string_view kTutorial = "tutorial";
+
+/// A step of the first-run tutorial, as a bit of `kTutorial`.
+enum TutorialStep : int {
+  kTutorialTill = 1,   ///< walked to the till
+  kTutorialScan = 2,   ///< scanned a basket
+  kTutorialCash = 4,   ///< took a shopper's money
+  kTutorialStock = 8,  ///< ordered stock
+  kTutorialAll = 15,
+};
 
 inline constexpr int kFirstRunDone = 2;
 inline constexpr int kCheckoutAdsOffValue = 2;

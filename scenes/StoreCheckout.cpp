@@ -518,6 +518,8 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   guide.serveHint = cashier.AllText.back();
   guide.plate = &guideText.gameObject();
   guide.text = &guideText;
+  guide.firstRunOnly = cashier.AllText;
+  guide.firstRunOnly.push_back(&s.get("TillSign"));
 }
 
 }  // namespace

@@ -61,4 +61,54 @@ TEST(GameHostAds, TheConsentAnswerIsKeptApartFromTheProgressAndSurvivesTheFirstR
   EXPECT_EQ(host.ads().consentStatus(), platform::ConsentStatus::Obtained);
 }
 
+/// True while any house banner is on the screen.
+bool bannerShown(platform::Engine& e) {
+  for (int n = 0; n < 8; ++n) {
+    platform::GameObject* banner = e.find("HouseBanner_" + std::to_string(n));
+    if (banner && banner->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
+// The menu asks for its top banner as it opens, 4 s after the splash; a player
+// who has not answered the consent question yet sees no banner until they do.
+TEST(GameHostAds, NoBannerShowsUntilTheConsentQuestionIsAnswered) {
+  struct Case {
+    const char* name;
+    const char* answer;
+  };
+  const Case cases[] = {{"accepted", "ConsentAcceptBtn"}, {"declined", "ConsentDeclineBtn"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::GameHost host({freshDir(std::string("banner-") + c.name), 1});
+    platform::Engine& e = host.engine();
+    e.loadSceneNow(scenes::kSplash);
+    for (int second = 0; second < 12; ++second) {
+      e.run(1.0);
+      ASSERT_FALSE(bannerShown(e)) << "after " << second + 1 << " s";
+    }
+    ASSERT_NE(e.find("MenuPnl"), nullptr);
+    ASSERT_TRUE(e.find("ConsentScreen")->activeInHierarchy());
+    ASSERT_TRUE(e.find(c.answer)->getComponent<platform::Button>()->click());
+    e.run(3.0);
+    EXPECT_TRUE(bannerShown(e));
+  }
+}
+
+// A player who answered in an earlier run is not asked again, and the menu's
+// banner shows without waiting for anything.
+TEST(GameHostAds, AnAnswerFromAnEarlierRunLetsTheBannerShowAtOnce) {
+  const std::string dir = freshDir("banner-later");
+  {
+    app::GameHost host({dir, 1});
+    playFirstSeconds(host);
+  }
+  app::GameHost host({dir, 1});
+  platform::Engine& e = host.engine();
+  e.loadSceneNow(scenes::kSplash);
+  e.run(7.0);
+  EXPECT_FALSE(e.find("ConsentScreen")->activeInHierarchy());
+  EXPECT_TRUE(bannerShown(e));
+}
+
 }  // namespace

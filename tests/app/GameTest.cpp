@@ -174,3 +174,75 @@ TEST_P(HeadlessSeeds, FourShiftsFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, HeadlessSeeds, ::testing::Values(2, 3, 10));
+
+namespace {
+
+/// True while any hint of the first-run tutorial is on screen.
+bool tutorialShown(Engine& e) {
+  for (const char* name : {"GuideHint", "AllText0", "AllText1", "AllText2", "TillSign"})
+    if (GameObject* o = e.find(name); o && o->activeInHierarchy()) return true;
+  return false;
+}
+
+/// Store visits seen while playing, split by whether the tutorial was over
+/// (stored) as the visit began, and whether any of its hints showed.
+struct TutorialWatch {
+  int visits = 0;
+  int visitsShowingTutorial = 0;
+  int laterVisits = 0;     ///< began with the tutorial stored as done
+  int laterWithHints = 0;  ///< of those, ones that showed a hint anyway
+  int lastScene = -1;
+  bool overAtStart = false;
+  bool shownThisVisit = false;
+
+  void operator()(Engine& e, SettingsStore& prefs) {
+    const int scene = e.scene() ? e.scene()->number() : -1;
+    if (scene != lastScene && scene == scenes::kStore) {
+      ++visits;
+      overAtStart = prefs.getInt(progress::keys::kTutorial) == progress::keys::kTutorialAll;
+      if (overAtStart) ++laterVisits;
+      shownThisVisit = false;
+    }
+    lastScene = scene;
+    if (scene != scenes::kStore || shownThisVisit || !tutorialShown(e)) return;
+    shownThisVisit = true;
+    ++visitsShowingTutorial;
+    if (overAtStart) ++laterWithHints;
+  }
+};
+
+}  // namespace
+
+// The first-run tutorial runs on a fresh data folder until the player has
+// walked to the till, sold and ordered stock; after that no store visit of
+// this run or a later one with the same folder shows it, and a fresh folder
+// shows it again.
+TEST(Game, TheTutorialEndsOnceItsStepsAreDoneAndStaysGoneOnLaterVisitsAndRuns) {
+  Played p("tutorial");
+  {
+    app::GameHost host({p.dir, 3});
+    app::Bot bot(3, 3, 2);
+    TutorialWatch watch;
+    play(host, bot, 4 * 3600.0, [&](Engine& e) { watch(e, host.prefs()); });
+    ASSERT_GT(bot.stats().ordersPlaced, 0);
+    EXPECT_EQ(host.prefs().getInt(progress::keys::kTutorial), progress::keys::kTutorialAll);
+    EXPECT_GE(watch.visitsShowingTutorial, 1) << "a fresh folder shows the tutorial";
+    EXPECT_GE(watch.laterVisits, 1) << "the bot came back to the store after the tutorial";
+    EXPECT_EQ(watch.laterWithHints, 0);
+  }
+  {
+    app::GameHost host({p.dir, 4});
+    app::Bot bot(4, 1, 1);
+    TutorialWatch watch;
+    play(host, bot, 3600.0, [&](Engine& e) { watch(e, host.prefs()); });
+    EXPECT_GE(watch.visits, 1);
+    EXPECT_EQ(watch.laterVisits, watch.visits);
+    EXPECT_EQ(watch.visitsShowingTutorial, 0) << "a new run with the same folder";
+  }
+  Played fresh("tutorial-fresh");
+  app::GameHost host({fresh.dir, 4});
+  app::Bot bot(4, 1, 1);
+  TutorialWatch watch;
+  play(host, bot, 3600.0, [&](Engine& e) { watch(e, host.prefs()); });
+  EXPECT_GE(watch.visitsShowingTutorial, 1) << "a fresh folder";
+}

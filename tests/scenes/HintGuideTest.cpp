@@ -3,6 +3,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "progress/Keys.h"
 #include "scenes/HintGuide.h"
 #include "scenes/KeyLabel.h"
 #include "tests/support/TestGame.h"
@@ -15,7 +16,9 @@ namespace {
 struct GuideRig {
   TestGame g;
   scenes::HintGuide* guide = nullptr;
-  GuideRig() {
+  /// `learnt`: the tutorial steps stored before this visit.
+  explicit GuideRig(int learnt = 0) {
+    if (learnt != 0) g.prefs.setInt(progress::keys::kTutorial, learnt);
     g.build([&](Scene& s) {
       auto& o = s.create("HintGuide").addComponent<scenes::HintGuide>();
       o.atTill = &s.create("AtTill", nullptr, false);
@@ -27,6 +30,7 @@ struct GuideRig {
       GameObject& plate = s.create("GuideHint", nullptr, false);
       o.plate = &plate;
       o.text = &plate.addComponent<Text>();
+      o.firstRunOnly = {&s.create("WalkInHint", nullptr, true), o.serveHint};
       guide = &o;
     });
   }
@@ -94,6 +98,71 @@ TEST(HintGuide, TheCashHintWaitsWhileTheCalculatorIsOpen) {
   EXPECT_FALSE(r.shown("GuideHint")) << "the calculator shows the bill itself";
   r.set("Calculator", false);
   EXPECT_TRUE(r.shown("GuideHint"));
+}
+
+namespace keys = progress::keys;
+
+// What was stored on earlier visits decides whether the tutorial runs: only
+// every step done ends it; until then it runs in full.
+TEST(HintGuide, TheTutorialRunsUntilEveryStepHasBeenDoneOnSomeVisit) {
+  const struct {
+    const char* name;
+    int learnt;
+    bool tutorial;
+  } cases[] = {
+      {"fresh", 0, true},
+      {"sold but never ordered stock",
+       keys::kTutorialTill | keys::kTutorialScan | keys::kTutorialCash, true},
+      {"ordered stock but never sold", keys::kTutorialTill | keys::kTutorialStock, true},
+      {"every step", keys::kTutorialAll, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuideRig r(c.learnt);
+    r.set("AtTill", true);
+    r.set("ServeHint", true);
+    r.set("Scan", true);
+    EXPECT_EQ(r.shown("GuideHint"), c.tutorial);
+    EXPECT_EQ(r.shown("WalkInHint"), c.tutorial);
+    EXPECT_FALSE(r.shown("ServeHint")) << "one hint at a time, or none";
+    r.set("WalkInHint", true);  // the game shows its hint again as the player walks in
+    EXPECT_EQ(r.shown("WalkInHint"), c.tutorial);
+    EXPECT_EQ(r.g.prefs.getInt(keys::kTutorial), c.learnt | keys::kTutorialTill);
+  }
+}
+
+TEST(HintGuide, EachStepIsStoredAsItIsDoneAndOrderingStockEndsTheTutorial) {
+  GuideRig r;
+  const struct {
+    const char* show;
+    int learnt;
+  } steps[] = {
+      {"AtTill", keys::kTutorialTill},
+      {"Scan", keys::kTutorialTill},
+      {"TakeCash", keys::kTutorialTill | keys::kTutorialScan},
+      {"Paid", keys::kTutorialTill | keys::kTutorialScan | keys::kTutorialCash},
+  };
+  for (const auto& s : steps) {
+    r.set(s.show, true);
+    EXPECT_EQ(r.g.prefs.getInt(keys::kTutorial), s.learnt) << s.show;
+  }
+  ASSERT_TRUE(r.shown("GuideHint"));
+  r.g.prefs.setInt(keys::kOrderOpen, 1);
+  r.g.frame();
+  EXPECT_EQ(r.g.prefs.getInt(keys::kTutorial), keys::kTutorialAll);
+  EXPECT_FALSE(r.shown("GuideHint")) << "the ordering hint goes once stock is ordered";
+  r.set("WalkInHint", true);
+  EXPECT_FALSE(r.shown("WalkInHint"));
+}
+
+TEST(HintGuide, StockOrderedBeforeTheFirstSaleEndsTheTutorialWithThatSale) {
+  GuideRig r;
+  r.g.prefs.setInt(keys::kOrderOpen, 1);
+  r.set("AtTill", true);
+  r.set("Paid", true);
+  EXPECT_EQ(r.g.prefs.getInt(keys::kTutorial), keys::kTutorialAll);
+  EXPECT_FALSE(r.shown("GuideHint"));
+  EXPECT_EQ(r.guide->step(), scenes::HintGuide::Step::Done);
 }
 
 TEST(KeyLabel, ShowsTheStoredNumberAfterItsCaptionAndFollowsIt) {
