@@ -155,7 +155,7 @@ async function main() {
         let note = '';
         for (const until = Date.now() + kWaitMs; Date.now() < until && !/already open/.test(note);
              await sleep(50))
-          note = await second.eval("document.getElementById('note').textContent");
+          note = await second.eval("(document.getElementById('note') || {}).textContent || ''");
         expect(/already open in another tab/.test(note), `the second tab says '${note}'`);
         const started = await second.eval("typeof Module !== 'undefined' && !!Module.calledRun");
         expect(!started, 'the second tab started a game of its own');
