@@ -209,11 +209,13 @@ async function suite(page, url) {
     console.log(`     load to first frame ${firstFrameMs} ms; load to menu ${menuMs} ms ` +
                 `(of which the splash shows for its 4 s of game time)`);
     expect(element(s, 'PlayBtn'), 'no Play button on the menu');
-    await page.screenshot(join(shots, 'menu-1280x720.png'));
+    await page.screenshot(join(shots, 'consent-1280x720.png'));
   });
 
   await check('a tap answers the consent question, and the answer is saved', async () => {
     await tapThenPlay(page, 'ConsentAcceptBtn', 'the question closed', (s) => !element(s, 'ConsentAcceptBtn'));
+    await reach(page, 'PlayBtn');
+    await page.screenshot(join(shots, 'menu-1280x720.png'));
     await waitSaved(page);
     const audio = await page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
     expect(audio === 'running', `the sound is '${audio}' after the first touch`);
