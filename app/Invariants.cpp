@@ -124,7 +124,13 @@ void InvariantChecker::sceneChanged() {
 }
 
 bool InvariantChecker::checkLedger(std::string& why) {
-  const std::int64_t money = prefs_.getInt(progress::keys::kMoney);
+  if (storeWatch_.changed(prefs_)) {
+    money_ = prefs_.getInt(progress::keys::kMoney);
+    orderOpen_ = prefs_.getInt(progress::keys::kOrderOpen);
+    for (const auto& k : progress::kCatalogue)
+      owed_[progress::index(k.kind)] = prefs_.getInt(progress::owedKey(k.kind));
+  }
+  const std::int64_t money = money_;
   const std::int64_t expected = moneyStart_ + ledger_.moneyTotal();
   if (money != expected) {
     why = "ledger: the money is " + std::to_string(money) + " but its causes add up to " +
@@ -137,12 +143,11 @@ bool InvariantChecker::checkLedger(std::string& why) {
   if (inStore) {
     const auto* btn = checkout::BtnController::Instance;
     const auto* pm = stock::ProductsManager::Instance;
-    atRest = pm && pm->suppliesSettled() && prefs_.getInt(progress::keys::kOrderOpen) == 0 &&
-             !(btn && shown(btn->RacksCheck));
+    atRest = pm && pm->suppliesSettled() && orderOpen_ == 0 && !(btn && shown(btn->RacksCheck));
   }
   for (const auto& k : progress::kCatalogue) {
     const std::size_t i = progress::index(k.kind);
-    const std::int64_t owed = prefs_.getInt(progress::owedKey(k.kind));
+    const std::int64_t owed = owed_[i];
     const std::int64_t booked =
         owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] - ledger_.unitsRefunded[i];
     if (owed != booked) {

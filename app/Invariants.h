@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "progress/Catalogue.h"
 #include "progress/Ledger.h"
@@ -88,6 +89,12 @@ class InvariantChecker {
   progress::Ledger* previous_ = nullptr;
   std::int32_t moneyStart_ = 0;
   std::array<std::int32_t, progress::kKindCount> owedStart_{};
+  // The stored money and owed units, read again only when the store changed:
+  // string lookups every frame would cost the headless run a tenth of its time.
+  platform::ChangeWatch storeWatch_;
+  std::int32_t money_ = 0;
+  std::int32_t orderOpen_ = 0;
+  std::array<std::int32_t, progress::kKindCount> owed_{};
 
   const platform::Scene* scene_ = nullptr;
   std::uint64_t loads_ = ~std::uint64_t{0};  ///< Engine::scenesLoaded() when scene_ was seen

@@ -7,7 +7,8 @@
 // store (the consent answer).
 //
 // The page and its tests read the game through exported calls:
-//   minimart_state()              JSON: scene, money, saves, the screen elements shown
+//   minimart_state()              JSON: scene, money, saves, the player's place, the screen
+//   elements shown
 //                                 (in drawing order, rects in CSS pixels; buttons say
 //                                 whether a tap at their middle reaches them)
 //   minimart_set_int(key, value)  writes a stored value (as `minimart prefs set` does)
@@ -174,6 +175,20 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
   appendNumber(s, static_cast<double>(page.commits));
   s += ",\"paused\":";
   s += page.window->paused() ? "true" : "false";
+  if (engine.scene()) {
+    for (const auto& o : engine.scene()->objects()) {
+      if (!o->compareTag("Player") || !o->activeInHierarchy()) continue;
+      const glm::vec3 at = o->position();
+      s += ",\"player\":[";
+      appendNumber(s, at.x);
+      s += ',';
+      appendNumber(s, at.y);
+      s += ',';
+      appendNumber(s, at.z);
+      s += ']';
+      break;
+    }
+  }
 
   const glm::vec2 display = canvasCssSize();
   s += ",\"display\":[";

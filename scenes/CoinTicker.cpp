@@ -26,7 +26,8 @@ void CoinTicker::Start() {
 
 void CoinTicker::Update() {
   const float dt = time().unscaledDeltaTime();
-  const long long money = prefs().getInt(key);
+  if (watch_.changed(prefs())) stored_ = prefs().getInt(key);
+  const long long money = stored_;
   if (money != last_) {
     if (money > last_) {
       gainText->setText("+" + std::to_string(money - last_));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SettingsStore.h"
 
 namespace platform {
 class GameObject;
@@ -37,6 +38,8 @@ class CoinTicker : public platform::Behaviour {
   long long from_ = 0;  ///< where the run to the money began
   float run_ = 0.0f;    ///< seconds into that run
   float gainLeft_ = 0.0f;
+  platform::ChangeWatch watch_;  ///< the money is read again only after a write
+  long long stored_ = 0;
 };
 
 }  // namespace scenes

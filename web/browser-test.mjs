@@ -148,6 +148,22 @@ async function main() {
         expect(!element(later, 'ConsentAcceptBtn'), 'the consent question is asked again');
         expect(page.problems.length === 0, page.problems.join('\n'));
       });
+      await check('a second tab is refused while the game runs in the first, and says why', async () => {
+        const second = await browser.newPage();
+        await second.start();
+        await second.open(url);
+        let note = '';
+        for (const until = Date.now() + kWaitMs; Date.now() < until && !/already open/.test(note);
+             await sleep(50))
+          note = await second.eval("(document.getElementById('note') || {}).textContent || ''");
+        expect(/already open in another tab/.test(note), `the second tab says '${note}'`);
+        const started = await second.eval("typeof Module !== 'undefined' && !!Module.calledRun");
+        expect(!started, 'the second tab started a game of its own');
+        await second.close();
+        const s = await page.state();
+        await page.waitFor('the first tab playing on', (t) => t.frames > s.frames + 10);
+        expect(page.problems.length === 0, page.problems.join('\n'));
+      });
     }
   } finally {
     await browser.close();
@@ -193,11 +209,13 @@ async function suite(page, url) {
     console.log(`     load to first frame ${firstFrameMs} ms; load to menu ${menuMs} ms ` +
                 `(of which the splash shows for its 4 s of game time)`);
     expect(element(s, 'PlayBtn'), 'no Play button on the menu');
-    await page.screenshot(join(shots, 'menu-1280x720.png'));
+    await page.screenshot(join(shots, 'consent-1280x720.png'));
   });
 
   await check('a tap answers the consent question, and the answer is saved', async () => {
     await tapThenPlay(page, 'ConsentAcceptBtn', 'the question closed', (s) => !element(s, 'ConsentAcceptBtn'));
+    await reach(page, 'PlayBtn');
+    await page.screenshot(join(shots, 'menu-1280x720.png'));
     await waitSaved(page);
     const audio = await page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
     expect(audio === 'running', `the sound is '${audio}' after the first touch`);
@@ -205,6 +223,24 @@ async function suite(page, url) {
 
   await check('a tap on Play opens the store', async () => {
     await tapThenPlay(page, 'PlayBtn', 'the store', (s) => s.scene === 2);
+  });
+
+  await check('a finger on the on-screen stick walks the player, and lifting it stops them', async () => {
+    const s = await reach(page, 'StoreBtn');  // the store is up and no ad covers it
+    const stick = element(s, 'jystick');
+    expect(stick && s.player, 'no stick or no player in the store');
+    const [x, y, w, h] = stick.rect;
+    const centre = { x: x + w / 2, y: y + h / 2 };
+    const from = s.player;
+    await page.finger('touchStart', centre);
+    await page.finger('touchMove', { x: centre.x, y: centre.y - 0.4 * h });  // forward
+    const walked = await page.waitFor('the player walking', (t) =>
+        Math.hypot(t.player[0] - from[0], t.player[2] - from[2]) > 1.0);
+    await page.finger('touchEnd');
+    const lifted = await page.waitFor('a few frames after lifting', (t) => t.frames > walked.frames + 5);
+    const rest = await page.waitFor('more frames', (t) => t.frames > lifted.frames + 20);
+    const drift = Math.hypot(rest.player[0] - lifted.player[0], rest.player[2] - lifted.player[2]);
+    expect(drift < 0.05, `the player went on ${drift.toFixed(2)} m after the finger lifted`);
   });
 
   await check('a tap on the order button opens the order panel', async () => {

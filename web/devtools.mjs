@@ -72,7 +72,7 @@ export class Browser {
   async newPage() {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    return new Page(this, sessionId);
+    return new Page(this, sessionId, targetId);
   }
 
   async close() {
@@ -95,9 +95,10 @@ export function sleep(ms) {
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.session = sessionId;
+    this.target = targetId;
     this.problems = [];  // console errors, uncaught exceptions, failed loads
     browser.listeners.push((m) => {
       if (m.sessionId !== sessionId) return;
@@ -114,6 +115,10 @@ export class Page {
 
   send(method, params) {
     return this.browser.send(method, params, this.session);
+  }
+
+  close() {
+    return this.browser.send('Target.closeTarget', { targetId: this.target });
   }
 
   async start() {
@@ -185,6 +190,11 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
     await sleep(kTapMs);
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  /// One finger: 'touchStart' and 'touchMove' at a CSS-pixel point, 'touchEnd' lifts it.
+  async finger(type, at) {
+    await this.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [at] : [] });
   }
 
   async screenshot(file) {

@@ -56,6 +56,10 @@ function minimartTakeLock(then) {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // Without this the browser may drop the site's storage when the disk runs
+  // low; it grants or refuses it silently (no prompt), and either way the game plays.
+  if (typeof navigator !== 'undefined' && navigator.storage && navigator.storage.persist)
+    navigator.storage.persist().catch(function () {});
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('minimart-progress');
