@@ -32,8 +32,8 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
         // A delivery on its way: up and to the side away from the aisles,
         // looking over the front wall, so the road where the van stops is in
         // view with the counter, the queue and the till display.
-        p.eye = at - fwd * 2.0f + kUp * 7.5f - right * 4.0f;
-        p.target = at + fwd * 6.0f + right * 5.0f;
+        p.eye = at - fwd * 4.0f + kUp * 9.5f - right * 4.0f;
+        p.target = at + fwd * 5.0f + right * 5.0f;
         return p;
       }
       // High and well back, so the counter, the queue and the nearest
