@@ -29,6 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "progress/Keys.h"
+#include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -121,6 +122,7 @@ EMSCRIPTEN_KEEPALIVE int minimart_open() {
     options.width = static_cast<int>(size.x);
     options.height = static_cast<int>(size.y);
     options.fpsCap = 0;  // the page's animation frames set the pace
+    options.wording = scenes::playerWording();
     std::string error;
     if (!page.window->open(options, &error)) {
       showFailure(("The game cannot draw here: " + error).c_str());
