@@ -10,7 +10,7 @@
 inline constexpr const char* kShaderPreamble = "#version 300 es\nprecision highp float;\n";
 /// The version line ImGui's renderer puts on its own shaders.
 inline constexpr const char* kImGuiShaderVersion = "#version 300 es";
-inline constexpr const char* kGlName = "OpenGL ES 3.0 (WebGL2)";
+inline constexpr const char* kGlName = "ES 3.0";
 #else
 // Linux's libGL (GLVND) exports every core function, so the prototypes are
 // enough; no loader is needed.
@@ -22,5 +22,5 @@ inline constexpr const char* kGlName = "OpenGL ES 3.0 (WebGL2)";
 
 inline constexpr const char* kShaderPreamble = "#version 330 core\n";
 inline constexpr const char* kImGuiShaderVersion = "#version 330";
-inline constexpr const char* kGlName = "OpenGL 3.3 core";
+inline constexpr const char* kGlName = "3.3 core";
 #endif

@@ -88,7 +88,7 @@ bool Painter::init(std::string* error) {
   if (!renderer_.init(error)) return false;
   hud_.loadFonts();
   if (!ImGui_ImplOpenGL3_Init(kImGuiShaderVersion)) {
-    if (error) *error = "ImGui's OpenGL 3 renderer did not start";
+    if (error) *error = "the window's screen drawing did not start";
     return false;
   }
   initialised_ = true;

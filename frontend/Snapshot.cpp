@@ -51,12 +51,14 @@ bool Snapshot::open(int width, int height, std::string* error) {
   s.window =
       SDL_CreateWindow("minimart snapshot", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!s.window) {
-    if (error) *error = std::string("cannot make a GL surface: ") + SDL_GetError();
+    if (error) *error = std::string("cannot make a drawing surface: ") + SDL_GetError();
     return false;
   }
   s.gl = SDL_GL_CreateContext(s.window);
   if (!s.gl) {
-    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
+    if (error)
+      *error = std::string("the graphics driver gave no version ") + kGlName +
+               " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.gl);

@@ -91,14 +91,16 @@ bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   }
   gl = SDL_GL_CreateContext(window);
   if (!gl) {
-    if (error) *error = std::string("no ") + kGlName + " context: " + SDL_GetError();
+    if (error)
+      *error = std::string("the graphics driver gave no version ") + kGlName +
+               " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window, gl);
   imgui = makeImGui();
   ImGui::SetCurrentContext(imgui);
   if (!ImGui_ImplSDL2_InitForOpenGL(window, gl)) {
-    if (error) *error = "ImGui's SDL backend did not start";
+    if (error) *error = "the window's input handling did not start";
     return false;
   }
   sdlBackend = true;

@@ -181,7 +181,7 @@ void checkHeader(const std::string& path) {
   ::close(fd);
   if (got == 0) notOurs(path, "the file is empty");
   if (got < 100 || std::memcmp(h, "SQLite format 3", 16) != 0)
-    notOurs(path, "it is not an SQLite database");
+    notOurs(path, "it is not a database file");
   const std::uint32_t appId = bigEndian(h + 68);
   const std::uint32_t version = bigEndian(h + 60);
   if (appId != static_cast<std::uint32_t>(kApplicationId)) {
