@@ -11,6 +11,7 @@
 
 #include "app/Invariants.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Ui.h"
 
 namespace app {
@@ -80,35 +81,6 @@ std::string trim(const std::string& s) {
   if (b == std::string::npos) return {};
   const auto e = s.find_last_not_of(kSpaces);
   return s.substr(b, e - b + 1);
-}
-
-std::string jsonEscape(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        o += "\\\"";
-        break;
-      case '\\':
-        o += "\\\\";
-        break;
-      case '\n':
-        o += "\\n";
-        break;
-      case '\t':
-        o += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          o += buf;
-        } else {
-          o += c;
-        }
-    }
-  }
-  return o;
 }
 
 /// Checks the arguments of one command; returns an empty string when fine.
@@ -407,13 +379,13 @@ std::string ScenarioRunner::dump() const {
   o.precision(3);
   const platform::Scene* sc = engine_.scene();
   o << "{\"scene\":" << (sc ? sc->number() : -1) << ",\"sceneName\":\""
-    << (sc ? jsonEscape(sc->name()) : "")
+    << (sc ? platform::jsonEscaped(sc->name()) : "")
     << "\",\"gameTime\":" << static_cast<double>(engine_.time().gameNowMicros()) / 1e6
     << ",\"realTime\":" << static_cast<double>(engine_.time().realNowMicros()) / 1e6
     << ",\"timeScale\":" << engine_.time().timeScale() << ",\"keys\":{";
   bool first = true;
   for (const auto& [k, val] : prefs_.entries()) {
-    o << (first ? "" : ",") << "\"" << jsonEscape(k) << "\":" << val;
+    o << (first ? "" : ",") << "\"" << platform::jsonEscaped(k) << "\":" << val;
     first = false;
   }
   o << "},\"objects\":[";
@@ -423,11 +395,11 @@ std::string ScenarioRunner::dump() const {
     if (!s) continue;
     for (const auto& obj : s->objects()) {
       const glm::vec3 p = obj->position();
-      o << (first ? "" : ",") << "{\"path\":\"" << jsonEscape(obj->path())
+      o << (first ? "" : ",") << "{\"path\":\"" << platform::jsonEscaped(obj->path())
         << "\",\"shown\":" << (obj->activeInHierarchy() ? "true" : "false") << ",\"position\":["
         << p.x << "," << p.y << "," << p.z << "]";
       if (auto* t = obj->getComponent<platform::Text>())
-        o << ",\"text\":\"" << jsonEscape(t->text) << "\"";
+        o << ",\"text\":\"" << platform::jsonEscaped(t->text) << "\"";
       o << "}";
       first = false;
     }

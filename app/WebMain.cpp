@@ -27,6 +27,7 @@
 #include "frontend/ScreenLayout.h"
 #include "frontend/Window.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Ui.h"
 #include "progress/Keys.h"
 #include "scenes/PlayerWords.h"
@@ -61,32 +62,6 @@ glm::vec2 canvasCssSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(kCanvas, &w, &h);
   return glm::vec2(static_cast<float>(w), static_cast<float>(h));
-}
-
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (const char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
 }
 
 void appendNumber(std::string& out, double v) {
@@ -166,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
   s += "true,\"scene\":";
   appendNumber(s, engine.scene() ? engine.scene()->number() : -1);
   s += ",\"sceneName\":";
-  appendJsonString(s, engine.scene() ? engine.scene()->name() : std::string());
+  platform::appendJsonString(s, engine.scene() ? engine.scene()->name() : std::string());
   s += ",\"frames\":";
   appendNumber(s, static_cast<double>(page.frames));
   s += ",\"gameTime\":";
@@ -209,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
     const frontend::UiElement& e = page.ui[p.element];
     s += first ? "{\"name\":" : ",{\"name\":";
     first = false;
-    appendJsonString(s, e.object->name());
+    platform::appendJsonString(s, e.object->name());
     s += ",\"rect\":[";
     appendNumber(s, p.min.x);
     s += ',';
@@ -229,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
     }
     if (e.text || e.button) {
       s += ",\"text\":";
-      appendJsonString(s, e.text ? e.text->text : e.button->label);
+      platform::appendJsonString(s, e.text ? e.text->text : e.button->label);
     }
     s += '}';
   }

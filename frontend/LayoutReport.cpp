@@ -4,28 +4,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/Json.h"
+
 namespace frontend {
 
 namespace {
-
-void quoted(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-}
 
 void number(std::string& out, float v) {
   char buf[32];
@@ -56,16 +39,16 @@ std::string layoutJson(const LayoutReport& report) {
     if (!first) out += ',';
     first = false;
     out += "{\"name\":";
-    quoted(out, e.name);
+    platform::appendJsonString(out, e.name);
     out += ",\"path\":";
-    quoted(out, e.path);
+    platform::appendJsonString(out, e.path);
     out += ",\"rect\":";
     rect(out, e.rect);
     out += ",\"order\":" + std::to_string(e.order);
     out += std::string(",\"clickable\":") + (e.clickable ? "true" : "false");
     out += std::string(",\"modal\":") + (e.modal ? "true" : "false");
     out += ",\"text\":";
-    quoted(out, e.text);
+    platform::appendJsonString(out, e.text);
     out += ",\"textRect\":";
     rect(out, e.textRect);
     out += ",\"textColor\":";
