@@ -109,6 +109,12 @@ glm::vec3 lookDirection(glm::vec3 facing, glm::vec3 right, Angles a) {
   return glm::normalize(std::cos(pitch) * level - std::sin(pitch) * kUp);
 }
 
+constexpr float kSteepest = 60.0f;
+/// Room left over in the height goes above the work, where the far side of
+/// the store and the road show, rather than to empty floor below it.
+constexpr float kLow = 0.85f;
+constexpr float kMostTurned = 55.0f;
+
 struct TillView {
   glm::vec3 eye, look;
 };
@@ -117,6 +123,8 @@ struct TillView {
 /// the directions near the ones this window's shape prefers, the one whose
 /// fitted eye stands closest to the work (so the work is drawn largest),
 /// with the sight line to the road over the front wall when it matters.
+/// Never steeper than kSteepest nor turned past kMostTurned, where the
+/// cashier would be seen from overhead and the till display edge-on.
 TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3 right,
                    glm::vec3 at, float aspect, bool road) {
   const Angles preferred = tillAngles(aspect, road);
@@ -134,8 +142,9 @@ TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3
   for (float dYaw = -20.0f; dYaw <= 20.0f; dYaw += 4.0f) {
     for (float dPitch = -10.0f; dPitch <= 16.0f; dPitch += 2.0f) {
       const Angles a{preferred.yaw + dYaw, preferred.pitch + dPitch};
+      if (a.pitch > kSteepest || a.yaw > kMostTurned) continue;
       const glm::vec3 look = lookDirection(fwd, right, a);
-      const glm::vec3 eye = fitEye(points, look, aspect);
+      const glm::vec3 eye = fitEye(points, look, aspect, kLow);
       if (road && !overTheWall(eye)) continue;
       // Nearer is better; straying from the preferred angles costs a little,
       // so the view keeps its composition when the gain is small.
@@ -146,8 +155,8 @@ TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3
   }
   if (bestCost == std::numeric_limits<float>::max()) {
     // Nothing clears the wall from near the preferred angles: look down steeply.
-    best.look = lookDirection(fwd, right, {preferred.yaw, 70.0f});
-    best.eye = fitEye(points, best.look, aspect);
+    best.look = lookDirection(fwd, right, {preferred.yaw, kSteepest});
+    best.eye = fitEye(points, best.look, aspect, kLow);
   }
   return best;
 }
@@ -200,7 +209,7 @@ ViewBox roadViewBox(float aspect) {
   return b;
 }
 
-glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect) {
+glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect, float low) {
   if (points.empty()) return -forward;
   const float ty = std::tan(0.5f * fieldOfViewY(aspect));
   const float tx = ty * std::max(aspect, 0.01f);
@@ -247,7 +256,9 @@ glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float a
     (ranges(mid, across, upward) ? back : front) = mid;
   }
   ranges(back, across, upward);
-  return 0.5f * (across.lo + across.hi) * r + 0.5f * (upward.lo + upward.hi) * u + back * f;
+  // A higher eye puts the points lower on the screen.
+  const float up = glm::mix(upward.lo, upward.hi, std::clamp(low, 0.0f, 1.0f));
+  return 0.5f * (across.lo + across.hi) * r + up * u + back * f;
 }
 
 CameraPose desiredPose(const DrawList& scene, float aspect) {
@@ -282,7 +293,7 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
       const ViewBox work = workViewBox(aspect);
       for (std::size_t i = 0; i < kWalk.size(); ++i)
         points[i] = {kWalk[i].right * right + kWalk[i].up * kUp + kWalk[i].ahead * fwd, work};
-      glm::vec3 offset = fitEye(points, look, aspect);
+      glm::vec3 offset = fitEye(points, look, aspect, kLow);
       const float along = glm::dot(-offset, look);
       if (along < kWalkNearest) offset -= look * (kWalkNearest - along);
       p.eye = at + offset;

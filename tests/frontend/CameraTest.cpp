@@ -151,26 +151,31 @@ TEST(Camera, TheEyeFittedToPointsShowsEachInsideItsBoxAndNoCloser) {
       {{0, 0, 0}, box}, {{4, 1, 2}, box}, {{-3, 2, 5}, box}, {{1, -1, 9}, box}};
   for (const float aspect : {16.0f / 9.0f, 4.0f / 3.0f, 390.0f / 844.0f}) {
     SCOPED_TRACE(aspect);
-    for (const glm::vec3 look : {glm::vec3(0, -0.6f, 0.8f), glm::vec3(0.5f, -0.5f, 0.7071f)}) {
-      const glm::vec3 eye = frontend::fitEye(points, look, aspect);
-      const glm::mat4 m =
-          glm::perspectiveLH_NO(frontend::fieldOfViewY(aspect), aspect, 0.1f, 250.0f) *
-          glm::lookAtLH(eye, eye + look, glm::vec3(0, 1, 0));
-      // Inside, and touching the box on at least one side (a step closer would lose a point).
-      float tightest = 1.0f;
-      for (const auto& p : points) {
-        const glm::vec4 clip = m * glm::vec4(p.at, 1.0f);
-        ASSERT_GT(clip.w, 0.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        EXPECT_GE(ndc.x, box.lo.x - 1e-3f);
-        EXPECT_LE(ndc.x, box.hi.x + 1e-3f);
-        EXPECT_GE(ndc.y, box.lo.y - 1e-3f);
-        EXPECT_LE(ndc.y, box.hi.y + 1e-3f);
-        tightest = std::min(
-            {tightest, ndc.x - box.lo.x, box.hi.x - ndc.x, ndc.y - box.lo.y, box.hi.y - ndc.y});
+    for (const glm::vec3 look : {glm::vec3(0, -0.6f, 0.8f), glm::vec3(0.5f, -0.5f, 0.7071f)})
+      for (const float low : {0.5f, 1.0f}) {
+        const glm::vec3 eye = frontend::fitEye(points, look, aspect, low);
+        const glm::mat4 m =
+            glm::perspectiveLH_NO(frontend::fieldOfViewY(aspect), aspect, 0.1f, 250.0f) *
+            glm::lookAtLH(eye, eye + look, glm::vec3(0, 1, 0));
+        // Inside, and touching the box on at least one side (a step closer would lose a point).
+        float tightest = 1.0f, lowest = 1.0f;
+        for (const auto& p : points) {
+          const glm::vec4 clip = m * glm::vec4(p.at, 1.0f);
+          ASSERT_GT(clip.w, 0.0f);
+          const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+          EXPECT_GE(ndc.x, box.lo.x - 1e-3f);
+          EXPECT_LE(ndc.x, box.hi.x + 1e-3f);
+          EXPECT_GE(ndc.y, box.lo.y - 1e-3f);
+          EXPECT_LE(ndc.y, box.hi.y + 1e-3f);
+          tightest = std::min(
+              {tightest, ndc.x - box.lo.x, box.hi.x - ndc.x, ndc.y - box.lo.y, box.hi.y - ndc.y});
+          lowest = std::min(lowest, ndc.y - box.lo.y);
+        }
+        EXPECT_LT(tightest, 0.01f);
+        if (low == 1.0f) {
+          EXPECT_LT(lowest, 0.01f);  // set down on the floor of its box
+        }
       }
-      EXPECT_LT(tightest, 0.01f);
-    }
   }
 }
 
