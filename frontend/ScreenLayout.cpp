@@ -16,6 +16,8 @@ constexpr float kFitHeight = platform::kReferenceHeight;
 constexpr float kMostInset = 0.25f;
 /// An edge-keeping element at least this share of the window's width wide is a banner.
 constexpr float kBannerShare = 0.6f;
+/// An element over more than this share of the window is a backdrop, not in a notice's way.
+constexpr float kBackdropShare = 0.3f;
 
 struct Box {
   glm::vec2 min{0.0f}, max{0.0f};
@@ -123,46 +125,78 @@ platform::Layer bandOf(const std::vector<UiElement>& ui, std::size_t i) {
   return platform::Layer::Hud;
 }
 
-bool controls(const UiElement& e) {
-  return (e.button && e.button->interactable) || e.slider || e.joystick;
+bool shows(const UiElement& e) {
+  return (e.image && e.image->colour.a > 0.01f) || e.button || e.slider || e.joystick ||
+         (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
 }
 
-/// Stacks the notices that hang from the screen itself in the notice strip:
-/// centred, the one shown first at the bottom, each later one above the last.
-/// While no modal panel is up, a notice keeps above every HUD control in the
-/// lower half of the screen that it would otherwise cover; with one up, the
-/// HUD takes no clicks and the strip starts at the bottom edge. Their
-/// children move with them.
-void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float bottomInset,
-                  bool modalUp, std::vector<Box>& boxes) {
+bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
+  return a.min.x < max.x && a.max.x > min.x && a.min.y < max.y && a.max.y > min.y;
+}
+
+/// Places the notices that hang from the screen itself in the notice strip,
+/// centred, in the order they were shown; their children move with them.
+///
+/// While the player has the store in front of them, each notice takes the
+/// highest place below the top bar where it covers nothing the player reads
+/// or presses: no HUD plate (the hint, the paid stamp), no control, no open
+/// panel and no notice placed before it; so they stack downwards under the
+/// hint, over the far side of the view. While a modal panel is up, the HUD
+/// beneath it is blocked and dimmed anyway: the notices stack upwards from
+/// the bottom edge, in the slot the panels leave free.
+void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float topInset,
+                  float bottomInset, bool modalUp, std::vector<Box>& boxes) {
   const float s = uiScale(display);
   const float gap = platform::kNoticeGap * s;
   std::vector<std::size_t> notices, obstacles;
   for (std::size_t i = 0; i < ui.size(); ++i) {
-    if (boxes[i].topLevel && !boxes[i].screen && inBand(ui[i], platform::Layer::Notice))
+    const Box& b = boxes[i];
+    if (b.topLevel && !b.screen && inBand(ui[i], platform::Layer::Notice)) {
       notices.push_back(i);
-    else if (!modalUp && controls(ui[i]) && boxes[i].min.y > 0.5f * display.y &&
-             bandOf(ui, i) == platform::Layer::Hud)
+      continue;
+    }
+    const platform::Layer band = bandOf(ui, i);
+    const glm::vec2 size = b.max - b.min;
+    const bool backdrop = b.screen || size.x * size.y > kBackdropShare * display.x * display.y;
+    if (!modalUp && !backdrop && shows(ui[i]) &&
+        (band == platform::Layer::Hud || band == platform::Layer::Panel))
       obstacles.push_back(i);
   }
   if (notices.empty()) return;
   std::stable_sort(notices.begin(), notices.end(), [&](std::size_t a, std::size_t b) {
     return ui[a].layer->shownAt() < ui[b].layer->shownAt();
   });
-  float bottom = display.y - bottomInset - gap;
+  const float top = topInset + platform::kTopBarHeight * s;
+  const float lowest = display.y - bottomInset - gap;
+  float bottom = lowest;  // the stack upwards
   std::vector<glm::vec2> shift(ui.size(), glm::vec2(0.0f));
   std::vector<bool> stacked(ui.size(), false);
+  std::vector<Box> placed;  // the notices placed so far are in the way of the later ones
   for (std::size_t i : notices) {
     const Box& b = boxes[i];
     const glm::vec2 size = b.max - b.min;
-    const float left = 0.5f * (display.x - size.x), right = left + size.x;
-    for (std::size_t o : obstacles)
-      if (boxes[o].min.x < right && boxes[o].max.x > left)
-        bottom = std::min(bottom, boxes[o].min.y - gap);
-    const glm::vec2 min(left, std::max(0.0f, bottom - size.y));
+    glm::vec2 min(0.5f * (display.x - size.x), top);
+    if (modalUp) {
+      min.y = std::max(0.0f, bottom - size.y);
+      bottom = min.y - gap;
+    } else {
+      // Down past whatever is in the way, until nothing is.
+      auto pastIt = [&](const Box& o) {
+        if (overlaps(o, min, min + size)) min.y = o.max.y + gap;
+      };
+      for (float before = -1.0f; min.y != before && min.y + size.y <= lowest;) {
+        before = min.y;
+        for (std::size_t o : obstacles) pastIt(boxes[o]);
+        for (const Box& o : placed) pastIt(o);
+      }
+      min.y = std::min(min.y, std::max(top, lowest - size.y));
+    }
     shift[i] = min - b.min;
     stacked[i] = true;
-    bottom = min.y - gap;
+    Box moved = b;
+    moved.min += shift[i];
+    moved.max += shift[i];
+    placed.push_back(moved);
   }
   for (std::size_t i = 0; i < ui.size(); ++i) {
     if (!stacked[i] && ui[i].parent >= 0) shift[i] = shift[static_cast<std::size_t>(ui[i].parent)];
@@ -234,7 +268,7 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
   out.bottomInset = bottom;
   const bool modalUp = std::any_of(ui.begin(), ui.end(),
                                    [](const UiElement& e) { return e.layer && e.layer->modal; });
-  stackNotices(ui, display, bottom, modalUp, boxes);
+  stackNotices(ui, display, top, bottom, modalUp, boxes);
 
   // The band of each element: its own, or the nearest one above it.
   struct Key {

@@ -9,8 +9,9 @@
 // fit and kept inside the window; a banner that keeps its edge clear moves
 // the others out from under it. A rect as large as its parent stretches over
 // the parent (backdrops, canvases). Panels open between the HUD's top bar and
-// the notice strip; notices on the screen itself stack in that strip at the
-// bottom centre, clear of each other and of the HUD's controls.
+// the notice slot at the bottom edge; notices on the screen itself are placed
+// by the plan, clear of each other, the HUD's plates and controls and open
+// panels (see stackNotices).
 //
 // Order: the always-there controls first, then banners, opened panels,
 // notices and overlays (platform::Layer); within a band the element shown

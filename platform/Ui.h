@@ -121,9 +121,10 @@ enum class Layer : std::uint8_t {
 
 // The screen's standing regions, in reference pixels. The HUD's top bar
 // (money, home, restart) keeps to the top kTopBarHeight of the screen; panels
-// open below it, above the notice strip's first slot at the bottom edge.
-// Notices on the screen itself stack upwards in that strip at the bottom
-// centre, each above any HUD control beneath it while the HUD takes clicks.
+// open below it, above the notice strip's slot at the bottom edge. Notices on
+// the screen itself are placed in the strip by the layout, not by their rect:
+// under the top bar below whatever HUD plate or control is in the way while
+// the player plays, and in the bottom slot while a modal panel is up.
 constexpr float kTopBarHeight = 64.0f;
 constexpr float kNoticeSlotHeight = 60.0f;  ///< the tallest notice that fits the strip's slot
 constexpr float kNoticeGap = 8.0f;          ///< between stacked notices, and around the strip

@@ -298,7 +298,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   glm::vec2 a, as, b, bs;
   ASSERT_TRUE(rectOf("TruckNotificationBanana", a, as));
   ASSERT_TRUE(rectOf("StoreNotifications", b, bs));
-  EXPECT_LE(b.y + bs.y, a.y) << "the later notice stacks above the earlier one";
+  EXPECT_LE(b.y + bs.y, a.y) << "over a panel, the later notice stacks above the earlier one";
   ASSERT_TRUE(clickDrawn("StoreNotificationsClose"));
   e().step(kFrame);
   EXPECT_FALSE(shown("StoreNotifications"));

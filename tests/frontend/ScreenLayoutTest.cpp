@@ -229,7 +229,8 @@ const ShapeCase kShapes[] = {{"Landscape", {1280, 720}},
 TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) {
   TestGame g;
   g.build(buildScreen);
-  // Shown one after another: the first shown sits lowest, the others above it.
+  // Shown one after another: over the HUD they stack downwards under the
+  // hint, over a modal panel upwards from the bottom edge.
   for (const char* name : {"Delivery", "Notice", "Refused"}) g.get(name).setActive(true);
   Screen sc;
   for (const ShapeCase& shape : kShapes) {
@@ -246,7 +247,11 @@ TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) 
         EXPECT_LE(n.max.y, shape.display.y) << notices[i];
         EXPECT_TRUE(apart(n, sc.placed("Hint"))) << notices[i] << " over the hint";
         if (i > 0) {
-          EXPECT_LE(n.max.y, sc.placed(notices[i - 1]).min.y) << notices[i] << " not above";
+          const auto& before = sc.placed(notices[i - 1]);
+          if (modal)
+            EXPECT_LE(n.max.y, before.min.y) << notices[i] << " not above " << notices[i - 1];
+          else
+            EXPECT_GE(n.min.y, before.max.y) << notices[i] << " not below " << notices[i - 1];
         }
         if (!modal) {
           // Over the HUD: every notice keeps clear of the controls the player can press.
@@ -265,13 +270,13 @@ TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) 
       }
     }
   }
-  // A notice that goes lets the ones above it down.
+  // A notice that goes lets the ones after it move up into its place.
   g.get("Order").setActive(false);
   sc.read(g);
   const float refusedTop = sc.placed("Refused").min.y;
   g.get("Delivery").setActive(false);
   sc.read(g);
-  EXPECT_GT(sc.placed("Refused").min.y, refusedTop);
+  EXPECT_LT(sc.placed("Refused").min.y, refusedTop);
 }
 
 TEST(ScreenPlan, ABannerIsBeneathEveryOpenedPanelWhicheverCameFirst) {
