@@ -121,11 +121,10 @@ void DrawList::hideOccludedLabels(glm::vec3 eye) {
   labels.erase(std::remove_if(labels.begin(), labels.end(),
                               [&](const WorldLabel& l) { return hidden(l.position, 0.35f); }),
                labels.end());
-  tables.erase(std::remove_if(tables.begin(), tables.end(),
-                              [&](const WorldTable& t) {
-                                return hidden(t.position, t.reach + 0.35f);
-                              }),
-               tables.end());
+  tables.erase(
+      std::remove_if(tables.begin(), tables.end(),
+                     [&](const WorldTable& t) { return hidden(t.position, t.reach + 0.35f); }),
+      tables.end());
 }
 
 void DrawList::grow(glm::vec3 p) {

@@ -14,7 +14,7 @@
 namespace platform {
 class GameObject;
 class WorldBoard;
-}
+}  // namespace platform
 
 namespace frontend {
 

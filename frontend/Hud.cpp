@@ -29,7 +29,7 @@ constexpr float kTablePad = 0.6f;
 constexpr float kTableRow = 1.35f;
 constexpr float kTableTitleRow = 1.6f;
 constexpr float kTableColumnGap = 1.5f;
-constexpr float kTableMargin = 4.0f;  ///< px a table keeps from the window's edges
+constexpr float kTableMargin = 4.0f;   ///< px a table keeps from the window's edges
 constexpr int kTableSearchSteps = 20;  ///< grid steps tried each way around the board
 
 ImU32 colour(glm::vec4 c) {
@@ -470,9 +470,8 @@ const std::vector<glm::vec2>& searchOffsets() {
     for (int y = -kTableSearchSteps; y <= kTableSearchSteps; ++y)
       for (int x = -kTableSearchSteps; x <= kTableSearchSteps; ++x)
         v.emplace_back(static_cast<float>(x), static_cast<float>(y));
-    std::stable_sort(v.begin(), v.end(), [](glm::vec2 a, glm::vec2 b) {
-      return glm::dot(a, a) < glm::dot(b, b);
-    });
+    std::stable_sort(v.begin(), v.end(),
+                     [](glm::vec2 a, glm::vec2 b) { return glm::dot(a, a) < glm::dot(b, b); });
     return v;
   }();
   return offsets;
@@ -500,8 +499,8 @@ void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& fram
         break;
       }
     if (!in) return;
-    const float step = at.y < 0.5f * (in->y + in->w) ? in->y - kPlateGap - hi.y
-                                                      : in->w + kPlateGap - lo.y;
+    const float step =
+        at.y < 0.5f * (in->y + in->w) ? in->y - kPlateGap - hi.y : in->w + kPlateGap - lo.y;
     if (std::abs(step) > 2.0f * half.y) return;
     at.y += step;
     if (!plateFits(at - half, at + half, frame.display)) return;
@@ -541,7 +540,8 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   // One size for the whole table: the board's own, a little smaller when it
   // is far, never below what reads at a glance; smaller only if the window
   // is too short to hold the rows at that size.
-  float size = std::max(kTableTextPixels, wanted * scale * std::clamp(8.0f / seen.depth, 0.7f, 1.0f));
+  float size =
+      std::max(kTableTextPixels, wanted * scale * std::clamp(8.0f / seen.depth, 0.7f, 1.0f));
   const bool titled = !cells_[0].empty();
   const auto heightAt = [&](float sz) {
     return sz * (2.0f * kTablePad + (titled ? kTableTitleRow : 0.0f) +
@@ -551,10 +551,10 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   if (heightAt(size) > room) size = std::max(kSmallestTextPixels, size * room / heightAt(size));
   float captionWidth = 0.0f, valueWidth = 0.0f;
   for (std::size_t i = 0; i < rows; ++i) {
-    captionWidth = std::max(
-        captionWidth, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[1 + 2 * i].c_str()).x);
-    valueWidth = std::max(
-        valueWidth, font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[2 + 2 * i].c_str()).x);
+    captionWidth = std::max(captionWidth,
+                            font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[1 + 2 * i].c_str()).x);
+    valueWidth = std::max(valueWidth,
+                          font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[2 + 2 * i].c_str()).x);
   }
   const float titleWidth =
       titled ? font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[0].c_str()).x : 0.0f;
@@ -594,8 +594,9 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   }
   dl.AddRectFilled(iv(lo), iv(hi), plate, 0.35f * size);
   labelPlates_.push_back(glm::vec4(lo, hi));
-  if (report) reportText(*report, t.object, {lo.x, lo.y, extent.x, extent.y}, cells_[0],
-                         {0, 0, 0, 0}, glm::vec4(1.0f));
+  if (report)
+    reportText(*report, t.object, {lo.x, lo.y, extent.x, extent.y}, cells_[0], {0, 0, 0, 0},
+               glm::vec4(1.0f));
   float y = lo.y + pad;
   if (titled) {
     const glm::vec2 at = glm::round(glm::vec2(0.5f * (lo.x + hi.x - titleWidth), y));

@@ -131,8 +131,7 @@ void collectScene(const platform::Scene& scene, float time, DrawList& out) {
           return true;
     return false;
   };
-  out.labels.erase(std::remove_if(out.labels.begin(), out.labels.end(), onBoard),
-                   out.labels.end());
+  out.labels.erase(std::remove_if(out.labels.begin(), out.labels.end(), onBoard), out.labels.end());
 }
 
 void collectUi(const platform::Scene& scene, std::vector<UiElement>& out) {

@@ -219,8 +219,8 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   const char* startsAs[] = {"--", "--", "0"};
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 row(0, kRow * static_cast<float>(1 - i), 0);
-    WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption",
-                                         &screen, captionAt + row, captions[i], 16.0f);
+    WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
+                                         captionAt + row, captions[i], 16.0f);
     caption.colour = kit::kHighlight;
     WorldText& value = kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i]);
     *values[i] = &value;
@@ -252,9 +252,9 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   }};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const float y = 1.05f - 0.2f * static_cast<float>(i);
-    WorldText& name = kit::worldLabel(s, std::string(rows[i].name) + "Name", &board,
-                                      {0.25f, y, -0.1f}, std::string(displayName(rows[i].kind)),
-                                      14.0f);
+    WorldText& name =
+        kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
+                        std::string(displayName(rows[i].kind)), 14.0f);
     WorldText& price = kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
     prices.*rows[i].field = &price;
     table.rows.push_back({&name, &price});

@@ -169,9 +169,9 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
         {{"TillItemCaption", "pname"}, {"TillPriceCaption", "price"}, {"TillBillCaption", "total"}},
         14.0);
     std::vector<std::pair<std::string, std::string>> prices;
-    for (const char* row : {"BananaAvl", "CreamAvl", "RedApAvl", "CakeAvl", "AnanasAvl",
-                            "BurgerAvl", "OrangAvl", "LemonAvl", "DonutAvl", "GreenAplAvl",
-                            "totalbill"})
+    for (const char* row :
+         {"BananaAvl", "CreamAvl", "RedApAvl", "CakeAvl", "AnanasAvl", "BurgerAvl", "OrangAvl",
+          "LemonAvl", "DonutAvl", "GreenAplAvl", "totalbill"})
       prices.emplace_back(std::string(row) + "Name", row);
     for (std::string& p : testing_support::tableProblems(f, "PriceDisplay", prices, 14.0))
       out.push_back(std::move(p));
@@ -366,9 +366,12 @@ TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
 }
 
 TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape) {
-  playUntil([&] { return e().scene()->number() == scenes::kStore && shown("HomeBtn") &&
-                         !shown("HouseAd") && !shown("LoadingPnl"); },
-            120);
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
   ASSERT_TRUE(e().find("PriceBtn")->getComponent<Button>()->click());
   e().step(kFrame);
   ASSERT_TRUE(shown("PriceBoard"));

@@ -65,7 +65,9 @@ TEST(LayoutChecks, TextsDrawnOverEachOtherAreAProblemUnlessSomethingSolidHidesTh
        {element("Sign", 100, 100, 80, 20, "Red apple: 10"),
         element("Badge", 160, 108, 20, 20, "6")},
        1},
-      {"side by side with a gap", {element("A", 100, 100, 60, 20, "A"), element("B", 170, 100, 60, 20, "B")}, 0},
+      {"side by side with a gap",
+       {element("A", 100, 100, 60, 20, "A"), element("B", 170, 100, 60, 20, "B")},
+       0},
       {"touching by less than a pixel",
        {element("A", 100, 100, 60, 20, "A"), element("B", 157.5, 100, 60, 20, "B")},
        0},
@@ -91,11 +93,12 @@ TEST(LayoutChecks, TextsDrawnOverEachOtherAreAProblemUnlessSomethingSolidHidesTh
 TEST(LayoutChecks, ABoardReadsAsATableOnlyWithItsRowsInLineInOrderAndOnItsPlate) {
   const std::vector<std::pair<std::string, std::string>> rows = {{"AName", "A"}, {"BName", "B"}};
   auto board = [](double bValueY, double bCaptionWidth, double textHeight) {
-    std::vector<LayoutElement> e = {element("Board", 10, 10, 200, 80, "Prices", 50),
-                                    element("Board/AName", 20, 30, 120, 20, "Apple", 50),
-                                    element("Board/A", 160, 30, 40, 20, "9", 10),
-                                    element("Board/BName", 20, 55, 120, 20, "Banana", bCaptionWidth),
-                                    element("Board/B", 160, bValueY, 40, 20, "12", 20)};
+    std::vector<LayoutElement> e = {
+        element("Board", 10, 10, 200, 80, "Prices", 50),
+        element("Board/AName", 20, 30, 120, 20, "Apple", 50),
+        element("Board/A", 160, 30, 40, 20, "9", 10),
+        element("Board/BName", 20, 55, 120, 20, "Banana", bCaptionWidth),
+        element("Board/B", 160, bValueY, 40, 20, "12", 20)};
     for (auto& el : e) el.textRect[3] = textHeight;
     return layoutOf(e);
   };
@@ -106,7 +109,8 @@ TEST(LayoutChecks, ABoardReadsAsATableOnlyWithItsRowsInLineInOrderAndOnItsPlate)
       << "a caption running into its value";
   EXPECT_FALSE(testing_support::tableProblems(board(55, 60, 12), "Board", rows, 14).empty())
       << "rows too small to read";
-  EXPECT_FALSE(testing_support::tableProblems(board(55, 60, 16), "Board", {{"BName", "B"}, {"AName", "A"}}, 14)
+  EXPECT_FALSE(testing_support::tableProblems(board(55, 60, 16), "Board",
+                                              {{"BName", "B"}, {"AName", "A"}}, 14)
                    .empty())
       << "rows out of order";
   EXPECT_FALSE(testing_support::tableProblems(board(85, 60, 16), "Board", rows, 14).empty())
