@@ -66,6 +66,20 @@ constexpr std::array<Local, 4> kRoad{{
     {10.0f, 0.0f, 13.0f},
     {14.0f, 2.2f, 13.0f},
 }};
+// While walking: the cashier, and the way ahead of it (6 to 8 m on, 4 m to
+// each side), which shows above its head rather than behind it.
+constexpr std::array<Local, 7> kWalk{{
+    {-0.35f, 0.0f, 0.0f},
+    {0.35f, 0.0f, 0.0f},
+    {0.0f, 1.8f, 0.0f},
+    {-4.0f, 0.0f, 6.0f},
+    {4.0f, 0.0f, 6.0f},
+    {-4.0f, 1.5f, 8.0f},
+    {4.0f, 1.5f, 8.0f},
+}};
+/// No nearer than this to the walking cashier, so it never fills the view.
+constexpr float kWalkNearest = 9.0f;
+
 /// The front wall the road is seen over: how far ahead of the till, how high.
 constexpr float kFrontWallAhead = 5.5f;
 constexpr float kFrontWallHeight = 3.2f;
@@ -95,6 +109,12 @@ glm::vec3 lookDirection(glm::vec3 facing, glm::vec3 right, Angles a) {
   return glm::normalize(std::cos(pitch) * level - std::sin(pitch) * kUp);
 }
 
+constexpr float kSteepest = 60.0f;
+/// Room left over in the height goes above the work, where the far side of
+/// the store and the road show, rather than to empty floor below it.
+constexpr float kLow = 0.85f;
+constexpr float kMostTurned = 55.0f;
+
 struct TillView {
   glm::vec3 eye, look;
 };
@@ -103,6 +123,8 @@ struct TillView {
 /// the directions near the ones this window's shape prefers, the one whose
 /// fitted eye stands closest to the work (so the work is drawn largest),
 /// with the sight line to the road over the front wall when it matters.
+/// Never steeper than kSteepest nor turned past kMostTurned, where the
+/// cashier would be seen from overhead and the till display edge-on.
 TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3 right,
                    glm::vec3 at, float aspect, bool road) {
   const Angles preferred = tillAngles(aspect, road);
@@ -117,11 +139,12 @@ TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3
   };
   TillView best{};
   float bestCost = std::numeric_limits<float>::max();
-  for (float dYaw = -16.0f; dYaw <= 16.0f; dYaw += 4.0f) {
-    for (float dPitch = -8.0f; dPitch <= 14.0f; dPitch += 2.0f) {
+  for (float dYaw = -20.0f; dYaw <= 20.0f; dYaw += 4.0f) {
+    for (float dPitch = -10.0f; dPitch <= 16.0f; dPitch += 2.0f) {
       const Angles a{preferred.yaw + dYaw, preferred.pitch + dPitch};
+      if (a.pitch > kSteepest || a.yaw > kMostTurned) continue;
       const glm::vec3 look = lookDirection(fwd, right, a);
-      const glm::vec3 eye = fitEye(points, look, aspect);
+      const glm::vec3 eye = fitEye(points, look, aspect, kLow);
       if (road && !overTheWall(eye)) continue;
       // Nearer is better; straying from the preferred angles costs a little,
       // so the view keeps its composition when the gain is small.
@@ -132,8 +155,8 @@ TillView frameTill(std::span<const FramedPoint> points, glm::vec3 fwd, glm::vec3
   }
   if (bestCost == std::numeric_limits<float>::max()) {
     // Nothing clears the wall from near the preferred angles: look down steeply.
-    best.look = lookDirection(fwd, right, {preferred.yaw, 70.0f});
-    best.eye = fitEye(points, best.look, aspect);
+    best.look = lookDirection(fwd, right, {preferred.yaw, kSteepest});
+    best.eye = fitEye(points, best.look, aspect, kLow);
   }
   return best;
 }
@@ -186,7 +209,7 @@ ViewBox roadViewBox(float aspect) {
   return b;
 }
 
-glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect) {
+glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect, float low) {
   if (points.empty()) return -forward;
   const float ty = std::tan(0.5f * fieldOfViewY(aspect));
   const float tx = ty * std::max(aspect, 0.01f);
@@ -233,11 +256,12 @@ glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float a
     (ranges(mid, across, upward) ? back : front) = mid;
   }
   ranges(back, across, upward);
-  return 0.5f * (across.lo + across.hi) * r + 0.5f * (upward.lo + upward.hi) * u + back * f;
+  // A higher eye puts the points lower on the screen.
+  const float up = glm::mix(upward.lo, upward.hi, std::clamp(low, 0.0f, 1.0f));
+  return 0.5f * (across.lo + across.hi) * r + up * u + back * f;
 }
 
 CameraPose desiredPose(const DrawList& scene, float aspect) {
-  const bool upright = aspect < 1.0f;
   CameraPose p;
   if (scene.player) {
     const glm::vec3 at = scene.player->position();
@@ -260,9 +284,20 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
       p.eye = v.eye;
       p.target = v.eye + v.look * glm::length(at - v.eye);
     } else {
-      // Behind and above, fixed to the world so the stick's forward stays screen-forward.
-      p.eye = at + glm::vec3(0.0f, upright ? 9.0f : 6.5f, -7.5f);
-      p.target = at + glm::vec3(0.0f, 0.6f, upright ? 3.5f : 2.5f);
+      // Behind and above, fixed to the world so the stick's forward stays
+      // screen-forward; steeper in an upright window, which has height to spare.
+      const float pitch = glm::radians(glm::mix(50.0f, 38.0f, smooth01(aspect, 0.55f, 1.78f)));
+      const glm::vec3 fwd(0.0f, 0.0f, 1.0f), right(1.0f, 0.0f, 0.0f);
+      const glm::vec3 look = glm::normalize(std::cos(pitch) * fwd - std::sin(pitch) * kUp);
+      std::array<FramedPoint, kWalk.size()> points;
+      const ViewBox work = workViewBox(aspect);
+      for (std::size_t i = 0; i < kWalk.size(); ++i)
+        points[i] = {kWalk[i].right * right + kWalk[i].up * kUp + kWalk[i].ahead * fwd, work};
+      glm::vec3 offset = fitEye(points, look, aspect, kLow);
+      const float along = glm::dot(-offset, look);
+      if (along < kWalkNearest) offset -= look * (kWalkNearest - along);
+      p.eye = at + offset;
+      p.target = p.eye + look * glm::length(at - p.eye);
     }
     return p;
   }

@@ -51,8 +51,11 @@ struct FramedPoint {
 
 /// The eye that shows every one of `points` inside its box when looking
 /// along `forward` (a unit vector) in a window of `aspect`, standing as close
-/// as that allows; the points are centred in whatever room is left over.
-glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect);
+/// as that allows. Across, the points are centred in whatever room is left
+/// over; up and down, `low` places them: 0.5 centres them, 1 sets them as
+/// low as their boxes allow.
+glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect,
+                 float low = 0.5f);
 
 class CameraRig {
  public:

@@ -151,26 +151,31 @@ TEST(Camera, TheEyeFittedToPointsShowsEachInsideItsBoxAndNoCloser) {
       {{0, 0, 0}, box}, {{4, 1, 2}, box}, {{-3, 2, 5}, box}, {{1, -1, 9}, box}};
   for (const float aspect : {16.0f / 9.0f, 4.0f / 3.0f, 390.0f / 844.0f}) {
     SCOPED_TRACE(aspect);
-    for (const glm::vec3 look : {glm::vec3(0, -0.6f, 0.8f), glm::vec3(0.5f, -0.5f, 0.7071f)}) {
-      const glm::vec3 eye = frontend::fitEye(points, look, aspect);
-      const glm::mat4 m =
-          glm::perspectiveLH_NO(frontend::fieldOfViewY(aspect), aspect, 0.1f, 250.0f) *
-          glm::lookAtLH(eye, eye + look, glm::vec3(0, 1, 0));
-      // Inside, and touching the box on at least one side (a step closer would lose a point).
-      float tightest = 1.0f;
-      for (const auto& p : points) {
-        const glm::vec4 clip = m * glm::vec4(p.at, 1.0f);
-        ASSERT_GT(clip.w, 0.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        EXPECT_GE(ndc.x, box.lo.x - 1e-3f);
-        EXPECT_LE(ndc.x, box.hi.x + 1e-3f);
-        EXPECT_GE(ndc.y, box.lo.y - 1e-3f);
-        EXPECT_LE(ndc.y, box.hi.y + 1e-3f);
-        tightest = std::min(
-            {tightest, ndc.x - box.lo.x, box.hi.x - ndc.x, ndc.y - box.lo.y, box.hi.y - ndc.y});
+    for (const glm::vec3 look : {glm::vec3(0, -0.6f, 0.8f), glm::vec3(0.5f, -0.5f, 0.7071f)})
+      for (const float low : {0.5f, 1.0f}) {
+        const glm::vec3 eye = frontend::fitEye(points, look, aspect, low);
+        const glm::mat4 m =
+            glm::perspectiveLH_NO(frontend::fieldOfViewY(aspect), aspect, 0.1f, 250.0f) *
+            glm::lookAtLH(eye, eye + look, glm::vec3(0, 1, 0));
+        // Inside, and touching the box on at least one side (a step closer would lose a point).
+        float tightest = 1.0f, lowest = 1.0f;
+        for (const auto& p : points) {
+          const glm::vec4 clip = m * glm::vec4(p.at, 1.0f);
+          ASSERT_GT(clip.w, 0.0f);
+          const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+          EXPECT_GE(ndc.x, box.lo.x - 1e-3f);
+          EXPECT_LE(ndc.x, box.hi.x + 1e-3f);
+          EXPECT_GE(ndc.y, box.lo.y - 1e-3f);
+          EXPECT_LE(ndc.y, box.hi.y + 1e-3f);
+          tightest = std::min(
+              {tightest, ndc.x - box.lo.x, box.hi.x - ndc.x, ndc.y - box.lo.y, box.hi.y - ndc.y});
+          lowest = std::min(lowest, ndc.y - box.lo.y);
+        }
+        EXPECT_LT(tightest, 0.01f);
+        if (low == 1.0f) {
+          EXPECT_LT(lowest, 0.01f);  // set down on the floor of its box
+        }
       }
-      EXPECT_LT(tightest, 0.01f);
-    }
   }
 }
 
@@ -230,7 +235,7 @@ class TillViewTest : public ::testing::Test {
       if (!e.scene()) continue;
       list_.clear();
       frontend::collectScene(*e.scene(), 0.0f, list_);
-      if (!list_.player || !list_.playerHeld || !wanted(list_, *e.scene())) continue;
+      if (!list_.player || !wanted(list_, *e.scene())) continue;
       ui_.clear();
       frontend::collectUi(*e.scene(), ui_);
       frontend::collectUi(e.persistentScene(), ui_);
@@ -372,7 +377,7 @@ class TillViewTest : public ::testing::Test {
 
 TEST_F(TillViewTest, AtTheTillTheCounterTheQueueAndShelvesShowAtEveryWindowShape) {
   ASSERT_TRUE(playUntil([](const frontend::DrawList& l, const platform::Scene& s) {
-    return !l.vanOnTheRoad && shoppersInTheLane(s) >= 1;
+    return l.playerHeld && !l.vanOnTheRoad && shoppersInTheLane(s) >= 1;
   })) << "the bot never had a shopper in the lane without a van on the road";
   expectTheWorkInView("till", 0.02f);
   keepShots("till");
@@ -380,10 +385,61 @@ TEST_F(TillViewTest, AtTheTillTheCounterTheQueueAndShelvesShowAtEveryWindowShape
 
 TEST_F(TillViewTest, WithAVanOnTheRoadTheTillViewTakesInTheRoadAtEveryWindowShape) {
   ASSERT_TRUE(playUntil([](const frontend::DrawList& l, const platform::Scene& s) {
-    return l.vanOnTheRoad && shoppersInTheLane(s) >= 1;
+    return l.playerHeld && l.vanOnTheRoad && shoppersInTheLane(s) >= 1;
   })) << "the bot never had a van on the road with a shopper in the lane";
   expectTheWorkInView("road", 0.10f);
   keepShots("road");
+}
+
+// Walking in from the street, the cashier stands low in the view and the way
+// ahead (the door, the floor beyond it) shows above its head, clear of the
+// controls; the view keeps up with it as it walks.
+TEST_F(TillViewTest, WalkingInTheWayAheadShowsAboveTheCashierAtEveryWindowShape) {
+  ASSERT_TRUE(playUntil([](const frontend::DrawList& l, const platform::Scene&) {
+    return !l.playerHeld && l.player->position().z > L::kCashierStart.z + 2.0f;
+  })) << "the bot never walked the cashier in";
+  platform::GameObject* cashier = nullptr;
+  for (const auto& o : host_->engine().scene()->objects())
+    if (o.get() == list_.player) cashier = o.get();
+  ASSERT_TRUE(cashier && !cashier->parent());
+  const glm::vec3 at = cashier->position();
+  for (const WindowShape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    const glm::vec2 display(shape.width, shape.height);
+    const float aspect = display.x / display.y;
+    frontend::CameraRig rig;
+    rig.snap(list_, aspect);
+    const glm::mat4 m = rig.projection(aspect) * rig.view();
+    auto pixel = [&](glm::vec3 p) {
+      const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+      EXPECT_GT(clip.w, 0.0f);
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      return glm::vec2((ndc.x + 1.0f) * 0.5f * display.x, (1.0f - ndc.y) * 0.5f * display.y);
+    };
+    const glm::vec2 feet = pixel(at), head = pixel(at + glm::vec3(0, L::kCashierHeight, 0));
+    const glm::vec2 ahead = pixel(at + glm::vec3(0, 0, 5));
+    frontend::planScreen(ui_, display, plan_);
+    for (const glm::vec2 px : {feet, head, ahead}) {
+      EXPECT_TRUE(px.x >= 0 && px.y >= 0 && px.x <= display.x && px.y <= display.y)
+          << px.x << ", " << px.y;
+      for (const frontend::Placed& p : plan_.order)
+        EXPECT_FALSE(p.clickable && p.contains(px)) << "under " << ui_[p.element].object->name();
+    }
+    EXPECT_GT(feet.y, 0.5f * display.y);             // low in the view
+    EXPECT_LT(ahead.y, head.y - 0.05f * display.y);  // the way ahead is above its head
+    // The figure is not a giant in the foreground.
+    EXPECT_LT(feet.y - head.y, 0.25f * display.y);
+
+    // Followed: a step ahead moves the desired view by that step, and the
+    // rig gets there within a second of game time at 60 frames a second.
+    const glm::vec3 start = rig.pose().eye;
+    cashier->setLocalPosition(at + glm::vec3(0.5f, 0, 1.0f));
+    const frontend::CameraPose want = frontend::desiredPose(list_, aspect);
+    EXPECT_LT(glm::length(want.eye - (start + glm::vec3(0.5f, 0, 1.0f))), 1e-3f);
+    for (int i = 0; i < 60; ++i) rig.update(list_, 1.0f / 60.0f, aspect);
+    EXPECT_LT(glm::length(rig.pose().eye - want.eye), 0.05f);
+    cashier->setLocalPosition(at);
+  }
 }
 
 }  // namespace
