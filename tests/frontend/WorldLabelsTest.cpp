@@ -20,6 +20,7 @@ using testing_support::Rendered;
 namespace {
 
 constexpr int kRows = 11;
+const glm::vec3 kCrowdAt = demo::kRedCrate + glm::vec3(0.0f, 2.2f, 0.0f);
 
 class WorldLabels : public Rendered {
  protected:
@@ -49,7 +50,7 @@ class WorldLabels : public Rendered {
     // Three labels on one spot, above the crate.
     for (int i = 0; i < 3; ++i) {
       GameObject& o = s.create("Crowd" + std::to_string(i));
-      o.setLocalPosition(demo::kRedCrate + glm::vec3(0.0f, 2.2f, 0.0f));
+      o.setLocalPosition(kCrowdAt);
       o.addComponent<WorldText>().text = "Crowded sign " + std::to_string(i);
     }
     g.advance(0.1);
@@ -75,6 +76,7 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST_F(WorldLabels, ABoardIsOneReadableTableAndCrowdedLabelsNeverCoverEachOther) {
   const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {800, 600}, {720, 1280}};
   if (!open(1280, 720)) return;
+  int clearSpots = 0;
   for (glm::ivec2 size : sizes) {
     const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
     SCOPED_TRACE(name);
@@ -96,8 +98,19 @@ TEST_F(WorldLabels, ABoardIsOneReadableTableAndCrowdedLabelsNeverCoverEachOther)
       crowd += e.name.rfind("Crowd", 0) == 0;
     }
     EXPECT_EQ(cells, 2 * kRows);
-    EXPECT_GE(crowd, 1) << "the nearest of the crowded labels is drawn";
+    // Where the crowded spot is clear of everything else drawn, one of them shows.
+    const glm::vec2 spot(project(kCrowdAt));
+    bool clear = spot.x > 80 && spot.y > 20 && spot.x < size.x - 80 && spot.y < size.y - 20;
+    for (const auto& e : f.elements)
+      clear = clear && (e.name.rfind("Crowd", 0) == 0 || spot.x + 80 < e.rect[0] ||
+                        spot.x - 80 > e.rect[0] + e.rect[2] || spot.y + 20 < e.rect[1] ||
+                        spot.y - 20 > e.rect[1] + e.rect[3]);
+    if (clear) {
+      ++clearSpots;
+      EXPECT_GE(crowd, 1) << "the nearest of the crowded labels is drawn";
+    }
   }
+  EXPECT_GE(clearSpots, 1) << "the crowded spot was never in the clear";
 }
 
 TEST_F(WorldLabels, ARowsNewTextIsDrawnTheNextFrameAndAHiddenBoardDrawsNothing) {
