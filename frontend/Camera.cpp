@@ -114,7 +114,7 @@ constexpr float kSteepest = 60.0f;
 /// Room left over in the height goes above the work, where the far side of
 /// the store and the road show, rather than to empty floor below it.
 constexpr float kLow = 0.85f;
-constexpr float kMostTurned = 55.0f;
+constexpr float kMostTurned = 65.0f;
 
 struct TillView {
   glm::vec3 eye, look;
@@ -203,9 +203,10 @@ ViewBox workViewBox(float aspect) {
 }
 
 ViewBox roadViewBox(float aspect) {
-  // The road lies far off: it may show higher up, in line with the money
-  // bar, clear of the banner and of the button column.
-  ViewBox b = boxClearOf(aspect, 150.0f, 95.0f, 215.0f, 20.0f);
+  // The road lies far off, so it may show higher up than the work, clear of
+  // the button column; but not under the delivery notice that hangs below
+  // the banner in the middle, down to 225.
+  ViewBox b = boxClearOf(aspect, 225.0f, 0.0f, 215.0f, 20.0f);
   b.lo.y = workViewBox(aspect).lo.y;
   return b;
 }

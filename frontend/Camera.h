@@ -40,7 +40,7 @@ struct ViewBox {
   glm::vec2 lo{-1.0f}, hi{1.0f};
 };
 ViewBox workViewBox(float aspect);
-/// The same for far things (the road): they may show higher up, beside the money bar.
+/// The same for far things (the road): higher up than the work, clear of the delivery notice.
 ViewBox roadViewBox(float aspect);
 
 /// A point a view must show, and the part of the window it must show in.
