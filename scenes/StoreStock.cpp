@@ -368,10 +368,12 @@ void buildStockPieces(StoreContext& ctx) {
     vanScript.notifi = &van.addComponent<AudioSource>("truck");
     vanScript.StartPosition =
         &kit::node(s, "StartPosition" + kindName(k), &deliveries, L::kVanStart + vanLift);
-    GameObject& notice = kit::panel(s, "TruckNotification" + kindName(k), &canvas, {0.5f, 0},
-                                    {0, 80}, {460, 50}, kit::kNotice, false);
-    kit::label(s, "TruckNotificationText" + kindName(k), &notice, {0, 0}, {10, 5}, {440, 40},
-               "Delivery: " + kindName(k) + " van at the door", 24);
+    // The notice strip places it; its rect gives its size.
+    GameObject& notice = kit::panel(s, "TruckNotification" + kindName(k), &canvas, {0.5f, 1},
+                                    {0, 0}, {L::kNoticeSize.x, 50}, kit::kNotice, false);
+    kit::label(s, "TruckNotificationText" + kindName(k), &notice, {0.5f, 0.5f}, {0, 0},
+               {L::kNoticeSize.x - 20, 40}, "Delivery: " + kindName(k) + " van at the door",
+               kit::kBodyText);
     setLayer(notice, Layer::Notice);
     vanScript.TruckNotification = &notice;
     pm.delivery[i] = &van;
