@@ -1,9 +1,9 @@
 // Draws a DrawList with OpenGL 3.3 core, lit by a sun and a sky/ground
 // ambient, with light fog in the distance. Each frame every instance in view
-// is placed in the world on the CPU into one vertex stream, drawn with two
-// calls: the solid shapes, then the see-through ones. A software renderer
-// handles such a plain stream several times faster than instanced draws of
-// unit meshes. Needs a current GL context for its whole life.
+// is placed in the world on the CPU into one vertex stream, uploaded once
+// into buffers that only ever grow, and drawn with two calls: the solid
+// shapes, then the see-through ones far to near. Needs a current GL context
+// for its whole life.
 #pragma once
 
 #include <cstdint>
