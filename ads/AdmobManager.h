@@ -154,14 +154,14 @@ class AdmobManager : public platform::Behaviour {
  private:
   static const std::optional<std::string>
       kNoConsentError;  ///< the end of a consent step with no error
-  platform::AdSdk* sdk() const;
+  [[nodiscard]] platform::AdSdk* sdk() const;
   /// Loads the banners asked for while the consent question was open.
   void loadBannersHeldForConsent();
 
   bool consentStepEnded_ = false;
   std::vector<bool> bannerHeldForConsent_;
   /// Callbacks hold this so that they do nothing once the manager is gone.
-  std::weak_ptr<bool> alive() const { return life_; }
+  [[nodiscard]] std::weak_ptr<bool> alive() const { return life_; }
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

@@ -85,9 +85,9 @@ class AdsController : public platform::Behaviour {
 
  private:
   // What the facade reads of the manager, with the unit index checked.
-  platform::InterstitialAd* interstitialAt(int index) const;
-  platform::RewardedAd* rewardedAt(int index) const;
-  platform::RewardedInterstitialAd* rewardedInterstitialAt(int index) const;
+  [[nodiscard]] platform::InterstitialAd* interstitialAt(int index) const;
+  [[nodiscard]] platform::RewardedAd* rewardedAt(int index) const;
+  [[nodiscard]] platform::RewardedInterstitialAd* rewardedInterstitialAt(int index) const;
   void showCountdownOverlay(bool showbackGround, bool pauseTimeScale);
   void endCountdown();
 };

@@ -80,12 +80,12 @@ class BtnController : public platform::Behaviour {
   platform::Routine LoadScren(int scene, float dely);
 
   /// The home button was pressed: the menu loads in a moment.
-  bool leaving() const { return leaving_; }
+  [[nodiscard]] bool leaving() const { return leaving_; }
 
  private:
   /// The basket of the shopper at the counter, or null when no shopper has
   /// handed one over: the checkout buttons then change nothing.
-  BuyerProduct* basketAtCounter() const;
+  [[nodiscard]] BuyerProduct* basketAtCounter() const;
 
   std::uint32_t paidShow_ = 0;  ///< BuyerProduct::showCount() of the basket last paid for
   platform::GameObject* payingCustmr_ = nullptr;

@@ -37,7 +37,7 @@ class BuyerProduct : public platform::Behaviour {
 
   /// How many times the basket has been shown: one per shopper handing over,
   /// so the checkout can tell a basket it has already been paid for.
-  std::uint32_t showCount() const { return shows_; }
+  [[nodiscard]] std::uint32_t showCount() const { return shows_; }
 
  private:
   std::uint32_t shows_ = 0;

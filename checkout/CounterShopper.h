@@ -17,7 +17,7 @@ class CounterShopper {
  public:
   virtual ~CounterShopper() = default;
   /// The carried-items array, in ProductKind order (AllBuypr).
-  virtual const std::vector<platform::GameObject*>& carriedItems() const = 0;
+  [[nodiscard]] virtual const std::vector<platform::GameObject*>& carriedItems() const = 0;
 };
 
 }  // namespace checkout

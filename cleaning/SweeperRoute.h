@@ -47,7 +47,7 @@ class SweeperRoute : public platform::Behaviour {
   /// Ends whatever stage is under way; the robot stands until it is let out again.
   void clearStages();
   /// Whether a stage is under way.
-  bool driving() const;
+  [[nodiscard]] bool driving() const;
 
  protected:
   SweeperRoute() = default;

@@ -74,19 +74,21 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void PakcingEvnt();  ///< bag taken, 1.5 s after reaching the packing point
 
   /// What the counter basket bills: AllBuypr.
-  const std::vector<platform::GameObject*>& carriedItems() const override { return AllBuypr; }
+  [[nodiscard]] const std::vector<platform::GameObject*>& carriedItems() const override {
+    return AllBuypr;
+  }
 
   /// The path speed the scene gave the shopper; every show starts from it.
-  float startSpeed() const { return startSpeed_; }
+  [[nodiscard]] float startSpeed() const { return startSpeed_; }
 
  private:
   void takeUnit(progress::ProductKind kind, platform::GameObject& volume);
   void pickCheck(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
-  bool paidBeforeArriving() const;
+  [[nodiscard]] bool paidBeforeArriving() const;
   /// Any carried item shown: the shopper has taken a unit this visit.
-  bool carriesAnything() const;
+  [[nodiscard]] bool carriesAnything() const;
   void setSpeed(float speed);
   void setFlag(const char* flag, bool on);
   void face(const platform::GameObject& volume);
@@ -99,7 +101,7 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   /// hiding the shopper) does nothing.
   std::uint32_t visit_ = 0;
   std::uint32_t stepVisit_ = 0;
-  bool current() const;
+  [[nodiscard]] bool current() const;
 };
 
 }  // namespace customers

@@ -11,6 +11,7 @@ void DrawList::clear() {
   for (auto& v : opaque) v.clear();
   for (auto& v : blended) v.clear();
   labels.clear();
+  tables.clear();
   player = nullptr;
   playerHeld = false;
   vanOnTheRoad = false;
@@ -117,21 +118,26 @@ int DrawList::fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets
 }
 
 void DrawList::hideOccludedLabels(glm::vec3 eye) {
-  if (labels.empty()) return;
+  if (labels.empty() && tables.empty()) return;
   findOccluders();
+  // The sight line stops short of the point: a label may sit on the face of
+  // its own shelf or sign, and a table inside its own board.
+  const auto hidden = [&](glm::vec3 at, float shortBy) {
+    const glm::vec3 d = at - eye;
+    const float len = glm::length(d);
+    if (len < shortBy + 0.15f) return false;
+    const glm::vec3 end = eye + d * ((len - shortBy) / len);
+    for (const Occluder& o : occluders_)
+      if (crossesBox(o.inverse, eye, end)) return true;
+    return false;
+  };
   labels.erase(std::remove_if(labels.begin(), labels.end(),
-                              [&](const WorldLabel& l) {
-                                // Stop short of the label: it may sit on the face of its own shelf
-                                // or sign.
-                                const glm::vec3 d = l.position - eye;
-                                const float len = glm::length(d);
-                                if (len < 0.5f) return false;
-                                const glm::vec3 end = eye + d * ((len - 0.35f) / len);
-                                for (const Occluder& o : occluders_)
-                                  if (crossesBox(o.inverse, eye, end)) return true;
-                                return false;
-                              }),
+                              [&](const WorldLabel& l) { return hidden(l.position, 0.35f); }),
                labels.end());
+  tables.erase(
+      std::remove_if(tables.begin(), tables.end(),
+                     [&](const WorldTable& t) { return hidden(t.position, t.reach + 0.35f); }),
+      tables.end());
 }
 
 void DrawList::grow(glm::vec3 p) {

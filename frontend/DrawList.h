@@ -13,7 +13,8 @@
 
 namespace platform {
 class GameObject;
-}
+class WorldBoard;
+}  // namespace platform
 
 namespace frontend {
 
@@ -34,11 +35,20 @@ struct WorldLabel {
   glm::vec4 colour{1.0f};
 };
 
+/// A board whose rows are drawn together as one table (see platform::WorldBoard).
+struct WorldTable {
+  const platform::GameObject* object = nullptr;  ///< the board's object (layout reports)
+  const platform::WorldBoard* board = nullptr;   ///< its rows, valid for this frame
+  glm::vec3 position{0.0f};
+  float reach = 0.0f;  ///< how far the board's own shape reaches from `position`, in metres
+};
+
 struct DrawList {
   std::array<std::vector<Instance>, kMeshCount> opaque;
   /// Translucent instances and blob shadows, drawn after the opaque ones with blending.
   std::array<std::vector<Instance>, kMeshCount> blended;
   std::vector<WorldLabel> labels;
+  std::vector<WorldTable> tables;
   /// The first object tagged "Player" that is shown, and whether its body is kinematic.
   const platform::GameObject* player = nullptr;
   bool playerHeld = false;
@@ -60,8 +70,8 @@ struct DrawList {
   /// Makes the large boxes that stand between `eye` and any of `targets`
   /// see-through (walls between the camera and the player). Returns how many.
   int fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets);
-  /// Drops the labels that a large solid box hides from `eye` (a price tag
-  /// behind a wall is not read through it).
+  /// Drops the labels and tables that a large solid box hides from `eye` (a
+  /// price tag behind a wall is not read through it).
   void hideOccludedLabels(glm::vec3 eye);
   void grow(glm::vec3 p);
 

@@ -22,6 +22,15 @@ const glm::vec2 kDefaultStickSize{210.0f, 210.0f};
 const glm::vec4 kButtonFill{0.13f, 0.33f, 0.60f, 1.0f};  ///< a button that brings no colour
 const glm::vec4 kLabelPlate{0.07f, 0.09f, 0.12f, 0.9f};
 constexpr int kMostLines = 32;
+constexpr float kPlateGap = 3.0f;  ///< px kept between two world plates
+// A board's table, in multiples of its text size.
+constexpr float kTableTextPixels = 14.0f;  ///< a table's rows are never drawn smaller
+constexpr float kTablePad = 0.6f;
+constexpr float kTableRow = 1.35f;
+constexpr float kTableTitleRow = 1.6f;
+constexpr float kTableColumnGap = 1.5f;
+constexpr float kTableMargin = 4.0f;   ///< px a table keeps from the window's edges
+constexpr int kTableSearchSteps = 20;  ///< grid steps tried each way around the board
 
 ImU32 colour(glm::vec4 c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -374,56 +383,253 @@ void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
   dl.AddCircleFilled(iv(knob), radius * 0.38f, IM_COL32(240, 240, 245, hot ? 230 : 170), 32);
 }
 
+bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const {
+  if (lo.x < 0.0f || lo.y < 0.0f || hi.x > display.x || hi.y > display.y) return false;
+  const auto crosses = [&](const glm::vec4& r, float gap) {
+    return lo.x < r.z + gap && hi.x > r.x - gap && lo.y < r.w + gap && hi.y > r.y - gap;
+  };
+  for (const glm::vec4& r : keepClear_)
+    if (crosses(r, 0.0f)) return false;
+  for (const glm::vec4& r : labelPlates_)
+    if (crosses(r, kPlateGap)) return false;
+  return true;
+}
+
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
   if (plan_.dimBefore >= 0) return;  // a modal panel is up: the store behind it stays quiet
-  ImDrawList& dl = *ImGui::GetBackgroundDrawList();  // under the screen panels, over the 3D view
-  for (const WorldLabel& l : world.labels) {
-    const glm::vec4 clip = frame.viewProjection * glm::vec4(l.position, 1.0f);
-    if (clip.w < 0.2f || clip.w > kLabelFarthest) continue;  // behind the camera or too far to read
+  // The plates keep clear of whatever the screen draws over them; a layer
+  // that covers most of the window (a see-through frame) does not count.
+  keepClear_.clear();
+  const float screenArea = frame.display.x * frame.display.y;
+  for (const Placed& p : plan_.order) {
+    const glm::vec2 extent = p.max - p.min;
+    if (p.drawn && !p.blocked && extent.x * extent.y < 0.5f * screenArea)
+      keepClear_.push_back(glm::vec4(p.min, p.max));
+  }
+  sightings_.clear();
+  const auto sight = [&](bool table, std::size_t index, glm::vec3 position) {
+    const glm::vec4 clip = frame.viewProjection * glm::vec4(position, 1.0f);
+    if (clip.w < 0.2f || clip.w > kLabelFarthest) return;  // behind the camera or too far to read
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     const glm::vec2 at((ndc.x + 1.0f) * 0.5f * frame.display.x,
                        (1.0f - ndc.y) * 0.5f * frame.display.y);
-    const float size =
-        std::max(kSmallestTextPixels, l.fontSize * scale * std::clamp(8.0f / clip.w, 0.45f, 1.4f));
-    const std::string& said = reworded(*l.text, wording_, scratch_);
-    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
-    const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
+    sightings_.push_back(Sighting{table, index, clip.w, at});
+  };
+  for (std::size_t i = 0; i < world.tables.size(); ++i) sight(true, i, world.tables[i].position);
+  for (std::size_t i = 0; i < world.labels.size(); ++i) sight(false, i, world.labels[i].position);
+  // Tables first (a player reads them to work), then labels from the nearest
+  // out: a label that would cover one already drawn moves aside or is left out.
+  std::sort(sightings_.begin(), sightings_.end(), [](const Sighting& a, const Sighting& b) {
+    if (a.table != b.table) return a.table;
+    return a.depth < b.depth;
+  });
+  for (const Sighting& seen : sightings_) {
+    if (seen.table)
+      drawTable(world.tables[seen.index], seen, frame, scale, report);
+    else
+      drawLabel(world.labels[seen.index], seen, frame, scale, report);
+  }
+}
+
+namespace {
+
+/// Of the label plate over a dark view and over a light one, the one `text` stands out from less.
+glm::vec3 plateUnder(glm::vec3 text) {
+  glm::vec3 worst(0.0f);
+  float ratio = 1e9f;
+  for (const glm::vec3 base : {glm::vec3(0.0f), glm::vec3(1.0f)}) {
+    const glm::vec3 c = glm::mix(base, glm::vec3(kLabelPlate), kLabelPlate.a);
+    const float r = contrastRatio(c, text);
+    if (r < ratio) {
+      ratio = r;
+      worst = c;
+    }
+  }
+  return worst;
+}
+
+void reportText(LayoutReport& report, const platform::GameObject* o, glm::vec4 rect,
+                const std::string& text, glm::vec4 textRect, glm::vec4 colour) {
+  LayoutEntry r;
+  r.name = o ? o->name() : "WorldLabel";
+  r.path = o ? pathOf(o) : r.name;
+  r.rect = rect;
+  r.order = static_cast<int>(report.elements.size());
+  r.text = text;
+  r.textRect = textRect;
+  r.textColor = bytes(glm::vec3(colour));
+  r.background = bytes(plateUnder(glm::vec3(colour)));
+  report.elements.push_back(std::move(r));
+}
+
+/// Offsets on a square grid, nearest first: where a table is tried around its board.
+const std::vector<glm::vec2>& searchOffsets() {
+  static const std::vector<glm::vec2> offsets = [] {
+    std::vector<glm::vec2> v;
+    for (int y = -kTableSearchSteps; y <= kTableSearchSteps; ++y)
+      for (int x = -kTableSearchSteps; x <= kTableSearchSteps; ++x)
+        v.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    std::stable_sort(v.begin(), v.end(),
+                     [](glm::vec2 a, glm::vec2 b) { return glm::dot(a, a) < glm::dot(b, b); });
+    return v;
+  }();
+  return offsets;
+}
+
+}  // namespace
+
+void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& frame, float scale,
+                    LayoutReport* report) {
+  const float size = std::max(kSmallestTextPixels,
+                              l.fontSize * scale * std::clamp(8.0f / seen.depth, 0.45f, 1.4f));
+  const std::string& said = reworded(*l.text, wording_, scratch_);
+  const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
+  const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
+  glm::vec2 at = seen.at;
+  if (!plateFits(at - half, at + half, frame.display)) {
+    // Crowded by another label: step just clear of it, up or down, by at most
+    // the plate's own height; never off the screen or over a control.
     const glm::vec2 lo = at - half, hi = at + half;
-    // Only whole labels, and none where it would crowd a control of the screen.
-    if (lo.x < 0.0f || lo.y < 0.0f || hi.x > frame.display.x || hi.y > frame.display.y) continue;
-    bool crowds = false;
-    for (const Placed& p : plan_.order)
-      if (p.drawn && p.catchesClicks && !p.blocked && lo.x < p.max.x && hi.x > p.min.x &&
-          lo.y < p.max.y && hi.y > p.min.y && (p.max.x - p.min.x) < 0.9f * frame.display.x) {
-        crowds = true;
+    const glm::vec4* in = nullptr;
+    for (const glm::vec4& r : labelPlates_)
+      if (lo.x < r.z + kPlateGap && hi.x > r.x - kPlateGap && lo.y < r.w + kPlateGap &&
+          hi.y > r.y - kPlateGap) {
+        in = &r;
         break;
       }
-    if (crowds) continue;
-    dl.AddRectFilled(iv(lo), iv(hi), colour(kLabelPlate), 0.35f * size);
-    const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
-    dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
-    labelPlates_.push_back(glm::vec4(lo, hi));
-    if (report) {
-      LayoutEntry r;
-      r.name = l.object ? l.object->name() : "WorldLabel";
-      r.path = l.object ? pathOf(l.object) : r.name;
-      r.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-      r.order = static_cast<int>(report->elements.size());
-      r.text = said;
-      r.textRect = {textAt.x, textAt.y, extent.x, extent.y};
-      r.textColor = bytes(glm::vec3(l.colour));
-      glm::vec3 worst(0.0f);
-      float ratio = 1e9f;
-      for (const glm::vec3 base : {glm::vec3(0.0f), glm::vec3(1.0f)}) {
-        const glm::vec3 c = glm::mix(base, glm::vec3(kLabelPlate), kLabelPlate.a);
-        if (contrastRatio(c, glm::vec3(l.colour)) < ratio) {
-          ratio = contrastRatio(c, glm::vec3(l.colour));
-          worst = c;
-        }
-      }
-      r.background = bytes(worst);
-      report->elements.push_back(std::move(r));
+    if (!in) return;
+    const float step =
+        at.y < 0.5f * (in->y + in->w) ? in->y - kPlateGap - hi.y : in->w + kPlateGap - lo.y;
+    if (std::abs(step) > 2.0f * half.y) return;
+    at.y += step;
+    if (!plateFits(at - half, at + half, frame.display)) return;
+  }
+  const glm::vec2 lo = at - half, hi = at + half;
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();  // under the screen panels, over the 3D view
+  dl.AddRectFilled(iv(lo), iv(hi), colour(kLabelPlate), 0.35f * size);
+  const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
+  dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
+  labelPlates_.push_back(glm::vec4(lo, hi));
+  if (report)
+    reportText(*report, l.object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, said,
+               {textAt.x, textAt.y, extent.x, extent.y}, l.colour);
+}
+
+void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& frame, float scale,
+                    LayoutReport* report) {
+  const platform::WorldBoard& board = *t.board;
+  // The texts as drawn: the title, then each row's caption and value.
+  const std::size_t rows = board.rows.size();
+  cells_.resize(1 + 2 * rows);
+  cells_[0] = reworded(board.title, wording_, scratch_);
+  float wanted = 0.0f;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const platform::WorldBoard::Row& r = board.rows[i];
+    const platform::WorldText* texts[] = {r.caption, r.value};
+    for (int k = 0; k < 2; ++k) {
+      std::string& cell = cells_[1 + 2 * i + static_cast<std::size_t>(k)];
+      const platform::WorldText* w = texts[k];
+      const bool shown = w && w->colour.a > 0.01f && w->gameObject().activeInHierarchy();
+      cell = shown ? reworded(w->text, wording_, scratch_) : std::string();
+      if (shown) wanted = std::max(wanted, w->fontSize);
+    }
+  }
+  if (rows == 0) return;
+
+  // One size for the whole table: the board's own, a little smaller when it
+  // is far, never below what reads at a glance; smaller only if the window
+  // is too short to hold the rows at that size.
+  float size =
+      std::max(kTableTextPixels, wanted * scale * std::clamp(8.0f / seen.depth, 0.7f, 1.0f));
+  const bool titled = !cells_[0].empty();
+  const auto heightAt = [&](float sz) {
+    return sz * (2.0f * kTablePad + (titled ? kTableTitleRow : 0.0f) +
+                 kTableRow * static_cast<float>(rows));
+  };
+  const float room = frame.display.y - 2.0f * kTableMargin;
+  if (heightAt(size) > room) size = std::max(kSmallestTextPixels, size * room / heightAt(size));
+  float captionWidth = 0.0f, valueWidth = 0.0f;
+  for (std::size_t i = 0; i < rows; ++i) {
+    captionWidth = std::max(captionWidth,
+                            font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[1 + 2 * i].c_str()).x);
+    valueWidth = std::max(valueWidth,
+                          font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[2 + 2 * i].c_str()).x);
+  }
+  const float titleWidth =
+      titled ? font_->CalcTextSizeA(size, FLT_MAX, 0.0f, cells_[0].c_str()).x : 0.0f;
+  const float pad = kTablePad * size;
+  const glm::vec2 extent(
+      2.0f * pad + std::max(titleWidth, captionWidth + kTableColumnGap * size + valueWidth),
+      heightAt(size));
+
+  // Where the board stands if that spot is free, else the free spot nearest
+  // to it; a table with no room near its board is left out this frame.
+  const glm::vec2 screenLo(kTableMargin), screenHi = frame.display - kTableMargin - extent;
+  if (screenHi.x < screenLo.x || screenHi.y < screenLo.y) return;
+  if (seen.at.x < 0.0f || seen.at.y < 0.0f || seen.at.x > frame.display.x ||
+      seen.at.y > frame.display.y)
+    return;  // the board itself is out of the view
+  const float step = std::max(8.0f, std::min(frame.display.x, frame.display.y) / 40.0f);
+  const glm::vec2 ideal = seen.at - 0.5f * extent;
+  bool found = false;
+  glm::vec2 lo(0.0f);
+  for (const glm::vec2 offset : searchOffsets()) {
+    lo = glm::round(glm::clamp(ideal + offset * step, screenLo, screenHi));
+    if (plateFits(lo, lo + extent, frame.display)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return;
+  const glm::vec2 hi = lo + extent;
+
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  const ImU32 plate = colour(kLabelPlate);
+  // A table moved off its board points back to it.
+  const glm::vec2 nearest = glm::clamp(seen.at, lo, hi);
+  if (glm::length(nearest - seen.at) > 0.5f * size) {
+    dl.AddLine(iv(nearest), iv(seen.at), plate, std::max(2.0f, 0.15f * size));
+    dl.AddCircleFilled(iv(seen.at), std::max(3.0f, 0.25f * size), plate);
+  }
+  dl.AddRectFilled(iv(lo), iv(hi), plate, 0.35f * size);
+  labelPlates_.push_back(glm::vec4(lo, hi));
+  if (report)
+    reportText(*report, t.object, {lo.x, lo.y, extent.x, extent.y}, cells_[0], {0, 0, 0, 0},
+               glm::vec4(1.0f));
+  float y = lo.y + pad;
+  if (titled) {
+    const glm::vec2 at = glm::round(glm::vec2(0.5f * (lo.x + hi.x - titleWidth), y));
+    dl.AddText(font_, size, iv(at), colour(glm::vec4(1.0f)), cells_[0].c_str());
+    if (report) report->elements.back().textRect = {at.x, at.y, titleWidth, size};
+    const float rule = y + kTableTitleRow * size - 0.2f * size;
+    dl.AddLine(ImVec2(lo.x + pad, rule), ImVec2(hi.x - pad, rule), IM_COL32(255, 255, 255, 90),
+               1.0f);
+    y += kTableTitleRow * size;
+  }
+  const float rowHeight = kTableRow * size;
+  for (std::size_t i = 0; i < rows; ++i, y += rowHeight) {
+    const platform::WorldBoard::Row& r = board.rows[i];
+    const float textY = std::round(y + 0.5f * (rowHeight - size));
+    const std::string& caption = cells_[1 + 2 * i];
+    const std::string& value = cells_[2 + 2 * i];
+    // Names from the left edge, numbers to the right one, each in its column.
+    if (!caption.empty()) {
+      const float w = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, caption.c_str()).x;
+      const glm::vec2 at(std::round(lo.x + pad), textY);
+      dl.AddText(font_, size, iv(at), colour(r.caption->colour), caption.c_str());
+      if (report)
+        reportText(*report, &r.caption->gameObject(), {lo.x + pad, y, captionWidth, rowHeight},
+                   caption, {at.x, at.y, w, size}, r.caption->colour);
+    }
+    if (!value.empty()) {
+      const float w = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, value.c_str()).x;
+      const glm::vec2 at(std::round(hi.x - pad - w), textY);
+      dl.AddText(font_, size, iv(at), colour(r.value->colour), value.c_str());
+      if (report)
+        reportText(*report, &r.value->gameObject(),
+                   {hi.x - pad - valueWidth, y, valueWidth, rowHeight}, value,
+                   {at.x, at.y, w, size}, r.value->colour);
     }
   }
 }

@@ -52,7 +52,21 @@ class Hud {
 
  private:
   struct TextBlock;
+  /// A label or table in front of the camera: where it lands and how far away it is.
+  struct Sighting {
+    bool table = false;
+    std::size_t index = 0;
+    float depth = 0.0f;
+    glm::vec2 at{0.0f};
+  };
   void drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report);
+  void drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& frame, float scale,
+                 LayoutReport* report);
+  void drawTable(const WorldTable& t, const Sighting& seen, const Frame& frame, float scale,
+                 LayoutReport* report);
+  /// Whether a plate from `lo` to `hi` lies whole on the screen, clear of the
+  /// screen's elements and of the plates already drawn this frame.
+  bool plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const;
   void drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
                    LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
@@ -67,6 +81,9 @@ class Hud {
   const std::vector<UiElement>* ui_ = nullptr;
   ScreenPlan plan_;
   std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
+  std::vector<glm::vec4> keepClear_;    ///< this frame's screen elements the plates avoid
+  std::vector<Sighting> sightings_;
+  std::vector<std::string> cells_;  ///< a table's texts as drawn: title, then caption, value...
   Wording wording_;
   std::string scratch_;
 };

@@ -1,5 +1,6 @@
 #include "frontend/SceneView.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,8 +44,12 @@ void visit(const GameObject& o, float time, DrawList& out) {
     } else if (auto* t = dynamic_cast<const platform::WorldText*>(c.get())) {
       if (!t->text.empty())
         out.labels.push_back(WorldLabel{&o, glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
+    } else if (auto* board = dynamic_cast<const platform::WorldBoard*>(c.get())) {
+      out.tables.push_back(WorldTable{&o, board, glm::vec3(world[3]), 0.0f});
     }
   }
+  if (visual && !out.tables.empty() && out.tables.back().object == &o)
+    out.tables.back().reach = 0.5f * glm::length(visual->size);
   if (visual && visual->look == "van") out.vanOnTheRoad = true;
   if (!out.player && o.compareTag("Player")) {
     out.player = &o;
@@ -117,6 +122,16 @@ bool captionIs(const UiElement& e, std::string_view caption) {
 void collectScene(const platform::Scene& scene, float time, DrawList& out) {
   for (const auto& o : scene.objects())
     if (!o->parent()) visit(*o, time, out);
+  // A board's texts are drawn in its table, not again as labels of their own.
+  if (out.tables.empty()) return;
+  const auto onBoard = [&](const WorldLabel& l) {
+    for (const WorldTable& t : out.tables)
+      for (const platform::WorldBoard::Row& r : t.board->rows)
+        if ((r.caption && &r.caption->text == l.text) || (r.value && &r.value->text == l.text))
+          return true;
+    return false;
+  };
+  out.labels.erase(std::remove_if(out.labels.begin(), out.labels.end(), onBoard), out.labels.end());
 }
 
 void collectUi(const platform::Scene& scene, std::vector<UiElement>& out) {

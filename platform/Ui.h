@@ -64,6 +64,21 @@ class WorldText : public Text {
   MINIMART_COMPONENT(WorldText)
 };
 
+/// A board in the 3D scene that is read as one table: each row a caption and
+/// a value, both WorldText on objects under the board (the game writes their
+/// text as usual). The window draws the rows together on one plate where the
+/// board stands, in place of separate labels, so they stay in line and legible.
+class WorldBoard : public Behaviour {
+  MINIMART_COMPONENT(WorldBoard)
+ public:
+  struct Row {
+    const WorldText* caption = nullptr;
+    const WorldText* value = nullptr;
+  };
+  std::string title;  ///< written above the rows; empty for none
+  std::vector<Row> rows;
+};
+
 class Button : public Behaviour {
   MINIMART_COMPONENT(Button)
  public:

@@ -89,6 +89,12 @@ WorldText& worldLabel(Scene& s, std::string name, GameObject* parent, glm::vec3 
   return t;
 }
 
+WorldBoard& worldBoard(GameObject& board, std::string title) {
+  WorldBoard& b = board.addComponent<WorldBoard>();
+  b.title = std::move(title);
+  return b;
+}
+
 AudioSource& sound(Scene& s, std::string name, std::string clip, GameObject* parent) {
   GameObject& o = node(s, std::move(name), parent);
   return o.addComponent<AudioSource>(std::move(clip));

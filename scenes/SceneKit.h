@@ -74,6 +74,9 @@ platform::Slider& slider(Scene& s, std::string name, GameObject* parent, glm::ve
 /// A label in the 3D scene.
 platform::WorldText& worldLabel(Scene& s, std::string name, GameObject* parent, glm::vec3 pos,
                                 std::string text, float fontSize = 20.0f);
+/// Makes `board` read as one table of captioned rows (fill its rows with
+/// WorldText on objects under it).
+platform::WorldBoard& worldBoard(GameObject& board, std::string title);
 /// A sound source on its own object.
 platform::AudioSource& sound(Scene& s, std::string name, std::string clip,
                              GameObject* parent = nullptr);

@@ -204,28 +204,35 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   counter.BillTokri = &buildBasket(s);
 
   // The till's display: a small screen of three captioned rows, the product
-  // just scanned, its price and the bill so far.
-  kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.05f, -0.1f),
-             {1.6f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+  // just scanned, its price and the bill so far. The window draws the rows
+  // as one table (WorldBoard), so they stay in line whatever the view.
+  GameObject& screen =
+      kit::shape(s, "TillScreen", Shape::Box, L::kTillDisplay - glm::vec3(0, 0.05f, -0.1f),
+                 {1.6f, 0.8f, 0.05f}, {0.05f, 0.08f, 0.1f, 1.0f});
+  auto& till = kit::worldBoard(screen, "Till");
   constexpr float kRow = 0.24f;
-  const glm::vec3 captionAt =
-      L::kTillDisplay + glm::vec3(0.5f, 0, 0);  // the cashier sees +x on the left
-  const glm::vec3 valueAt = L::kTillDisplay + glm::vec3(-0.3f, 0, 0);
+  const glm::vec3 captionAt{0.5f, 0.05f, -0.1f};  // the cashier sees +x on the left
+  const glm::vec3 valueAt{-0.3f, 0.05f, -0.1f};
   const char* captions[] = {"Item", "Price", "Bill"};
-  for (int i = 0; i < 3; ++i)
-    kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", nullptr,
-                    captionAt + glm::vec3(0, kRow * static_cast<float>(1 - i), 0), captions[i],
-                    16.0f)
-        .colour = kit::kHighlight;
-  counter.pname = &kit::worldLabel(s, "pname", nullptr, valueAt + glm::vec3(0, kRow, 0), "--");
-  counter.price = &kit::worldLabel(s, "price", nullptr, valueAt, "--");
-  counter.total = &kit::worldLabel(s, "total", nullptr, valueAt - glm::vec3(0, kRow, 0), "0");
+  Text** values[] = {&counter.pname, &counter.price, &counter.total};
+  const char* valueNames[] = {"pname", "price", "total"};
+  const char* startsAs[] = {"--", "--", "0"};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 row(0, kRow * static_cast<float>(1 - i), 0);
+    WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
+                                         captionAt + row, captions[i], 16.0f);
+    caption.colour = kit::kHighlight;
+    WorldText& value = kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i]);
+    *values[i] = &value;
+    till.rows.push_back({&caption, &value});
+  }
 
   // The price display: the ten selling prices and the bill, each name and
   // its price on one row of a board that faces the till.
   GameObject& board = kit::shape(s, "PriceDisplay", Shape::Box, L::kPriceBoard, {1.3f, 2.5f, 0.1f},
                                  {0.15f, 0.15f, 0.18f, 1.0f});
   auto& prices = board.addComponent<checkout::ProducPrices>();
+  auto& table = kit::worldBoard(board, "Prices");
   struct Row {
     Text* checkout::ProducPrices::*field;
     const char* name;
@@ -245,14 +252,19 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   }};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const float y = 1.05f - 0.2f * static_cast<float>(i);
-    kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
-                    std::string(displayName(rows[i].kind)), 14.0f);
-    prices.*rows[i].field =
-        &kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
+    WorldText& name =
+        kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
+                        std::string(displayName(rows[i].kind)), 14.0f);
+    WorldText& price = kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
+    prices.*rows[i].field = &price;
+    table.rows.push_back({&name, &price});
   }
-  kit::worldLabel(s, "totalbillName", &board, {0.25f, -1.05f, -0.1f}, "Bill", 16.0f).colour =
-      kit::kHighlight;
-  prices.totalbill = &kit::worldLabel(s, "totalbill", &board, {-0.4f, -1.05f, -0.1f}, "0", 16.0f);
+  WorldText& billName =
+      kit::worldLabel(s, "totalbillName", &board, {0.25f, -1.05f, -0.1f}, "Bill", 16.0f);
+  billName.colour = kit::kHighlight;
+  WorldText& bill = kit::worldLabel(s, "totalbill", &board, {-0.4f, -1.05f, -0.1f}, "0", 16.0f);
+  prices.totalbill = &bill;
+  table.rows.push_back({&billName, &bill});
 
   counter.InitilParti =
       &kit::shape(s, "InitilParti", Shape::Sphere, L::kSparkles, {0.4f, 0.4f, 0.4f},
@@ -427,8 +439,12 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   ticker.gain = &gain.gameObject();
   ticker.gainText = &gain;
   ticker.key = std::string(progress::keys::kMoney);
-  counter.CashReciv = &kit::plateLabel(s, "CashReciv", canvas, {0, 0}, {110, L::kTopBarY + 52},
-                                       {160, 32}, "0", kit::kSmallText, kit::kGood, false);
+  // The cash a shopper hands over, just above the take-cash button (below the
+  // coins it sat under the first button of the left column).
+  counter.CashReciv = &kit::plateLabel(
+      s, "CashReciv", canvas, {0.5f, 1},
+      {L::kTakeCashButtonX, -(L::kCheckoutButtonsBottom + L::kCheckoutButtonSize.y + 8)},
+      {L::kCheckoutButtonSize.x, 32}, "0", kit::kSmallText, kit::kGood, false);
   // Going home takes a few seconds: a notice that keeps moving says so, even
   // when the player puts the loading screen away.
   GameObject& home =

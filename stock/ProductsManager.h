@@ -149,7 +149,7 @@ class ProductsManager : public platform::Behaviour {
   void fillStarted(progress::ProductKind kind);
   void fillEnded(progress::ProductKind kind);
   /// No delivery dispatched and waiting for its fill, and no fill running.
-  bool suppliesSettled() const;
+  [[nodiscard]] bool suppliesSettled() const;
   /// Places one reserve unit on the kind's shelf: the last Out object moves to
   /// the end of In and is shown. False when the reserve is empty.
   bool placeUnit(progress::ProductKind kind);

@@ -30,9 +30,9 @@ class RestockRobot : public platform::Behaviour {
   platform::GameObject* Van = nullptr;             ///< the robot's van, restarted at "offrobot"
   platform::GameObject* RobotPositions = nullptr;  ///< shown while at or leaving the shelf
 
-  progress::ProductKind kind() const { return kind_; }
+  [[nodiscard]] progress::ProductKind kind() const { return kind_; }
   /// The shelf object carrying the kind's fill component (the class's shelf field).
-  platform::GameObject* shelf() const { return shelf_; }
+  [[nodiscard]] platform::GameObject* shelf() const { return shelf_; }
 
   void declareWires(platform::Wiring& w) override;
   void OnEnable() override;
@@ -47,7 +47,7 @@ class RestockRobot : public platform::Behaviour {
 
  private:
   void setPathSpeed(float speed);
-  ShelfFill* shelfFill() const;
+  [[nodiscard]] ShelfFill* shelfFill() const;
   progress::ProductKind kind_;
 };
 

@@ -14,7 +14,7 @@ namespace stock {
 
 class ShelfFill : public platform::Behaviour {
  public:
-  progress::ProductKind kind() const { return kind_; }
+  [[nodiscard]] progress::ProductKind kind() const { return kind_; }
 
   /// Each switch-on starts a new fill; switching off does not end one.
   void OnEnable() override;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "app/Bot.h"
@@ -111,7 +112,10 @@ class GameScreens : public ::testing::Test {
   }
   /// Renders the screen as it stands at the four window shapes, keeps each
   /// image and checks its layout; the 1280x720 render is the last one left.
-  void keepAtEverySize(const std::string& name) {
+  void keepAtEverySize(
+      const std::string& name,
+      const std::function<std::vector<std::string>(const testing_support::LayoutFile&)>& more =
+          nullptr) {
     const glm::ivec2 sizes[] = {{1920, 1080}, {800, 600}, {720, 1280}, {1280, 720}};
     std::string error, why;
     for (glm::ivec2 size : sizes) {
@@ -124,7 +128,9 @@ class GameScreens : public ::testing::Test {
       ASSERT_TRUE(testing_support::LayoutReader::load(
           std::string(MINIMART_ARTIFACT_DIR) + "/" + file + ".json", layout, why))
           << why;
-      const auto problems = testing_support::layoutProblems(layout);
+      auto problems = testing_support::layoutProblems(layout);
+      if (more)
+        for (std::string& p : more(layout)) problems.push_back(std::move(p));
       std::string all;
       for (const auto& p : problems) all += "\n  " + p;
       EXPECT_TRUE(problems.empty()) << file << all;
@@ -156,7 +162,21 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // A shopper at the counter: the basket on the desk in its own colour.
   playUntil([&] { return shown("BillTokri") && e().scene()->number() == scenes::kStore; }, 600);
   for (int i = 0; i < 30; ++i) e().step(kFrame);  // the basket slides to the scanner
-  keepAtEverySize("screen_counter");
+  // The till's screen and the price board each read as a table at a glance.
+  keepAtEverySize("screen_counter", [](const testing_support::LayoutFile& f) {
+    auto out = testing_support::tableProblems(
+        f, "TillScreen",
+        {{"TillItemCaption", "pname"}, {"TillPriceCaption", "price"}, {"TillBillCaption", "total"}},
+        14.0);
+    std::vector<std::pair<std::string, std::string>> prices;
+    for (const char* row :
+         {"BananaAvl", "CreamAvl", "RedApAvl", "CakeAvl", "AnanasAvl", "BurgerAvl", "OrangAvl",
+          "LemonAvl", "DonutAvl", "GreenAplAvl", "totalbill"})
+      prices.emplace_back(std::string(row) + "Name", row);
+    for (std::string& p : testing_support::tableProblems(f, "PriceDisplay", prices, 14.0))
+      out.push_back(std::move(p));
+    return out;
+  });
   GameObject& basket = *e().find("BillTokri");
   const Visual* bv = visualOf(basket);
   ASSERT_NE(bv, nullptr);
@@ -346,9 +366,12 @@ TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
 }
 
 TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape) {
-  playUntil([&] { return e().scene()->number() == scenes::kStore && shown("HomeBtn") &&
-                         !shown("HouseAd") && !shown("LoadingPnl"); },
-            120);
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
   ASSERT_TRUE(e().find("PriceBtn")->getComponent<Button>()->click());
   e().step(kFrame);
   ASSERT_TRUE(shown("PriceBoard"));

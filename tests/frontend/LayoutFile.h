@@ -1,16 +1,18 @@
 // Reads the layout file written beside a screenshot and checks what a player
 // needs from the screen it describes: every element inside the window, no
 // control hidden under something drawn over its centre, text that fits its
-// box, is tall enough and stands out from what is under it, and a way out of
-// every modal panel.
+// box, is tall enough, stands out from what is under it and is not drawn over
+// another text, and a way out of every modal panel.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -31,6 +33,11 @@ struct LayoutFile {
   const LayoutElement* find(const std::string& name) const {
     for (const auto& e : elements)
       if (e.name == name) return &e;
+    return nullptr;
+  }
+  const LayoutElement* findPath(const std::string& path) const {
+    for (const auto& e : elements)
+      if (e.path == path) return &e;
     return nullptr;
   }
 };
@@ -243,11 +250,75 @@ inline std::vector<std::string> layoutProblems(const LayoutFile& f) {
         out.push_back(e.path + ": covered at its centre by " + o.path);
     }
   }
+  // Two texts drawn over each other, or a later element's box over an
+  // earlier text, make both hard to read, unless something solid (an element
+  // with no text of its own: a panel, a plate, the dim) drawn between them
+  // hides the earlier one there. A text on its own parent panel is meant.
+  auto overlap = [](const double a[4], const double b[4], double out[4]) {
+    out[0] = std::max(a[0], b[0]);
+    out[1] = std::max(a[1], b[1]);
+    out[2] = std::min(a[0] + a[2], b[0] + b[2]) - out[0];
+    out[3] = std::min(a[1] + a[3], b[1] + b[3]) - out[1];
+    return out[2] > 1.0 && out[3] > 1.0;
+  };
+  for (const auto& a : f.elements) {
+    if (a.text.empty()) continue;
+    for (const auto& b : f.elements) {
+      if (b.text.empty() || b.order <= a.order || under(a.path, b.path) || under(b.path, a.path))
+        continue;
+      double shared[4];
+      if (!overlap(a.textRect, b.textRect, shared) && !overlap(a.textRect, b.rect, shared))
+        continue;
+      bool hidden = false;
+      for (const auto& c : f.elements)
+        hidden = hidden || (c.text.empty() && c.order > a.order && c.order < b.order &&
+                            inside(shared, c.rect));
+      if (!hidden)
+        out.push_back(a.path + ": text \"" + a.text + "\" is overlapped by " + b.path + " (\"" +
+                      b.text + "\")");
+    }
+  }
   if (topModal) {
     bool wayOut = false;
     for (const auto& e : f.elements)
       wayOut = wayOut || (e.clickable && under(e.path, topModal->path));
     if (!wayOut) out.push_back(topModal->path + ": a modal panel without a way out");
+  }
+  return out;
+}
+
+/// What keeps a board from being read as a table: the board's plate drawn,
+/// each row's caption and value drawn under it (paths "board/name"), on one
+/// line, caption left of value, at least `smallest` px tall, the rows in order
+/// top to bottom and all of it on the plate. Empty when the board reads well.
+inline std::vector<std::string> tableProblems(
+    const LayoutFile& f, const std::string& board,
+    const std::vector<std::pair<std::string, std::string>>& rows, double smallest) {
+  std::vector<std::string> out;
+  const LayoutElement* plate = f.findPath(board);
+  if (!plate) return {board + ": not drawn"};
+  auto within = [&](const double r[4]) {
+    return r[0] >= plate->rect[0] - 0.6 && r[1] >= plate->rect[1] - 0.6 &&
+           r[0] + r[2] <= plate->rect[0] + plate->rect[2] + 0.6 &&
+           r[1] + r[3] <= plate->rect[1] + plate->rect[3] + 0.6;
+  };
+  double lastBottom = -1e9;
+  for (const auto& [captionName, valueName] : rows) {
+    const LayoutElement* caption = f.findPath(board + "/" + captionName);
+    const LayoutElement* value = f.findPath(board + "/" + valueName);
+    if (!caption || !value) {
+      out.push_back(board + ": row " + captionName + " / " + valueName + " not drawn");
+      continue;
+    }
+    const std::string row = board + ": row \"" + caption->text + "\" / \"" + value->text + "\"";
+    const double *c = caption->textRect, *v = value->textRect;
+    if (std::abs(c[1] - v[1]) > 1.0 || std::abs(c[3] - v[3]) > 1.0)
+      out.push_back(row + ": caption and value on different lines");
+    if (c[0] + c[2] > v[0]) out.push_back(row + ": caption runs into its value");
+    if (std::min(c[3], v[3]) < smallest) out.push_back(row + ": under " + std::to_string(smallest));
+    if (c[1] < lastBottom) out.push_back(row + ": above the row before it");
+    if (!within(c) || !within(v)) out.push_back(row + ": off the board's plate");
+    lastBottom = std::max(c[1] + c[3], v[1] + v[3]);
   }
   return out;
 }
