@@ -32,6 +32,14 @@ double processCpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+/// One timed window frame. Kept out of line so that a profiler can count the
+/// timed frames alone (for example callgrind's --toggle-collect=*timedFrame*),
+/// without the warm-up frames that compile the renderer's shaders.
+[[gnu::noinline]] void timedFrame(frontend::Window& window,
+                                  const std::function<void(double)>& drive) {
+  window.frame(kFrame, drive);
+}
+
 enum class Content { Showroom, BusyStore, GameStore };
 
 /// A game at a busy moment: the demo scenes as built, or the real store
@@ -82,7 +90,7 @@ void BM_WindowFrame(benchmark::State& state) {
   const double cpuStart = processCpuSeconds();
   double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0;
   for (auto _ : state) {
-    window.frame(kFrame, drive);
+    timedFrame(window, drive);
     const frontend::RenderStats& s = window.renderStats();
     draws += s.drawCalls;
     triangles += static_cast<double>(s.triangles);

@@ -1,6 +1,7 @@
 #include "frontend/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "frontend/Gl.h"
@@ -45,6 +46,13 @@ in vec4 vColour;
 out vec4 outColour;
 void main() { outColour = vColour; }
 )";
+
+/// Cosine of the angle past edge-on from which a face counts as turned away from the eye.
+constexpr float kEdgeOn = 1e-3f;
+
+/// m: the largest side of a grid cell on a large face (see placeBox).
+constexpr float kFogCell = 24.0f;
+constexpr int kMostCells = 32;  ///< per side of a face
 
 /// Screen radius (pixels) from which each level of detail is used; smaller than the last is not
 /// drawn.
@@ -171,27 +179,90 @@ bool Renderer::inView(const glm::mat4& model) const {
 
 void Renderer::pick(std::size_t kind, const std::vector<Instance>& instances, float focal,
                     glm::vec3 eye, bool farFirst) {
-  const std::size_t first = picks_.size();
   const bool box = kind == static_cast<std::size_t>(Mesh::Box);
   for (const Instance& in : instances) {
-    if (!inView(in.model)) continue;  // off screen: skip its vertices altogether
-    const glm::vec3 toEye = glm::vec3(in.model[3]) - eye;
-    const float distance = glm::length(toEye);
+    const glm::mat4& m = in.model;
+    if (!inView(m)) continue;  // off screen: skip its vertices altogether
+    const glm::vec3 toEye = glm::vec3(m[3]) - eye;
     std::size_t lod = 0;
     if (!box) {  // a box is already as simple as it gets
       const float radius =
-          0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
-                           glm::length(glm::vec3(in.model[2]))});
-      const float pixels = radius * focal / std::max(0.1f, distance);
+          0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                           glm::length(glm::vec3(m[2]))});
+      const float pixels = radius * focal / std::max(0.1f, glm::length(toEye));
       while (lod < kLods && pixels < kDetailPixels[lod]) ++lod;
       if (lod == kLods) continue;  // smaller than a pixel
     }
-    // Within a kind, the finest detail first, then the coarser ones, each in the list's order.
-    picks_.push_back(Pick{&in, &meshes_[kind][lod], static_cast<float>(lod)});
-    if (farFirst) picks_.back().key = -glm::dot(toEye, toEye);
+    // See-through: far to near. Solid: by the top of the shape, highest first.
+    const float top = m[3].y + 0.5f * (std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y));
+    picks_.push_back(Pick{&in, &meshes_[kind][lod], farFirst ? -glm::dot(toEye, toEye) : -top});
   }
-  std::stable_sort(picks_.begin() + static_cast<std::ptrdiff_t>(first), picks_.end(),
-                   [](const Pick& a, const Pick& b) { return a.key < b.key; });
+}
+
+bool Renderer::turnedAway(glm::vec3 corner, glm::vec3 outward) const {
+  const glm::vec3 toFace = corner - viewEye_;
+  // Only faces clearly turned away; one seen edge-on is left to the GL.
+  return glm::dot(outward, toFace) > kEdgeOn * glm::length(outward) * glm::length(toFace);
+}
+
+void Renderer::placeBox(const Instance& in, const glm::mat3& normals, float unlit) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;  // the face's own axes: u x v = axis
+    for (float side : {-0.5f, 0.5f}) {
+      const auto local = [&](float su, float sv) {
+        glm::vec3 p(0.0f);
+        p[axis] = side;
+        p[u] = su;
+        p[v] = sv;
+        return glm::vec3(in.model * glm::vec4(p, 1.0f));
+      };
+      const glm::vec3 origin = local(-0.5f, -0.5f);
+      const glm::vec3 du = local(0.5f, -0.5f) - origin, dv = local(-0.5f, 0.5f) - origin;
+      // A face is flat: turned away at one corner, turned away all over.
+      if (turnedAway(origin, side > 0 ? glm::cross(du, dv) : glm::cross(dv, du))) continue;
+      // Large faces are laid as a grid, so that the fog, worked out at the
+      // corners, still grows with the distance across them.
+      const auto cells = [](glm::vec3 edge) {
+        return std::clamp(static_cast<int>(std::ceil(glm::length(edge) / kFogCell)), 1, kMostCells);
+      };
+      const int nu = cells(du), nv = cells(dv);
+      glm::vec3 n(0.0f);
+      n[axis] = side > 0 ? 1.0f : -1.0f;
+      const glm::vec3 normal = normals * n;
+      const auto base = static_cast<std::uint32_t>(vertices_.size());
+      for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i)
+          vertices_.push_back(Vertex{local(static_cast<float>(i) / static_cast<float>(nu) - 0.5f,
+                                           static_cast<float>(j) / static_cast<float>(nv) - 0.5f),
+                                     normal, in.colour, unlit});
+      const auto row = static_cast<std::uint32_t>(nu + 1);
+      for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+          const std::uint32_t a = base + static_cast<std::uint32_t>(j) * row +
+                                  static_cast<std::uint32_t>(i),
+                              b = a + 1, c = a + row + 1, d = a + row;
+          if (nu * nv > 1 && !cellInView(vertices_[a].position, vertices_[b].position,
+                                         vertices_[c].position, vertices_[d].position))
+            continue;
+          // The unit box's split and winding: out of the shape, seen from outside.
+          if (side > 0)
+            indices_.insert(indices_.end(), {a, b, c, a, c, d});
+          else
+            indices_.insert(indices_.end(), {a, c, b, a, d, c});
+          stats_.triangles += 2;
+        }
+    }
+  }
+}
+
+bool Renderer::cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) const {
+  for (const glm::vec4& p : frustum_) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, a) + p.w < 0 && glm::dot(n, b) + p.w < 0 && glm::dot(n, c) + p.w < 0 &&
+        glm::dot(n, d) + p.w < 0)
+      return false;
+  }
+  return true;
 }
 
 void Renderer::place(const Pick& p) {
@@ -201,12 +272,23 @@ void Renderer::place(const Pick& p) {
   // Normals go through the inverse transpose, so stretched shapes still shade right.
   const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
   const float unlit = in.unlit ? 1.0f : 0.0f;
+  ++stats_.instances;
+  if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
+    return placeBox(in, normals, unlit);
   for (std::size_t i = 0; i < mesh.positions.size(); ++i)
     vertices_.push_back(Vertex{glm::vec3(in.model * glm::vec4(mesh.positions[i], 1.0f)),
                                normals * mesh.normals[i], in.colour, unlit});
-  for (std::uint32_t index : mesh.indices) indices_.push_back(base + index);
-  ++stats_.instances;
-  stats_.triangles += static_cast<long>(mesh.indices.size() / 3);
+  // Faces turned away from the eye are left out here: the GL would drop
+  // them too, but only after shading their corners.
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                        c = base + mesh.indices[i + 2];
+    const glm::vec3 pa = vertices_[a].position;
+    if (turnedAway(pa, glm::cross(vertices_[b].position - pa, vertices_[c].position - pa)))
+      continue;
+    indices_.insert(indices_.end(), {a, b, c});
+    ++stats_.triangles;
+  }
 }
 
 void Renderer::upload() {
@@ -240,6 +322,7 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const glm::mat4 viewProj = projection * view;
+  viewEye_ = glm::vec3(glm::inverse(view)[3]);  // where the view is seen from (a shake moves it)
   // Frustum planes from the rows of the view-projection (Gribb and Hartmann).
   const glm::mat4 t = glm::transpose(viewProj);
   frustum_[0] = t[3] + t[0];
@@ -259,11 +342,21 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   indices_.clear();
   for (std::size_t kind = 0; kind < kMeshCount; ++kind)
     pick(kind, list.opaque[kind], focal, eye, false);
+  // Solid shapes top first: the eye looks down on the store, so what stands
+  // higher mostly hides what lies lower (goods, then shelves, then the floor,
+  // then the fields), and hidden pixels are turned away by the depth test
+  // before they are coloured.
+  std::stable_sort(picks_.begin(), picks_.end(),
+                   [](const Pick& a, const Pick& b) { return a.key < b.key; });
   for (const Pick& p : picks_) place(p);
   const std::size_t opaqueIndices = indices_.size();
   picks_.clear();
-  for (std::size_t kind : {std::size_t(2), std::size_t(0), std::size_t(1)})
+  for (std::size_t kind : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
+    const std::size_t first = picks_.size();
     pick(kind, list.blended[kind], focal, eye, true);
+    std::stable_sort(picks_.begin() + static_cast<std::ptrdiff_t>(first), picks_.end(),
+                     [](const Pick& a, const Pick& b) { return a.key < b.key; });
+  }
   for (const Pick& p : picks_) place(p);
   upload();
 

@@ -1,9 +1,11 @@
 // Draws a DrawList with OpenGL 3.3 core, lit by a sun and a sky/ground
 // ambient, with light fog in the distance. Each frame every instance in view
-// is placed in the world on the CPU into one vertex stream, uploaded once
-// into buffers that only ever grow, and drawn with two calls: the solid
-// shapes, then the see-through ones far to near. Needs a current GL context
-// for its whole life.
+// is placed in the world on the CPU into one vertex stream (faces turned
+// away from the eye left out, large faces laid as grids so the fog grows
+// across them), uploaded once into buffers that only ever grow, and drawn
+// with two calls: the solid shapes highest first, so that the depth test
+// turns away what they hide, then the see-through ones far to near. Needs a
+// current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -68,10 +70,17 @@ class Renderer {
 
   bool buildProgram(std::string* error);
   /// Picks the instances of one mesh kind that are in view, each at the detail its size on
-  /// screen needs; `farFirst` orders them far to near, else near to far.
+  /// screen needs, keyed far to near with `farFirst`, else by the top of the shape, highest
+  /// first.
   void pick(std::size_t kind, const std::vector<Instance>& instances, float focal, glm::vec3 eye,
             bool farFirst);
   void place(const Pick& p);
+  /// A box, face by face: the faces turned towards the eye, large ones as a grid of cells.
+  void placeBox(const Instance& in, const glm::mat3& normals, float unlit);
+  /// Whether a face seen from the eye at `corner` with `outward` (not normalised) is turned away.
+  bool turnedAway(glm::vec3 corner, glm::vec3 outward) const;
+  /// Whether any of the quad a-b-c-d can be in view.
+  bool cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) const;
   void upload();
   void drawRange(std::size_t firstIndex, std::size_t count);
   bool inView(const glm::mat4& model) const;
@@ -84,7 +93,8 @@ class Renderer {
   /// Round things small on screen (goods on far shelves, distant people) get
   /// fewer triangles: a software renderer sets up every triangle on one thread.
   UnitMesh meshes_[kMeshCount][kLods];
-  glm::vec4 frustum_[6];  ///< planes of this frame's view (inside: dot >= 0)
+  glm::vec4 frustum_[6];
+  glm::vec3 viewEye_{0.0f};  ///< planes of this frame's view (inside: dot >= 0)
   std::vector<Pick> picks_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;

@@ -84,6 +84,23 @@ TEST_F(Rendered, AFrameWithFarMoreShapesThanTheLastDrawsEveryOne) {
   EXPECT_GE(farSeen, 43);
 }
 
+TEST_F(Rendered, AFieldReachingTheHorizonShowsItsOwnColourNearTheEye) {
+  if (!open(640, 360)) return;
+  // The fog is worked out at the corners of what is drawn: a field whose
+  // corners are all far away must not come out fog-coloured all over.
+  g.get("Floor").setActive(false);
+  g.get("Road").setActive(false);
+  GameObject& field = g.engine.scene()->create("Field");
+  field.setLocalPosition({0.0f, -0.05f, 0.0f});
+  field.addComponent<Visual>(Shape::Box, glm::vec3(500.0f, 0.1f, 500.0f),
+                             glm::vec4(0.2f, 0.7f, 0.2f, 1.0f));
+  shot.render(g.engine);
+  keep("field.png");
+  const glm::ivec2 near = project(demo::kRedCrate + glm::vec3(0.0f, -0.5f, -1.0f));
+  const Rgb n = at(near.x, near.y);
+  EXPECT_GT(n.g, n.b + 40) << n.r << "," << n.g << "," << n.b;
+}
+
 // --- sight lines, without a display ---------------------------------------
 
 glm::mat4 boxAt(glm::vec3 centre, glm::vec3 size) {
