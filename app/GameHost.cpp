@@ -40,7 +40,9 @@ const std::string& prepared(const std::string& dir) {
 GameHost::GameHost(const HostOptions& options)
     : dataDir_(resolveDataDir(options.dataDir)),
       lock_(prepared(dataDir_), "game"),
-      prefs_(platform::SqliteSettingsStore::fileIn(dataDir_)),
+      // The engine commits the progress at the end of every frame.
+      prefs_(platform::SqliteSettingsStore::fileIn(dataDir_),
+             platform::SqliteSettingsStore::Commits::OnCommit),
       random_(options.seed),
       analytics_(dataDir_ + "/analytics.log"),
       adsStore_(dataDir_ + "/ads.db") {
@@ -71,6 +73,14 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost() {
   if (engine_) engine_->quit();
+  // Components leaving with the engine may still write; what they wrote is
+  // kept here, where a refusal can still be told.
+  engine_.reset();
+  try {
+    prefs_.commit();
+  } catch (const platform::StoreError& e) {
+    std::cerr << "minimart: the last progress was not saved: " << e.what() << "\n";
+  }
 }
 
 }  // namespace app

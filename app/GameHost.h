@@ -29,8 +29,9 @@ struct HostOptions {
 class GameHost {
  public:
   /// Takes the data folder's lock (a second game or a prefs change on the same
-  /// folder is refused while this one runs), opens the progress file and saves
-  /// a copy of it among the start backups. Throws platform::StoreError when
+  /// folder is refused while this one runs), opens the progress file (whose
+  /// writes the engine commits at the end of each frame) and saves a copy of
+  /// it among the start backups. Throws platform::StoreError when
   /// the folder is in use or the file is refused.
   explicit GameHost(const HostOptions& options);
   ~GameHost();

@@ -85,8 +85,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int minimart_open() {
   try {
     page.host = std::make_unique<app::GameHost>(app::HostOptions{kDataDir, 1});
-    const auto copyOut = [](std::string_view, std::int32_t, bool committed) {
-      if (committed) onCommit();
+    using Event = platform::SqliteSettingsStore::WriteEvent;
+    const auto copyOut = [](Event event, std::string_view, std::int32_t) {
+      if (event == Event::Committed) onCommit();
     };
     page.host->prefs().watchWrites(copyOut);
     page.host->adsStore().watchWrites(copyOut);

@@ -12,6 +12,7 @@
 
 #include "app/Bot.h"
 #include "examples/DemoScene.h"
+#include "frontend/Camera.h"
 #include "frontend/DrawList.h"
 #include "frontend/Renderer.h"
 #include "frontend/SceneView.h"
@@ -151,6 +152,22 @@ void BM_PlanGameStoreScreen(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(ui.size());
 }
 BENCHMARK(BM_PlanGameStoreScreen)->Unit(benchmark::kMicrosecond);
+
+/// What the CPU spends finding the till view afresh (the rig keeps it while
+/// the cashier, the van and the window's shape stay the same).
+void BM_TillViewSearch(benchmark::State& state) {
+  Setup setup(Content::GameStore);
+  frontend::DrawList list;
+  frontend::collectScene(*setup.game.engine.scene(), 1.0f, list);
+  if (!list.player || !list.playerHeld) {
+    state.SkipWithError("the cashier is not at the till");
+    return;
+  }
+  const float aspect = static_cast<float>(state.range(0)) / static_cast<float>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(frontend::desiredPose(list, aspect));
+  state.counters["van"] = list.vanOnTheRoad ? 1.0 : 0.0;
+}
+BENCHMARK(BM_TillViewSearch)->Args({1280, 720})->Args({720, 1280})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

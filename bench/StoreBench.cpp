@@ -189,6 +189,8 @@ void BM_HeadlessGame(benchmark::State& state) {
     fs::remove_all(dir);
     state.ResumeTiming();
     std::clock_t cpu0 = std::clock();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     double gameSeconds = 0;
     {
       app::GameHost host({dir, 9});
@@ -202,7 +204,16 @@ void BM_HeadlessGame(benchmark::State& state) {
       gameSeconds = e.time().realtime();
     }
     const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& a, const timeval& b) {
+      return static_cast<double>(b.tv_sec - a.tv_sec) +
+             static_cast<double>(b.tv_usec - a.tv_usec) / 1e6;
+    };
     state.counters["game_s_per_cpu_s"] = gameSeconds / cpu;
+    // The kernel's part is mostly the progress file's locks and log writes.
+    state.counters["user_ms"] = 1e3 * seconds(before.ru_utime, after.ru_utime);
+    state.counters["sys_ms"] = 1e3 * seconds(before.ru_stime, after.ru_stime);
     state.counters["game_seconds"] = gameSeconds;
     state.PauseTiming();
     fs::remove_all(dir);

@@ -22,7 +22,11 @@ const glm::vec2 kDefaultStickSize{210.0f, 210.0f};
 const glm::vec4 kButtonFill{0.13f, 0.33f, 0.60f, 1.0f};  ///< a button that brings no colour
 const glm::vec4 kLabelPlate{0.07f, 0.09f, 0.12f, 0.9f};
 constexpr int kMostLines = 32;
-constexpr float kPlateGap = 3.0f;  ///< px kept between two world plates
+constexpr float kPlateGap = 3.0f;
+// The player's figure, in metres, kept clear of plates.
+constexpr float kFigureHeight = 1.8f;
+constexpr float kFigureHalfWidth = 0.35f;  ///<
+                                           ///< px kept between two world plates
 // A board's table, in multiples of its text size.
 constexpr float kTableTextPixels = 14.0f;  ///< a table's rows are never drawn smaller
 constexpr float kTablePad = 0.6f;
@@ -30,7 +34,7 @@ constexpr float kTableRow = 1.35f;
 constexpr float kTableTitleRow = 1.6f;
 constexpr float kTableColumnGap = 1.5f;
 constexpr float kTableMargin = 4.0f;   ///< px a table keeps from the window's edges
-constexpr int kTableSearchSteps = 20;  ///< grid steps tried each way around the board
+constexpr int kTableSearchSteps = 30;  ///< grid steps tried each way around the board
 
 ImU32 colour(glm::vec4 c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -397,6 +401,10 @@ bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const {
 
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
+  ++labelFrame_;
+  tablePlaces_.erase(std::remove_if(tablePlaces_.begin(), tablePlaces_.end(),
+                                    [&](const TablePlace& p) { return p.frame < labelFrame_ - 1; }),
+                     tablePlaces_.end());
   if (plan_.dimBefore >= 0) return;  // a modal panel is up: the store behind it stays quiet
   // The plates keep clear of whatever the screen draws over them; a layer
   // that covers most of the window (a see-through frame) does not count.
@@ -406,6 +414,24 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
     const glm::vec2 extent = p.max - p.min;
     if (p.drawn && !p.blocked && extent.x * extent.y < 0.5f * screenArea)
       keepClear_.push_back(glm::vec4(p.min, p.max));
+  }
+  // Nor do they hide the figure the player steers: the box it stands in, as seen.
+  if (world.player) {
+    const glm::vec3 feet = world.player->position();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    bool seen = true;
+    for (int corner = 0; corner < 8 && seen; ++corner) {
+      const glm::vec3 p = feet + glm::vec3(corner & 1 ? kFigureHalfWidth : -kFigureHalfWidth,
+                                           corner & 2 ? kFigureHeight : 0.0f,
+                                           corner & 4 ? kFigureHalfWidth : -kFigureHalfWidth);
+      const glm::vec4 c = frame.viewProjection * glm::vec4(p, 1.0f);
+      seen = c.w > 0.2f;
+      const glm::vec2 at((c.x / c.w + 1.0f) * 0.5f * frame.display.x,
+                         (1.0f - c.y / c.w) * 0.5f * frame.display.y);
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    if (seen) keepClear_.push_back(glm::vec4(lo, hi));
   }
   sightings_.clear();
   const auto sight = [&](bool table, std::size_t index, glm::vec3 position) {
@@ -574,14 +600,36 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   const glm::vec2 ideal = seen.at - 0.5f * extent;
   bool found = false;
   glm::vec2 lo(0.0f);
+  std::size_t tried = 0;
   for (const glm::vec2 offset : searchOffsets()) {
     lo = glm::round(glm::clamp(ideal + offset * step, screenLo, screenHi));
+    ++tried;
     if (plateFits(lo, lo + extent, frame.display)) {
       found = true;
       break;
     }
   }
+  // Pushed aside, a table stays where it was last frame while that spot is
+  // still free and hardly further off, so it does not flit between two spots
+  // as the view moves.
+  TablePlace* last = nullptr;
+  for (TablePlace& p : tablePlaces_)
+    if (p.object == t.object) last = &p;
+  if (last && last->display == frame.display && tried > 1) {
+    const glm::vec2 kept = glm::clamp(last->at, screenLo, screenHi);
+    const glm::vec2 clamped = glm::clamp(ideal, screenLo, screenHi);
+    if (plateFits(kept, kept + extent, frame.display) &&
+        (!found || glm::length(kept - clamped) <= glm::length(lo - clamped) + 2.0f * step)) {
+      lo = kept;
+      found = true;
+    }
+  }
   if (!found) return;
+  if (!last) {
+    tablePlaces_.push_back(TablePlace{t.object, frame.display, lo, labelFrame_});
+  } else {
+    *last = TablePlace{t.object, frame.display, lo, labelFrame_};
+  }
   const glm::vec2 hi = lo + extent;
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();

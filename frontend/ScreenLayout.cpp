@@ -16,13 +16,20 @@ constexpr float kFitHeight = platform::kReferenceHeight;
 constexpr float kMostInset = 0.25f;
 /// An edge-keeping element at least this share of the window's width wide is a banner.
 constexpr float kBannerShare = 0.6f;
+/// An element over more than this share of the window is a backdrop, not in a notice's way.
+constexpr float kBackdropShare = 0.3f;
 
 struct Box {
   glm::vec2 min{0.0f}, max{0.0f};
   glm::vec2 contentMin{0.0f}, contentMax{0.0f};  ///< where children hang (the box minus insets)
   float scale = 1.0f;
-  bool screen = false;  ///< the box is the whole screen (a canvas or a full backdrop)
+  bool screen = false;    ///< the box is the whole screen (a canvas or a full backdrop)
+  bool topLevel = false;  ///< its parent is the whole screen
 };
+
+bool inBand(const UiElement& e, platform::Layer l) {
+  return e.layer && e.layer->layer == l;
+}
 
 bool near(glm::vec2 a, glm::vec2 b) {
   return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
@@ -42,6 +49,13 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
   window.scale = s;
   window.screen = true;
   const glm::vec2 reference(platform::kReferenceWidth, platform::kReferenceHeight);
+  // Panels open between the HUD's top bar and the notice strip's first slot
+  // at the bottom edge, so that neither the bar nor a notice hides a panel's
+  // title or buttons.
+  Box panels = window;
+  panels.contentMin.y += platform::kTopBarHeight * s;
+  panels.contentMax.y -= (2.0f * platform::kNoticeGap + platform::kNoticeSlotHeight) * s;
+  if (panels.contentMax.y <= panels.contentMin.y) panels = window;
 
   boxes.assign(ui.size(), Box{});
   for (std::size_t i = 0; i < ui.size(); ++i) {
@@ -73,16 +87,23 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
       areaMax = window.contentMax;
       sc = window.scale;
     }
+    const bool onScreen = parent.screen || e.layer;
+    const bool panel = onScreen && inBand(e, platform::Layer::Panel);
+    if (panel) {
+      areaMin = panels.contentMin;
+      areaMax = panels.contentMax;
+    }
     const glm::vec2 area = areaMax - areaMin;
     // Top-level elements and panels are shrunk to fit the window, whatever
     // its shape, and kept inside it.
-    const bool keepInside = parent.screen || e.layer;
-    const glm::vec2 roomMin = keepsEdgeClear(e) ? window.min : window.contentMin;
-    const glm::vec2 roomMax = keepsEdgeClear(e) ? window.max : window.contentMax;
-    const glm::vec2 room = roomMax - roomMin;
+    const bool keepInside = onScreen;
+    const Box& room = panel ? panels : window;
+    const glm::vec2 roomMin = keepsEdgeClear(e) ? room.min : room.contentMin;
+    const glm::vec2 roomMax = keepsEdgeClear(e) ? room.max : room.contentMax;
+    const glm::vec2 roomSize = roomMax - roomMin;
     if (keepInside) {
-      if (e.size.x * sc > room.x && e.size.x > 0.0f) sc = room.x / e.size.x;
-      if (e.size.y * sc > room.y && e.size.y > 0.0f) sc = room.y / e.size.y;
+      if (e.size.x * sc > roomSize.x && e.size.x > 0.0f) sc = roomSize.x / e.size.x;
+      if (e.size.y * sc > roomSize.y && e.size.y > 0.0f) sc = roomSize.y / e.size.y;
     }
     const glm::vec2 size = e.size * sc;
     glm::vec2 min = areaMin + anchor * area + (offset - pivot * e.size) * sc;
@@ -93,6 +114,97 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
     b.contentMax = b.max;
     b.scale = sc;
     b.screen = false;
+    b.topLevel = parent.screen;
+  }
+}
+
+/// The band element `i` is drawn in: its own or its nearest ancestor's.
+platform::Layer bandOf(const std::vector<UiElement>& ui, std::size_t i) {
+  for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
+    if (const platform::ScreenLayer* l = ui[static_cast<std::size_t>(k)].layer) return l->layer;
+  return platform::Layer::Hud;
+}
+
+bool shows(const UiElement& e) {
+  return (e.image && e.image->colour.a > 0.01f) || e.button || e.slider || e.joystick ||
+         (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
+}
+
+bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
+  return a.min.x < max.x && a.max.x > min.x && a.min.y < max.y && a.max.y > min.y;
+}
+
+/// Places the notices that hang from the screen itself in the notice strip,
+/// centred, in the order they were shown; their children move with them.
+///
+/// While the player has the store in front of them, each notice takes the
+/// highest place below the top bar where it covers nothing the player reads
+/// or presses: no HUD plate (the hint, the paid stamp), no control, no open
+/// panel and no notice placed before it; so they stack downwards under the
+/// hint, over the far side of the view. While a modal panel is up, the HUD
+/// beneath it is blocked and dimmed anyway: the notices stack upwards from
+/// the bottom edge, in the slot the panels leave free.
+void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float topInset,
+                  float bottomInset, bool modalUp, std::vector<Box>& boxes) {
+  const float s = uiScale(display);
+  const float gap = platform::kNoticeGap * s;
+  std::vector<std::size_t> notices, obstacles;
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    const Box& b = boxes[i];
+    if (b.topLevel && !b.screen && inBand(ui[i], platform::Layer::Notice)) {
+      notices.push_back(i);
+      continue;
+    }
+    const platform::Layer band = bandOf(ui, i);
+    const glm::vec2 size = b.max - b.min;
+    const bool backdrop = b.screen || size.x * size.y > kBackdropShare * display.x * display.y;
+    if (!modalUp && !backdrop && shows(ui[i]) &&
+        (band == platform::Layer::Hud || band == platform::Layer::Panel))
+      obstacles.push_back(i);
+  }
+  if (notices.empty()) return;
+  std::stable_sort(notices.begin(), notices.end(), [&](std::size_t a, std::size_t b) {
+    return ui[a].layer->shownAt() < ui[b].layer->shownAt();
+  });
+  const float top = topInset + platform::kTopBarHeight * s;
+  const float lowest = display.y - bottomInset - gap;
+  float bottom = lowest;  // the stack upwards
+  std::vector<glm::vec2> shift(ui.size(), glm::vec2(0.0f));
+  std::vector<bool> stacked(ui.size(), false);
+  std::vector<Box> placed;  // the notices placed so far are in the way of the later ones
+  for (std::size_t i : notices) {
+    const Box& b = boxes[i];
+    const glm::vec2 size = b.max - b.min;
+    glm::vec2 min(0.5f * (display.x - size.x), top);
+    if (modalUp) {
+      min.y = std::max(0.0f, bottom - size.y);
+      bottom = min.y - gap;
+    } else {
+      // Down past whatever is in the way, until nothing is.
+      auto pastIt = [&](const Box& o) {
+        if (overlaps(o, min, min + size)) min.y = o.max.y + gap;
+      };
+      for (float before = -1.0f; min.y != before && min.y + size.y <= lowest;) {
+        before = min.y;
+        for (std::size_t o : obstacles) pastIt(boxes[o]);
+        for (const Box& o : placed) pastIt(o);
+      }
+      min.y = std::min(min.y, std::max(top, lowest - size.y));
+    }
+    shift[i] = min - b.min;
+    stacked[i] = true;
+    Box moved = b;
+    moved.min += shift[i];
+    moved.max += shift[i];
+    placed.push_back(moved);
+  }
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    if (!stacked[i] && ui[i].parent >= 0) shift[i] = shift[static_cast<std::size_t>(ui[i].parent)];
+    Box& b = boxes[i];
+    b.min += shift[i];
+    b.max += shift[i];
+    b.contentMin += shift[i];
+    b.contentMax += shift[i];
   }
 }
 
@@ -154,6 +266,9 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
   if (top > 0.0f || bottom > 0.0f) placeAll(ui, display, top, bottom, boxes);
   out.topInset = top;
   out.bottomInset = bottom;
+  const bool modalUp = std::any_of(ui.begin(), ui.end(),
+                                   [](const UiElement& e) { return e.layer && e.layer->modal; });
+  stackNotices(ui, display, top, bottom, modalUp, boxes);
 
   // The band of each element: its own, or the nearest one above it.
   struct Key {

@@ -8,12 +8,15 @@
 // window's edges, corners or centre. Such top-level elements are shrunk to
 // fit and kept inside the window; a banner that keeps its edge clear moves
 // the others out from under it. A rect as large as its parent stretches over
-// the parent (backdrops, canvases).
+// the parent (backdrops, canvases). Panels open between the HUD's top bar and
+// the notice slot at the bottom edge; notices on the screen itself are placed
+// by the plan, clear of each other, the HUD's plates and controls and open
+// panels (see stackNotices).
 //
-// Order: the always-there controls first, then opened panels, notices and
-// overlays (platform::Layer); within a band the element shown last is on
-// top, and an element's children draw over it. The topmost modal element
-// dims everything drawn before it, and nothing beneath it takes a click.
+// Order: the always-there controls first, then banners, opened panels,
+// notices and overlays (platform::Layer); within a band the element shown
+// last is on top, and an element's children draw over it. The topmost modal
+// element dims everything drawn before it, and nothing beneath it takes a click.
 #pragma once
 
 #include <cstddef>

@@ -126,6 +126,10 @@ void Engine::stepMicros(Micros realDelta) {
 
   // 7. End of frame: objects destroyed during the frame go now.
   runDestroys();
+
+  // 8. The frame's writes to the settings store are kept together, so that a
+  //    crash loses no finished frame and never leaves half of one.
+  if (services_.prefs) services_.prefs->commit();
 }
 
 void Engine::step(double realSeconds) {
@@ -345,7 +349,10 @@ void Engine::loadSceneNow(int number) {
   if (it == builders_.end()) throw SceneBuildError("no scene number " + std::to_string(number));
   if (scene_) unloadScene(std::move(scene_));
   // Between scenes nothing is drawn: a good moment for the store to tidy its file.
-  if (services_.prefs) services_.prefs->checkpoint();
+  if (services_.prefs) {
+    services_.prefs->commit();
+    services_.prefs->checkpoint();
+  }
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
   ++scenesLoaded_;

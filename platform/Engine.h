@@ -14,8 +14,8 @@
 // - Frame order, one stepMicros call: a pending scene load; the clocks; ad
 //   events queued since the last frame; Starts; fixed steps (FixedUpdate,
 //   movement, triggers); Updates; due delayed calls and routine resumptions;
-//   destroys. The reason for each step is beside it in Engine::stepMicros
-//   (Engine.cpp); step() and run() are conveniences over it.
+//   destroys; the settings store's commit. The reason for each step is beside it in
+//   Engine::stepMicros (Engine.cpp); step() and run() are conveniences over it.
 // - One loop for all. The headless runner, the scenario runner, the tests and
 //   the window drive the same loop; only where input comes from and whether
 //   anything is drawn differ. Everything runs on one thread.

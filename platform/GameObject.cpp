@@ -71,8 +71,13 @@ void GameObject::markStale() {
 }
 
 void GameObject::refreshWorld() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation x rotation x scale, written out: the rotation's columns scaled,
+  // the position as the last column (the products with the zeros and ones of
+  // the full matrices add nothing).
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f),
+                        glm::vec4(r[1] * localScale_.y, 0.0f),
+                        glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   if (parent_) {
     world_ = parent_->worldMatrix() * local;
     worldRotation_ = parent_->rotation() * localRotation_;
@@ -108,16 +113,12 @@ glm::quat GameObject::rotation() const {
 }
 
 void GameObject::setPosition(glm::vec3 world) {
-  if (!parent_)
-    localPosition_ = world;
-  else
-    localPosition_ = glm::vec3(parent_->inverseWorldMatrix() * glm::vec4(world, 1.0f));
-  moved();
+  setLocalPosition(parent_ ? glm::vec3(parent_->inverseWorldMatrix() * glm::vec4(world, 1.0f))
+                           : world);
 }
 
 void GameObject::setRotation(glm::quat world) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-  moved();
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void GameObject::lookAlong(glm::vec3 direction) {
@@ -126,9 +127,14 @@ void GameObject::lookAlong(glm::vec3 direction) {
   const glm::vec3 f = direction / len;
   // Walkers face the same way step after step: the same facing under the
   // same parent gives the same rotation, so it is kept instead of worked out.
+  // A walker's direction to its goal wobbles in the last bits from step to
+  // step; within a millionth it is the same facing.
+  constexpr float kSameFacing = 1e-6f;
   const std::uint32_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
-  if (look_.valid && look_.facing == f && look_.parent == parent_ &&
-      look_.parentVersion == parentVersion && look_.local == localRotation_)
+  if (look_.valid &&
+      glm::all(glm::lessThanEqual(glm::abs(look_.facing - f), glm::vec3(kSameFacing))) &&
+      look_.parent == parent_ && look_.parentVersion == parentVersion &&
+      look_.local == localRotation_)
     return;
   const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   setRotation(glm::quatLookAtLH(f, up));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,15 +62,20 @@ class GameObject {
   [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
   [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
+  // Setting the value already held (bit for bit) is not a move: shapes and
+  // matrices kept for this object stay valid.
   void setLocalPosition(glm::vec3 p) {
+    if (sameBits(localPosition_, p)) return;
     localPosition_ = p;
     moved();
   }
   void setLocalRotation(glm::quat r) {
+    if (sameBits(localRotation_, r)) return;
     localRotation_ = r;
     moved();
   }
   void setLocalScale(glm::vec3 s) {
+    if (sameBits(localScale_, s)) return;
     localScale_ = s;
     moved();
   }
@@ -112,6 +118,10 @@ class GameObject {
   }
   void markStale();
   void refreshWorld() const;
+  template <class V>
+  static bool sameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
 
   Scene* scene_;
   std::string name_;

@@ -112,7 +112,7 @@ void HouseAdView::syncBanners(const std::vector<BannerLook>& banners) {
       const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
       GameObject& element = createRect(s, name, &gameObject(), anchorOf(b.position), {0, 0}, size);
       element.addComponent<Image>();
-      setLayer(element, Layer::Overlay).keepsEdgeClear = true;
+      setLayer(element, Layer::Banner).keepsEdgeClear = true;
       uiText(s, name + "Text", &element, {0.5f, 0.5f}, {0, 0}, size, 20.0f).text.clear();
       it = banners_.insert(banners_.end(), BannerElement{b.id, &element, -1});
     }

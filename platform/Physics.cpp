@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -173,11 +174,19 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
   return segmentSegmentDistance2(p, q) <= r * r;
 }
 
+namespace {
+/// Bit for bit: a field set again to its value keeps the cached shape.
+template <class V>
+bool same(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
 bool PhysicsWorld::cache(Collider& c) {
   const GameObject& o = c.gameObject();
   if (c.cached_ && c.cachedVersion_ == o.worldVersion() && c.cachedShape_ == c.shape &&
-      c.cachedCenter_ == c.center && c.cachedSize_ == c.size && c.cachedRadius_ == c.radius &&
-      c.cachedHeight_ == c.height)
+      same(c.cachedCenter_, c.center) && same(c.cachedSize_, c.size) &&
+      same(c.cachedRadius_, c.radius) && same(c.cachedHeight_, c.height))
     return false;
   if (c.shape == ColliderShape::Box) {
     c.worldBounds(c.min_, c.max_);
@@ -225,9 +234,12 @@ constexpr float kCell = 2.0f;           ///< metres per grid cell
 constexpr std::int64_t kMaxCells = 64;  ///< more than this and a collider goes in `big`
 constexpr float kFarCell = 1.0e6f;      ///< cell numbers are kept within this
 std::int32_t cellOf(float v) {
-  const float c = std::floor(v / kCell);
-  if (std::isnan(c)) return 0;
-  return static_cast<std::int32_t>(std::clamp(c, -kFarCell, kFarCell));
+  const float q = v / kCell;
+  if (!(q > -kFarCell)) return std::isnan(q) ? 0 : static_cast<std::int32_t>(-kFarCell);
+  if (!(q < kFarCell)) return static_cast<std::int32_t>(kFarCell);
+  // Rounded down: the conversion rounds towards zero, one less below zero.
+  const auto toward = static_cast<std::int32_t>(q);
+  return q < static_cast<float>(toward) ? toward - 1 : toward;
 }
 std::uint64_t cellKey(std::int32_t x, std::int32_t z) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |

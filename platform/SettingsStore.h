@@ -1,6 +1,8 @@
 // The settings store: named signed 32-bit integers that outlive the run.
 //
-// Reads come from memory with default 0; every write is kept at once. Two
+// Reads come from memory with default 0 and see every write at once. A store
+// on disk may gather the writes of a frame and keep them together at
+// commit(), which the engine calls at the end of every frame. Two
 // implementations: SqliteSettingsStore (the game's file, SqliteSettingsStore.h)
 // and MemorySettingsStore (tests).
 #pragma once
@@ -28,6 +30,11 @@ class SettingsStore {
   /// A quiet moment (a scene load, the end of a shift): a store that keeps a
   /// write log may fold it into its file now instead of during a frame.
   virtual void checkpoint() {}
+  /// Makes every write so far lasting. A store that keeps each write at once
+  /// has nothing to do; one that gathers a frame's writes keeps them here, all
+  /// or none. The engine calls it at the end of each frame and before a scene
+  /// loads. Throws StoreError when the file refuses the writes.
+  virtual void commit() {}
   /// Goes up whenever a value may have changed (a write of a new value, a
   /// wipe), so a reader that saw the same count before can keep what it read.
   [[nodiscard]] std::uint64_t changeCount() const { return changes_; }

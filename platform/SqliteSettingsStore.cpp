@@ -418,10 +418,12 @@ std::string defaultDataDir() {
   return "./minimart-data";
 }
 
-void SqliteSettingsStore::fail(const std::string& what) const {
+void SqliteSettingsStore::fail(const std::string& what) {
   const int ext = db_ ? sqlite3_extended_errcode(db_) : 0;
   const int sys = db_ ? sqlite3_system_errno(db_) : 0;
   const std::string msg = db_ ? sqlite3_errmsg(db_) : "unknown error";
+  // The error is read before the rollback, which would clear it.
+  undoWaiting();
   if (isDamage(ext)) damaged(path_, what + ": " + msg);
   blocked(path_, what.c_str(), ext, sys, msg);
 }
@@ -430,6 +432,13 @@ void SqliteSettingsStore::exec(const char* sql) {
   ++statements_;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
     fail(std::string("run '") + sql + "' on");
+}
+
+void SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what) {
+  ++statements_;
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (rc != SQLITE_DONE) fail(what);
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& path) {
@@ -470,7 +479,8 @@ SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& pa
   return readRows(db.get(), path, nullptr);
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {
+SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
+    : path_(std::move(path)), commits_(commits) {
   prepareDataFolder(folderOf(path_));
   std::error_code ec;
   const fs::path p(path_);
@@ -557,15 +567,25 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     sqlite3_wal_autocheckpoint(db_, 0);
-    for (auto& [k, v] : readRows(db_, path_, &statements_)) values_.emplace(std::move(k), v);
-    ++statements_;
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK)
-      fail("prepare writes to");
+    for (auto& [k, v] : readRows(db_, path_, &statements_))
+      values_.emplace(std::move(k), Slot{v, v, true, false});
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&upsert_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&end_, "COMMIT"},
+        {&wipe_, "DELETE FROM prefs"},
+    };
+    for (const auto& [statement, sql] : statements) {
+      ++statements_;
+      if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
+        fail("prepare writes to");
+    }
+    // A frame rarely writes more than a few dozen keys: no allocation in play.
+    waiting_.reserve(64);
   } catch (...) {
-    sqlite3_finalize(upsert_);
+    for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
     sqlite3_close(db_);
     db_ = nullptr;
     dropNewLog();
@@ -574,13 +594,18 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-  sqlite3_finalize(upsert_);
+  try {
+    commit();
+  } catch (const std::exception&) {
+    // Nobody is left to tell; the file keeps its last commit.
+  }
+  for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
 std::int32_t SqliteSettingsStore::getInt(std::string_view key, std::int32_t fallback) const {
   auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
+  return it == values_.end() ? fallback : it->second.value;
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
@@ -589,40 +614,108 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  if (watcher_) watcher_(key, value, false);
-  sqlite3_reset(upsert_);
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(upsert_, 2, value);
-  ++statements_;
-  const int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  if (rc != SQLITE_DONE) fail("save '" + std::string(key) + "' to");
-  if (it == values_.end())
-    values_.emplace(std::string(key), value);
-  else
-    it->second = value;
+  if (it != values_.end() && it->second.value == value) return;
+  if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
+  it->second.value = value;
+  if (!it->second.waiting) {
+    it->second.waiting = true;
+    waiting_.push_back(it);
+  }
   noteChange();
-  if (watcher_) watcher_(key, value, true);
+  heard(WriteEvent::Set, key, value);
+  if (commits_ == Commits::EachWrite) commit();
+}
+
+void SqliteSettingsStore::deleteAll() {
+  // Should the wipe be refused, the values go back to what the file holds now.
+  if (!wipeWaiting_) {
+    beforeWipe_.clear();
+    for (const auto& [k, slot] : values_)
+      if (slot.inFile) beforeWipe_.emplace(k, Slot{slot.stored, slot.stored, true, false});
+  }
+  values_.clear();
+  waiting_.clear();
+  wipeWaiting_ = true;
+  noteChange();
+  heard(WriteEvent::DeleteAll, {}, 0);
+  if (commits_ == Commits::EachWrite) commit();
+}
+
+void SqliteSettingsStore::commit() {
+  if (waiting_.empty() && !wipeWaiting_) return;
+  std::size_t changes = wipeWaiting_ ? 1 : 0;
+  for (const auto it : waiting_)
+    if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
+  if (changes == 0) {
+    // Every key ended where the file has it: nothing to write.
+    for (const auto it : waiting_) it->second.waiting = false;
+    waiting_.clear();
+    return;
+  }
+  // One statement commits on its own; more go in one transaction, all or none.
+  const bool transaction = changes > 1;
+  if (transaction) step(begin_, "begin saving to");
+  if (wipeWaiting_) step(wipe_, "clear");
+  for (const auto it : waiting_) {
+    Slot& slot = it->second;
+    if (slot.inFile && slot.stored == slot.value) continue;
+    sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, slot.value);
+    ++statements_;
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) fail("save '" + it->first + "' to");
+  }
+  if (transaction) step(end_, "save to");
+  sqlite3_clear_bindings(upsert_);
+  for (const auto it : waiting_) {
+    Slot& slot = it->second;
+    slot.stored = slot.value;
+    slot.inFile = true;
+    slot.waiting = false;
+  }
+  waiting_.clear();
+  wipeWaiting_ = false;
+  beforeWipe_.clear();
+  heard(WriteEvent::Committed, {}, 0);
   // A run with no quiet moment for a long time still keeps its log bounded.
   if (++commitsSinceCheckpoint_ >= kCommitsBeforeForcedCheckpoint) checkpoint();
 }
 
-void SqliteSettingsStore::deleteAll() {
-  if (watcher_) watcher_({}, 0, false);
-  exec("DELETE FROM prefs");
-  values_.clear();
+void SqliteSettingsStore::undoWaiting() {
+  if (db_ && sqlite3_get_autocommit(db_) == 0)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (upsert_) sqlite3_clear_bindings(upsert_);
+  if (waiting_.empty() && !wipeWaiting_) return;
+  if (wipeWaiting_) {
+    values_ = std::move(beforeWipe_);
+    beforeWipe_.clear();
+  } else {
+    for (const auto it : waiting_) {
+      if (it->second.inFile) {
+        it->second.value = it->second.stored;
+        it->second.waiting = false;
+      } else {
+        values_.erase(it);
+      }
+    }
+  }
+  waiting_.clear();
+  wipeWaiting_ = false;
   noteChange();
-  if (watcher_) watcher_({}, 0, true);
-  ++commitsSinceCheckpoint_;
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::entries() const {
-  return {values_.begin(), values_.end()};
+  Entries out;
+  out.reserve(values_.size());
+  for (const auto& [k, slot] : values_) out.emplace_back(k, slot.value);
+  return out;
 }
 
 void SqliteSettingsStore::checkpoint() {
-  if (commitsSinceCheckpoint_ == 0) return;
+  // Each fold syncs the log and the file; a short log waits for a later moment.
+  if (commitsSinceCheckpoint_ < kCommitsBeforeQuietCheckpoint) return;
   ++statements_;
   ++checkpoints_;
   // PASSIVE: a reader in the way keeps its part of the log for the next time.

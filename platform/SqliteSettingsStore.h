@@ -1,9 +1,12 @@
 // The game's settings store on disk: one SQLite file in the data folder.
 //
-// Reads are served from an in-memory copy; every write is committed at once
-// (WAL journal), so a value whose write returned survives a crash or a kill of
-// the process. The write log is folded into the file at quiet moments
-// (checkpoint(): scene loads, the end of a shift) rather than inside a frame.
+// Reads are served from an in-memory copy. Writes go to the file (WAL journal)
+// either each at once, so a value whose write returned survives a crash or a
+// kill of the process, or gathered until commit() (the end of the engine's
+// frame), when they go in as one transaction: a kill loses nothing committed,
+// and a kill before the commit leaves the file as the last commit left it. The
+// write log is folded into the file at quiet moments (checkpoint(): scene
+// loads, the end of a shift) rather than inside a frame.
 //
 // A file that may be refused is checked where nothing can be written: its
 // header is read as plain bytes, then its contents through an immutable
@@ -33,34 +36,54 @@ class SqliteSettingsStore final : public SettingsStore {
  public:
   using Entries = std::vector<std::pair<std::string, std::int32_t>>;
 
+  /// When a write reaches the file.
+  enum class Commits {
+    EachWrite,  ///< setInt and deleteAll commit before they return
+    OnCommit,   ///< writes wait in memory for commit(), then go in together
+  };
+
   /// Opens the store at `path`, creating it (and its folder) if missing.
-  explicit SqliteSettingsStore(std::string path);
+  explicit SqliteSettingsStore(std::string path, Commits commits = Commits::EachWrite);
+  /// Commits what is still waiting; a failure here is lost (call commit() first to hear of it).
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
   [[nodiscard]] std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
-  /// Writes and commits. A value equal to the stored one runs no SQL.
+  /// Writes (and, with Commits::EachWrite, commits). A value equal to the one
+  /// held runs no SQL.
   void setInt(std::string_view key, std::int32_t value) override;
   [[nodiscard]] bool hasKey(std::string_view key) const override;
   void deleteAll() override;
   [[nodiscard]] Entries entries() const override;
-  /// Folds the write log into the file; a reader in the way is not waited for.
+  /// Folds the committed part of the write log into the file once it holds
+  /// kCommitsBeforeQuietCheckpoint commits or more; a reader in the way is not
+  /// waited for. Writes still waiting for commit() stay waiting.
   void checkpoint() override;
+  /// Puts every waiting write in the file as one transaction; keys that end
+  /// where the file has them run no SQL. When the file refuses, nothing of it
+  /// is kept, the values read return to the file's, and StoreError is thrown.
+  void commit() override;
+  [[nodiscard]] Commits commits() const { return commits_; }
 
   [[nodiscard]] const std::string& path() const { return path_; }
   /// SQL statements run since opening (tests check that reads run none).
   [[nodiscard]] std::uint64_t statementsRun() const { return statements_; }
   /// Checkpoints run since opening, asked for or forced by a long log.
   [[nodiscard]] std::uint64_t checkpointsRun() const { return checkpoints_; }
+  /// Commits in the log before a quiet moment folds it in (about 2 MB).
+  static constexpr std::uint64_t kCommitsBeforeQuietCheckpoint = 500;
   /// Commits after which the log is folded in even without a quiet moment.
   static constexpr std::uint64_t kCommitsBeforeForcedCheckpoint = 20000;
 
-  /// Called before (committed false) and after (true) every write that runs
-  /// SQL; deleteAll reports an empty key. For tools that check what a kill
-  /// of the process can lose.
+  /// What a write watcher hears: each write that changes a value as it is
+  /// made (Set with its key and value, DeleteAll), then Committed once the
+  /// file holds every write heard of before it. For tools that check what a
+  /// kill of the process can lose, and for the browser, which copies the file
+  /// to lasting storage after each commit.
+  enum class WriteEvent { Set, DeleteAll, Committed };
   using WriteWatcher =
-      std::function<void(std::string_view key, std::int32_t value, bool committed)>;
+      std::function<void(WriteEvent event, std::string_view key, std::int32_t value)>;
   void watchWrites(WriteWatcher watcher) { watcher_ = std::move(watcher); }
 
   /// Writes a self-contained copy of the store to `dest` (SQLite's backup
@@ -85,13 +108,37 @@ class SqliteSettingsStore final : public SettingsStore {
   static std::string restore(const std::string& from, const std::string& to);
 
  private:
-  void fail(const std::string& what) const;
+  /// A key as the game sees it and as the file holds it.
+  struct Slot {
+    std::int32_t value = 0;
+    std::int32_t stored = 0;  ///< the file's value, when `inFile`
+    bool inFile = false;
+    bool waiting = false;  ///< listed in waiting_
+  };
+  using Slots = std::map<std::string, Slot, std::less<>>;
+
+  /// Throws the StoreError for the last failed call, after undoWaiting().
+  [[noreturn]] void fail(const std::string& what);
   void exec(const char* sql);
+  void step(sqlite3_stmt* statement, const char* what);
+  /// After a refused commit: the transaction goes, the values return to the file's.
+  void undoWaiting();
+  void heard(WriteEvent event, std::string_view key, std::int32_t value) {
+    if (watcher_) watcher_(event, key, value);
+  }
 
   std::string path_;
+  Commits commits_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  std::map<std::string, std::int32_t, std::less<>> values_;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* end_ = nullptr;
+  sqlite3_stmt* wipe_ = nullptr;
+  Slots values_;
+  /// Slots written since the last commit, in the order first written.
+  std::vector<Slots::iterator> waiting_;
+  bool wipeWaiting_ = false;  ///< deleteAll since the last commit
+  Slots beforeWipe_;          ///< what the file held when deleteAll was called
   std::uint64_t statements_ = 0;
   std::uint64_t checkpoints_ = 0;
   std::uint64_t commitsSinceCheckpoint_ = 0;

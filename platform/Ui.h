@@ -128,10 +128,21 @@ class ShowHide : public Behaviour {
 /// Bands stack in this order; within a band, what was shown last is on top.
 enum class Layer : std::uint8_t {
   Hud,      ///< the always-there controls and readouts
+  Banner,   ///< adverts that share the screen with the game; any opened panel goes over them
   Panel,    ///< panels the player opens over the store
-  Notice,   ///< short messages, above any open panel
-  Overlay,  ///< adverts, consent and loading screens
+  Notice,   ///< short messages, above any open panel, stacked in the notice strip
+  Overlay,  ///< full-screen adverts, consent and loading screens
 };
+
+// The screen's standing regions, in reference pixels. The HUD's top bar
+// (money, home, restart) keeps to the top kTopBarHeight of the screen; panels
+// open below it, above the notice strip's slot at the bottom edge. Notices on
+// the screen itself are placed in the strip by the layout, not by their rect:
+// under the top bar below whatever HUD plate or control is in the way while
+// the player plays, and in the bottom slot while a modal panel is up.
+constexpr float kTopBarHeight = 64.0f;
+constexpr float kNoticeSlotHeight = 60.0f;  ///< the tallest notice that fits the strip's slot
+constexpr float kNoticeGap = 8.0f;          ///< between stacked notices, and around the strip
 
 /// Puts its object's screen subtree in a band. A modal element dims what is
 /// drawn beneath it and keeps clicks from reaching it. An element that keeps

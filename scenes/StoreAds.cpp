@@ -33,10 +33,10 @@ void buildRewardButton(Scene& s, GameObject* canvas) {
   button.bind(owner, "ShowAds");
 
   GameObject& notice =
-      kit::panel(s, "Noadsav", canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
+      kit::panel(s, "Noadsav", canvas, {0.5f, 1}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
   setLayer(notice, Layer::Notice);
-  kit::label(s, "NoadsavText", &notice, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
-             "No ads available right now");
+  kit::label(s, "NoadsavText", &notice, {0.5f, 0.5f}, {0, 0}, L::kNoticeTextSize,
+             "No ads available right now", kit::kSmallText);
   kit::button(s, "NoadsavCloseBtn", &notice, {1, 0}, {-8, 8}, {40, 32}, "X")
       .bind(owner, "NoadsOff");
   rewarded.Noadsav = &notice;

@@ -80,14 +80,15 @@ Button& closeButton(Scene& s, std::string name, GameObject& panel, GameObject* t
   return b;
 }
 
-/// A hidden notice in the middle of the screen with a message and a close button.
+/// A hidden notice with a message and a close button; the notice strip places it.
 GameObject& notice(Scene& s, std::string name, GameObject* canvas, std::string message) {
   GameObject& n =
-      kit::panel(s, name, canvas, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
+      kit::panel(s, name, canvas, {0.5f, 1}, {0, 0}, L::kNoticeSize, kit::kNotice, false);
   switchable(n);
   setLayer(n, Layer::Notice);
-  kit::label(s, name + "Text", &n, {0.5f, 0.5f}, {0, 0}, {L::kNoticeSize.x - 60, 60},
-             std::move(message));
+  // The message keeps clear of the close button at the right.
+  kit::label(s, name + "Text", &n, {0.5f, 0.5f}, {0, 0}, L::kNoticeTextSize, std::move(message),
+             kit::kSmallText);
   closeButton(s, name + "Close", n);
   return n;
 }
@@ -222,7 +223,8 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
     WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
                                          captionAt + row, captions[i], 16.0f);
     caption.colour = kit::kHighlight;
-    WorldText& value = kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i]);
+    WorldText& value =
+        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], 16.0f);
     *values[i] = &value;
     till.rows.push_back({&caption, &value});
   }

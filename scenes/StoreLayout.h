@@ -165,6 +165,8 @@ inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen
 inline constexpr glm::vec2 kCalculatorSize{280.0f, 490.0f};
 inline constexpr glm::vec2 kBillPanelPos{700.0f, 90.0f};
 inline constexpr glm::vec2 kBillPanelSize{260.0f, 440.0f};
-inline constexpr glm::vec2 kNoticeSize{440.0f, 150.0f};  ///< centred notices
+inline constexpr glm::vec2 kNoticeSize{420.0f, 60.0f};  ///< one slot of the notice strip
+/// A notice's message, centred, clear of the close button at its top right.
+inline constexpr glm::vec2 kNoticeTextSize{kNoticeSize.x - 100.0f, 44.0f};
 
 }  // namespace scenes::layout

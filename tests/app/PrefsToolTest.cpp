@@ -201,6 +201,7 @@ TEST_F(Cli, WhileTheGameRunsChangesAreRefusedNamingItAndReadsWork) {
   {
     app::GameHost game({data, 1});
     game.prefs().setInt("paisa", 640);
+    game.engine().step(1.0 / 60);  // readers see what the last frame's end committed
     const std::string holder = "process " + std::to_string(::getpid());
     for (const std::vector<std::string>& change : std::vector<std::vector<std::string>>{
              {"prefs", "set", "paisa", "9"}, {"prefs", "restore", game.startBackup()}}) {

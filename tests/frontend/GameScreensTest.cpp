@@ -1,6 +1,8 @@
 // The real game drawn at the moments a player sees most: the menu, a shopper
-// at the counter, the order panel open and a delivery under way. Each frame
-// is checked against what the scene holds and kept under build/artifacts.
+// at the counter, the order panel (first under the in-app store, then on its
+// own, then refusing a "+"), a delivery under way and its notices over a
+// panel. Each frame is checked against what the scene holds and kept under
+// build/artifacts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,10 +17,12 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
+#include "progress/Catalogue.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "tests/frontend/LayoutFile.h"
+#include "tests/frontend/ScreenBands.h"
 #include "tests/frontend/XvfbDisplay.h"
 
 using namespace platform;
@@ -129,12 +133,26 @@ class GameScreens : public ::testing::Test {
           std::string(MINIMART_ARTIFACT_DIR) + "/" + file + ".json", layout, why))
           << why;
       auto problems = testing_support::layoutProblems(layout);
+      for (auto& p : testing_support::stackingProblems(layout, e())) problems.push_back(p);
       if (more)
         for (std::string& p : more(layout)) problems.push_back(std::move(p));
       std::string all;
       for (const auto& p : problems) all += "\n  " + p;
       EXPECT_TRUE(problems.empty()) << file << all;
     }
+  }
+  /// Presses and releases the pointer at the drawn centre of `name`; false when it is not drawn.
+  bool clickDrawn(const char* name) {
+    shot.render(e());
+    glm::vec2 tl, sz;
+    if (!rectOf(name, tl, sz)) return false;
+    frontend::Snapshot::Pointer p{tl + 0.5f * sz, false};
+    shot.render(e(), &p);
+    p.down = true;
+    shot.render(e(), &p);
+    p.down = false;
+    shot.render(e(), &p);
+    return true;
   }
   static const Visual* visualOf(GameObject& o) {
     if (auto* v = o.getComponent<Visual>()) return v;
@@ -184,7 +202,7 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
       << "the counter basket";
   EXPECT_NE(e().find("BtnController"), nullptr);
 
-  // The order panel open: its panel fills its rect.
+  // The order panel.
   playUntil([&] { return !shown("BillTokri") && !shown("CashReceiveb") && !shown("ScannerBtn"); },
             120);
   while (e().find("StoreNotifications")->activeInHierarchy() ||
@@ -197,8 +215,44 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   host->prefs().setInt("paisa", 500);
   ASSERT_TRUE(e().find("StoreBtn")->getComponent<Button>()->click());
   e().step(kFrame);
-  keepAtEverySize("screen_order_panel");
+  // The store button opens the order panel with the in-app store over it.
+  ASSERT_TRUE(shown("InappPnl"));
+  // Its cross stands clear of the top bar's buttons it blocks.
+  keepAtEverySize("screen_order_panel_store_on_top", [](const testing_support::LayoutFile& f) {
+    std::vector<std::string> out;
+    const auto* cross = f.find("InappClose");
+    if (!cross) return std::vector<std::string>{"the in-app store's cross is not drawn"};
+    for (const char* bar : {"RestartBtn", "HomeBtn", "Timering"})
+      if (const auto* b = f.find(bar); b && testing_support::overlap(cross->rect, b->rect))
+        out.push_back(std::string("the in-app store's cross is over ") + bar);
+    return out;
+  });
+  // The player closes the in-app store with its cross and sees the order panel itself.
+  ASSERT_TRUE(clickDrawn("InappClose"));
+  e().step(kFrame);
+  ASSERT_FALSE(shown("InappPnl"));
   ASSERT_TRUE(shown("RacksCheck"));
+  keepAtEverySize("screen_order_panel");
+  // Each column head stands over its own column: the head's centre is over the first row's cell.
+  for (int rack = 0; rack < 2; ++rack) {
+    const auto& first = progress::kCatalogue[rack ? 5 : 0];
+    const struct {
+      const char* head;
+      std::string cell;
+    } columns[] = {{"Add", std::string(first.addMethod)},
+                   {"Units", std::string(first.orderUnitsText)},
+                   {"Cost", std::string(first.orderCostText)}};
+    for (const auto& c : columns) {
+      const std::string head = std::string("OrderHead") + c.head + std::to_string(rack);
+      glm::vec2 headTl, headSz, cellTl, cellSz;
+      ASSERT_TRUE(rectOf(head.c_str(), headTl, headSz)) << head;
+      ASSERT_TRUE(rectOf(c.cell.c_str(), cellTl, cellSz)) << c.cell;
+      const float centre = headTl.x + 0.5f * headSz.x;
+      EXPECT_GE(centre, cellTl.x) << head;
+      EXPECT_LE(centre, cellTl.x + cellSz.x) << head;
+      EXPECT_LT(headTl.y + headSz.y, cellTl.y + 1.0f) << head << " sits above its column";
+    }
+  }
   GameObject* panel = nullptr;
   for (GameObject* c : e().find("RacksCheck")->children())
     if (c->getComponent<Image>()) panel = c;
@@ -208,10 +262,40 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   // A translucent panel over the store: compare with its colour blended over anything.
   EXPECT_GT(shareOf(tl + glm::vec2(8, 70), glm::vec2(60, 60), panelColour, 70), 0.5);
 
+  // A "+" the money does not cover: the refusal shows over the order panel,
+  // clear of its total and its buttons.
+  host->prefs().setInt("paisa", 0);
+  ASSERT_TRUE(clickDrawn("AddBanana"));
+  e().step(kFrame);
+  ASSERT_TRUE(shown("LowCash"));
+  keepAtEverySize("screen_order_refused");
+  {
+    glm::vec2 noticeTl, noticeSz;
+    ASSERT_TRUE(rectOf("LowCash", noticeTl, noticeSz)) << "the refusal is not drawn";
+    int noticeOrder = -1, panelOrder = -1;
+    for (const auto& el : shot.layout().elements) {
+      if (el.name == "LowCash") noticeOrder = el.order;
+      if (el.name == "OrderPanel") panelOrder = el.order;
+    }
+    EXPECT_GT(noticeOrder, panelOrder) << "the refusal is drawn behind the order panel";
+    for (const char* keep : {"TotalBuyCaption", "TotalBuy", "PlaceOrderBtn", "CancelOrderBtn",
+                             "OrderTitle", "RackCloseBtn"}) {
+      glm::vec2 ktl, ksz;
+      ASSERT_TRUE(rectOf(keep, ktl, ksz)) << keep;
+      const bool apart = ktl.x >= noticeTl.x + noticeSz.x || noticeTl.x >= ktl.x + ksz.x ||
+                         ktl.y >= noticeTl.y + noticeSz.y || noticeTl.y >= ktl.y + ksz.y;
+      EXPECT_TRUE(apart) << "the refusal covers " << keep;
+    }
+  }
+  ASSERT_TRUE(clickDrawn("LowCashClose"));
+  e().step(kFrame);
+  EXPECT_FALSE(shown("LowCash"));
+  host->prefs().setInt("paisa", 500);
+
   // A delivery under way: placing shows the loading panel with an advert,
   // which the player closes; then the van stops and its notice shows.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(e().find("AddBanana")->getComponent<Button>()->click());
-  ASSERT_TRUE(e().find("PlaceOrderBtn")->getComponent<Button>()->click());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(clickDrawn("AddBanana"));
+  ASSERT_TRUE(clickDrawn("PlaceOrderBtn"));
   const double end = e().time().realtime() + 60;
   while (!shown("TruckNotificationBanana")) {
     ASSERT_LT(e().time().realtime(), end);
@@ -229,6 +313,24 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), glm::vec2(30, sz.y - 8), notice->colour, 40), 0.5)
       << "the delivery notice";
   EXPECT_TRUE(shown("BananaRobot")) << "the banana van at its stop";
+
+  // The store button again while the van is at the door: its notice stacks
+  // on the delivery's, and both stay above the price board opened next.
+  ASSERT_TRUE(clickDrawn("StoreBtn"));
+  e().step(kFrame);
+  ASSERT_TRUE(shown("StoreNotifications"));
+  ASSERT_TRUE(shown("TruckNotificationBanana"));
+  ASSERT_TRUE(clickDrawn("PriceBtn"));
+  e().step(kFrame);
+  ASSERT_TRUE(shown("PriceBoard"));
+  keepAtEverySize("screen_notices_over_price_board");
+  glm::vec2 a, as, b, bs;
+  ASSERT_TRUE(rectOf("TruckNotificationBanana", a, as));
+  ASSERT_TRUE(rectOf("StoreNotifications", b, bs));
+  EXPECT_LE(b.y + bs.y, a.y) << "over a panel, the later notice stacks above the earlier one";
+  ASSERT_TRUE(clickDrawn("StoreNotificationsClose"));
+  e().step(kFrame);
+  EXPECT_FALSE(shown("StoreNotifications"));
 }
 
 namespace {
@@ -242,22 +344,7 @@ struct ClickCase {
   std::vector<const char*> closers;
 };
 
-class PointerClicks : public GameScreens, public ::testing::WithParamInterface<ClickCase> {
- protected:
-  /// Presses and releases the pointer at the drawn centre of `name`; false when it is not drawn.
-  bool clickDrawn(const char* name) {
-    shot.render(e());
-    glm::vec2 tl, sz;
-    if (!rectOf(name, tl, sz)) return false;
-    frontend::Snapshot::Pointer p{tl + 0.5f * sz, false};
-    shot.render(e(), &p);
-    p.down = true;
-    shot.render(e(), &p);
-    p.down = false;
-    shot.render(e(), &p);
-    return true;
-  }
-};
+class PointerClicks : public GameScreens, public ::testing::WithParamInterface<ClickCase> {};
 
 }  // namespace
 
@@ -388,4 +475,35 @@ TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape
     playUntil([&] { return shown(m.panel) && !shown("HouseAd"); }, 900);
     keepAtEverySize(m.file);
   }
+}
+
+TEST_F(GameScreens, AfterHomeTheLoadingScreenAndThenItsNoticeShowTheGameIsOnItsWay) {
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
+  ASSERT_TRUE(clickDrawn("HomeBtn"));
+  e().step(kFrame);
+  ASSERT_TRUE(shown("LoadingPnl"));
+  for (int i = 0; i < 5 && shown("HouseAdCloseBtn"); ++i) {
+    ASSERT_TRUE(clickDrawn("HouseAdCloseBtn"));
+    for (int k = 0; k < 30; ++k) e().step(kFrame);  // an advert closes through its network
+  }
+  ASSERT_EQ(e().scene()->number(), scenes::kStore) << "the store went before a look";
+  keepAtEverySize("screen_loading_after_home");
+  // The player puts the loading screen away: the notice goes on saying where the game is going.
+  ASSERT_TRUE(clickDrawn("LoadingCloseBtn"));
+  e().step(kFrame);
+  ASSERT_FALSE(shown("LoadingPnl"));
+  ASSERT_TRUE(shown("HomeLoading"));
+  keepAtEverySize("screen_going_home");
+  const std::string before = e().find("HomeLoadingText")->getComponent<Text>()->text;
+  for (int i = 0; i < 60; ++i) e().step(kFrame);
+  if (e().scene()->number() == scenes::kStore) {
+    EXPECT_NE(e().find("HomeLoadingText")->getComponent<Text>()->text, before)
+        << "the notice stands still, as if nothing were happening";
+  }
+  playUntil([&] { return e().scene()->number() == scenes::kMenu; }, 30);
 }

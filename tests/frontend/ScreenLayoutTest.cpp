@@ -2,6 +2,7 @@
 // and where elements land in windows of other shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,18 @@ void buildScreen(Scene& s) {
   button(s, "OrderClose", &order, {1, 0}, {-8, 8}, {44, 44});
   GameObject& notice = element(s, "Notice", &canvas, {0.5f, 0.5f}, {0, 0}, {440, 150}, false);
   setLayer(notice, Layer::Notice);
+  // The HUD's hint plate and bottom row, and two more notices where their builder put them.
+  element(s, "Hint", &canvas, {0.5f, 0}, {0, 72}, {560, 44});
+  button(s, "Scan", &canvas, {0.5f, 1}, {0, -20}, {140, 64});
+  button(s, "Stick", &canvas, {0, 1}, {240, -20}, {180, 180});
+  for (const char* name : {"Delivery", "Refused"}) {
+    GameObject& n = element(s, name, &canvas, {0.5f, 0}, {0, 80}, {420, 50}, false);
+    setLayer(n, Layer::Notice);
+    button(s, (std::string(name) + "Close").c_str(), &n, {1, 0}, {-8, 8}, {40, 32});
+  }
   GameObject& ads = createRect(s, "Ads", nullptr, {0, 0}, {0, 0}, kFull);
   GameObject& banner = element(s, "Banner", &ads, {0.5f, 0}, {0, 0}, {1280, 90}, false);
-  setLayer(banner, Layer::Overlay).keepsEdgeClear = true;
+  setLayer(banner, Layer::Banner).keepsEdgeClear = true;
 }
 
 struct Screen {
@@ -94,9 +104,9 @@ TEST(ScreenPlan, ThePanelShownLastIsOnTopWhicheverWasBuiltFirst) {
     g.get(second).setActive(true);
     sc.read(g);
     const auto order = sc.drawnOrder();
-    ASSERT_EQ(order.size(), 5u);
-    EXPECT_EQ(order[1], first);
-    EXPECT_EQ(order[3], second);
+    ASSERT_EQ(order.size(), 8u);
+    EXPECT_EQ(order[4], first);
+    EXPECT_EQ(order[6], second);
     EXPECT_EQ(sc.clickAt(sc.centre(second + "Close")), second + "Close");
     // The lower panel's cross sits at the same spot: the click cannot reach it.
     EXPECT_FALSE(sc.placed(std::string(first) + "Close").clickable);
@@ -144,7 +154,7 @@ TEST(ScreenPlan, ABannerKeepsItsEdgeClearSoTheControlsBelowItStayReachable) {
     EXPECT_EQ(banner.min.y, 0.0f);
     EXPECT_GT(sc.plan.topInset, 0.0f);
     EXPECT_EQ(sc.plan.topInset, banner.max.y);
-    for (const char* name : {"Restart", "Order", "OrderClose"})
+    for (const char* name : {"Restart", "Order", "OrderClose", "Hint"})
       EXPECT_GE(sc.placed(name).min.y, banner.max.y) << name;
     EXPECT_EQ(sc.clickAt(sc.centre("OrderClose")), "OrderClose");
   }
@@ -200,4 +210,88 @@ TEST(ScreenPlan, KeysReachOnlyTheButtonsAPlayerCouldClick) {
   sc.read(g);
   EXPECT_EQ(frontend::findReachableButton(sc.ui, sc.plan, "Restart"), nullptr);
   EXPECT_NE(frontend::findReachableButton(sc.ui, sc.plan, "BoardClose"), nullptr);
+}
+
+namespace {
+
+bool apart(const frontend::Placed& a, const frontend::Placed& b) {
+  return a.max.x <= b.min.x + 0.5f || b.max.x <= a.min.x + 0.5f || a.max.y <= b.min.y + 0.5f ||
+         b.max.y <= a.min.y + 0.5f;
+}
+
+const ShapeCase kShapes[] = {{"Landscape", {1280, 720}},
+                             {"Large", {1920, 1080}},
+                             {"FourByThree", {800, 600}},
+                             {"Portrait", {720, 1280}}};
+
+}  // namespace
+
+TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) {
+  TestGame g;
+  g.build(buildScreen);
+  // Shown one after another: over the HUD they stack downwards under the
+  // hint, over a modal panel upwards from the bottom edge.
+  for (const char* name : {"Delivery", "Notice", "Refused"}) g.get(name).setActive(true);
+  Screen sc;
+  for (const ShapeCase& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    for (bool modal : {false, true}) {
+      SCOPED_TRACE(modal ? "with a panel up" : "over the HUD");
+      g.get("Order").setActive(modal);
+      sc.read(g, shape.display);
+      const char* notices[] = {"Delivery", "Notice", "Refused"};
+      for (int i = 0; i < 3; ++i) {
+        const auto& n = sc.placed(notices[i]);
+        EXPECT_NEAR(0.5f * (n.min.x + n.max.x), 0.5f * shape.display.x, 0.5f) << notices[i];
+        EXPECT_GE(n.min.y, 0.0f) << notices[i];
+        EXPECT_LE(n.max.y, shape.display.y) << notices[i];
+        EXPECT_TRUE(apart(n, sc.placed("Hint"))) << notices[i] << " over the hint";
+        if (i > 0) {
+          const auto& before = sc.placed(notices[i - 1]);
+          if (modal)
+            EXPECT_LE(n.max.y, before.min.y) << notices[i] << " not above " << notices[i - 1];
+          else
+            EXPECT_GE(n.min.y, before.max.y) << notices[i] << " not below " << notices[i - 1];
+        }
+        if (!modal) {
+          // Over the HUD: every notice keeps clear of the controls the player can press.
+          EXPECT_TRUE(apart(n, sc.placed("Scan"))) << notices[i] << " over Scan";
+          EXPECT_TRUE(apart(n, sc.placed("Stick"))) << notices[i] << " over the stick";
+        }
+      }
+      // A notice's own button goes with it and takes the click.
+      EXPECT_EQ(sc.clickAt(sc.centre("RefusedClose")), "RefusedClose");
+      if (modal) {
+        // The panel opens below the top bar and leaves the strip's first slot free.
+        const auto& panel = sc.placed("Order");
+        EXPECT_GE(panel.min.y, platform::kTopBarHeight * frontend::uiScale(shape.display) - 0.5f);
+        EXPECT_TRUE(apart(panel, sc.placed("Delivery")));
+        EXPECT_EQ(sc.clickAt(sc.centre("OrderClose")), "OrderClose");
+      }
+    }
+  }
+  // A notice that goes lets the ones after it move up into its place.
+  g.get("Order").setActive(false);
+  sc.read(g);
+  const float refusedTop = sc.placed("Refused").min.y;
+  g.get("Delivery").setActive(false);
+  sc.read(g);
+  EXPECT_LT(sc.placed("Refused").min.y, refusedTop);
+}
+
+TEST(ScreenPlan, ABannerIsBeneathEveryOpenedPanelWhicheverCameFirst) {
+  TestGame g;
+  g.build(buildScreen);
+  g.get("Order").setActive(true);
+  g.get("Banner").setActive(true);  // shown after the panel opened
+  Screen sc;
+  sc.read(g);
+  const auto order = sc.drawnOrder();
+  const auto at = [&](const char* name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  EXPECT_LT(at("Banner"), at("Order"));
+  EXPECT_GT(at("Banner"), at("Restart")) << "the banner goes over the HUD";
+  EXPECT_TRUE(sc.placed("Banner").blocked) << "the panel's dim covers the banner";
+  EXPECT_LT(sc.plan.positionOf(sc.placed("Banner").element), sc.plan.dimBefore);
 }

@@ -15,6 +15,7 @@
 #include "scenes/PlayerWords.h"
 #include "scenes/Scenes.h"
 #include "tests/frontend/LayoutFile.h"
+#include "tests/frontend/ScreenBands.h"
 #include "tests/frontend/XvfbDisplay.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,7 @@ TEST(ScreenMatrix, EveryControlReachableAndEveryTextReadableAtEachSizeAndMoment)
         EXPECT_EQ(layout.height, size.height);
         EXPECT_FALSE(layout.elements.empty());
         auto problems = testing_support::layoutProblems(layout);
+        for (auto& p : testing_support::stackingProblems(layout, e)) problems.push_back(p);
         // The player reads plain names, never the catalogue's object names.
         std::string scratch;
         for (const auto& el : layout.elements)

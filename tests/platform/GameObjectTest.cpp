@@ -2,6 +2,8 @@
 // object or anything above it moves or changes parent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/GameObject.h"
@@ -91,4 +93,81 @@ TEST(WorldTransform, RotationAndMatrixAgreeAfterRepeatedMoves) {
   }
   // Twelve turns of the root and one of the middle: the leaf faces 30 degrees round.
   expectNear(c.leaf->rotation() * glm::vec3(0, 0, 1), q * glm::vec3(0, 0, 1));
+}
+
+// Shapes and matrices kept for an object stay valid only while it does not
+// move: setting the value an object already holds is no move, any other value
+// (even one step of the last bit, or a zero of the other sign) is one.
+TEST(WorldTransform, SettingTheHeldValueIsNoMoveAndAnyOtherValueIs) {
+  const float up = std::nextafter(2.0f, 3.0f);
+  struct Case {
+    const char* name;
+    void (*set)(GameObject&, float);
+    float value;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"same local position",
+       [](GameObject& o, float v) {
+         o.setLocalPosition({0, v, 2});
+       },
+       2.0f, false},
+      {"local position one bit up",
+       [](GameObject& o, float v) {
+         o.setLocalPosition({0, v, 2});
+       },
+       up, true},
+      {"same world position under a parent",
+       [](GameObject& o, float v) {
+         o.setPosition({1, v, 2});
+       },
+       2.0f, false},
+      {"world position one bit up",
+       [](GameObject& o, float v) {
+         o.setPosition({1, v, 2});
+       },
+       up, true},
+      {"minus zero for zero",
+       [](GameObject& o, float v) {
+         o.setLocalPosition({v, 2, 2});
+       },
+       -0.0f, true},
+      {"same scale", [](GameObject& o, float v) { o.setLocalScale(glm::vec3(v / 2.0f)); }, 2.0f,
+       false},
+      {"same rotation", [](GameObject& o, float) { o.setLocalRotation(o.localRotation()); }, 0.0f,
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Chain c;
+    c.leaf->setLocalPosition({0, 2, 2});
+    (void)c.leaf->worldMatrix();
+    const std::uint32_t before = c.leaf->worldVersion();
+    k.set(*c.leaf, k.value);
+    EXPECT_EQ(c.leaf->worldVersion() != before, k.moves);
+  }
+}
+
+// A walker turns to face its goal; the direction it is given wobbles in the
+// last bits from step to step, which must not turn it, while any real turn,
+// however slow, must.
+TEST(Facing, LookAlongFollowsRealTurnsAndKeepsItsFacingThroughWobbles) {
+  Chain c;
+  auto forward = [&] { return c.leaf->rotation() * glm::vec3(0, 0, 1); };
+  c.leaf->lookAlong({1, 0, 0});
+  const glm::quat facing = c.leaf->rotation();
+  const std::uint32_t version = c.leaf->worldVersion();
+  c.leaf->lookAlong({3, 0, 3e-7f});  // the same way, a little noise
+  EXPECT_EQ(c.leaf->worldVersion(), version);
+  EXPECT_EQ(c.leaf->rotation(), facing);
+  c.leaf->lookAlong({1, 0, 0.01f});
+  expectNear(forward(), glm::normalize(glm::vec3(1, 0, 0.01f)));
+  // A turn of a ten-millionth a step never leaves the facing behind.
+  glm::vec3 d{1, 0, 0};
+  for (int i = 0; i < 500; ++i) {
+    d.z += 1e-7f;
+    c.leaf->lookAlong(d);
+    const glm::vec3 f = forward(), want = glm::normalize(d);
+    ASSERT_LT(glm::length(f - want), 3e-6f) << "step " << i;
+  }
 }

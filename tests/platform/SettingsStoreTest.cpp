@@ -46,9 +46,19 @@ class StoreFolder : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StoreFolder, ValuesReadBackAfterReopening) {
+using Commits = SqliteSettingsStore::Commits;
+
+namespace {
+class EachMode : public StoreFolder, public ::testing::WithParamInterface<Commits> {};
+std::string modeName(const ::testing::TestParamInfo<Commits>& i) {
+  return i.param == Commits::EachWrite ? "EachWrite" : "OnCommit";
+}
+}  // namespace
+
+// A store that waits for commit() keeps what is still waiting when it closes.
+TEST_P(EachMode, ValuesReadBackAfterReopening) {
   {
-    SqliteSettingsStore s(file);
+    SqliteSettingsStore s(file, GetParam());
     EXPECT_EQ(s.getInt("paisa"), 0);
     EXPECT_FALSE(s.hasKey("paisa"));
     s.setInt("paisa", 200);
@@ -56,15 +66,18 @@ TEST_F(StoreFolder, ValuesReadBackAfterReopening) {
     s.setInt("bnanarobot", INT32_MAX);
     s.setInt("paisa", INT32_MIN);
   }
-  SqliteSettingsStore s(file);
+  SqliteSettingsStore s(file, GetParam());
   EXPECT_EQ(s.getInt("paisa"), INT32_MIN);
   EXPECT_EQ(s.getInt("tarboozp"), -7);
   EXPECT_EQ(s.getInt("bnanarobot"), INT32_MAX);
   EXPECT_TRUE(s.hasKey("tarboozp"));
   EXPECT_EQ(s.getInt("Paisa"), 0) << "keys are case-sensitive";
   s.deleteAll();
+  s.setInt("tutorial", 1);
+  s.commit();
   SqliteSettingsStore again(file);
-  EXPECT_TRUE(again.entries().empty());
+  const SqliteSettingsStore::Entries want = {{"tutorial", 1}};
+  EXPECT_EQ(again.entries(), want);
 }
 
 TEST_F(StoreFolder, ReadsAndUnchangedWritesRunNoStatement) {
@@ -110,25 +123,61 @@ TEST_F(StoreFolder, AKilledWriterLosesNoReturnedWrite) {
 }
 
 // The browser copies the file to lasting storage when the watcher hears of a
-// commit: each write that changed the file must be reported once, after it is
-// in the file, and not for a write that changed nothing.
-TEST_F(StoreFolder, TheWatcherHearsOfEachCommitAfterTheFileHoldsIt) {
-  SqliteSettingsStore s(file);
-  std::vector<std::string> heard;  // "key=value" the file held when a commit was reported
-  s.watchWrites([&](std::string_view key, std::int32_t value, bool committed) {
-    if (!committed) return;
+// commit, and the crash campaign counts a write as kept once a commit follows
+// it: each commit must be heard after the file holds it, and a write that
+// changed nothing must not be heard at all.
+struct WatchCase {
+  const char* name;
+  Commits commits;
+  std::vector<std::string> script;  ///< "paisa=N", "wipe" or "commit"
+  std::vector<std::string> heard;   ///< events, with what the file held at each commit
+};
+
+class Watcher : public StoreFolder, public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(Watcher, HearsEachWriteThenEachCommitAfterTheFileHoldsIt) {
+  using Event = SqliteSettingsStore::WriteEvent;
+  SqliteSettingsStore s(file, GetParam().commits);
+  std::vector<std::string> heard;
+  s.watchWrites([&](Event event, std::string_view key, std::int32_t value) {
+    if (event == Event::Set) heard.push_back(std::string(key) + "=" + std::to_string(value));
+    if (event == Event::DeleteAll) heard.push_back("wipe");
+    if (event != Event::Committed) return;
     std::string held = "-";
     for (const auto& [k, v] : SqliteSettingsStore::readLive(file))
       if (k == "paisa") held = std::to_string(v);
-    heard.push_back(std::string(key) + "=" + std::to_string(value) + " file " + held);
+    heard.push_back("commit, file " + held);
   });
-  s.setInt("paisa", 250);
-  s.setInt("paisa", 250);  // unchanged: nothing reached the file
-  s.setInt("paisa", -3);
-  s.deleteAll();
-  const std::vector<std::string> want = {"paisa=250 file 250", "paisa=-3 file -3", "=0 file -"};
-  EXPECT_EQ(heard, want);
+  for (const std::string& step : GetParam().script) {
+    if (step == "commit")
+      s.commit();
+    else if (step == "wipe")
+      s.deleteAll();
+    else
+      s.setInt("paisa", std::stoi(step.substr(step.find('=') + 1)));
+  }
+  EXPECT_EQ(heard, GetParam().heard);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Watcher,
+    ::testing::Values(WatchCase{"each_write",
+                                Commits::EachWrite,
+                                {"paisa=250", "paisa=250", "paisa=-3", "commit", "wipe"},
+                                {"paisa=250", "commit, file 250", "paisa=-3", "commit, file -3",
+                                 "wipe", "commit, file -"}},
+                      WatchCase{"on_commit",
+                                Commits::OnCommit,
+                                {"paisa=250", "paisa=-3", "commit", "commit", "wipe", "paisa=7",
+                                 "commit"},
+                                {"paisa=250", "paisa=-3", "commit, file -3", "wipe", "paisa=7",
+                                 "commit, file 7"}},
+                      // Back to the stored value within one frame: nothing for the file to do.
+                      WatchCase{"on_commit_back_to_stored",
+                                Commits::OnCommit,
+                                {"paisa=5", "commit", "paisa=6", "paisa=5", "commit"},
+                                {"paisa=5", "commit, file 5", "paisa=6", "paisa=5"}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct DamagedCase {
   const char* name;
@@ -233,3 +282,119 @@ TEST_F(StoreFolder, TheChangeCountMovesOnNewValuesAndWipesOnly) {
     EXPECT_TRUE(watch.changed(*s));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, EachMode, ::testing::Values(Commits::EachWrite, Commits::OnCommit),
+                         modeName);
+
+// ---------------------------------------------------------------------------
+// Writes kept at the end of each frame
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFrameKeys[] = {"paisa", "totalbill", "tutorial"};
+
+/// Writes the frame's number to three keys each frame and looks at what it
+/// reads back and at what the file holds meanwhile. `pauseIn` > 0: in that
+/// frame, after two of the three writes, tells `reportFd` and waits to be killed.
+class FrameWriter : public platform::Behaviour {
+  MINIMART_COMPONENT(FrameWriter)
+ public:
+  std::string file;
+  int frame = 0;
+  int pauseIn = 0;
+  int reportFd = -1;
+  bool readBack = true;      ///< every value read back at once, within the frame
+  bool fileHeldLast = true;  ///< the file held the last frame's values during this one
+  void Update() override {
+    ++frame;
+    if (!file.empty()) {
+      for (const auto& [k, v] : SqliteSettingsStore::readLive(file))
+        if (v != frame - 1) fileHeldLast = false;
+    }
+    for (const char* key : kFrameKeys) {
+      if (frame == pauseIn && key == kFrameKeys[2]) {
+        if (::write(reportFd, &frame, sizeof frame) != sizeof frame) ::_exit(1);
+        ::pause();
+      }
+      prefs().setInt(key, frame);
+      if (prefs().getInt(key) != frame) readBack = false;
+    }
+  }
+};
+MINIMART_METHODS(FrameWriter)
+
+}  // namespace
+
+TEST_F(StoreFolder, AFramesWritesAreReadAtOnceAndReachTheFileTogetherAtItsEnd) {
+  SqliteSettingsStore s(file, Commits::OnCommit);
+  for (const char* key : kFrameKeys) s.setInt(key, 0);
+  s.commit();
+  platform::Random random(1);
+  platform::Engine e(platform::Services{&s, &random, nullptr, nullptr, nullptr});
+  FrameWriter* writer = nullptr;
+  e.registerScene(0, "t", [&](platform::Scene& sc) {
+    writer = &sc.create("W").addComponent<FrameWriter>();
+    writer->file = file;
+  });
+  e.loadSceneNow(0);
+  for (int i = 0; i < 30; ++i) e.step(1.0 / 60);
+  EXPECT_TRUE(writer->readBack);
+  EXPECT_TRUE(writer->fileHeldLast) << "a frame's writes reached the file before its end";
+  for (const auto& [k, v] : SqliteSettingsStore::readLive(file)) EXPECT_EQ(v, 30) << k;
+}
+
+// A kill once a frame has ended loses nothing of it; a kill in the middle of a
+// frame leaves the file sound and as the frame before left it, with no part
+// of the unfinished frame in it.
+struct KillCase {
+  const char* name;
+  bool midFrame;
+};
+
+class KilledGame : public StoreFolder, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledGame, KeepsEveryEndedFrameAndNoPartOfAnUnfinishedOne) {
+  constexpr int kStopAt = 120;
+  int pipeFd[2];
+  ASSERT_EQ(::pipe(pipeFd), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFd[0]);
+    SqliteSettingsStore s(file, Commits::OnCommit);
+    platform::Random random(1);
+    platform::Engine e(platform::Services{&s, &random, nullptr, nullptr, nullptr});
+    const bool mid = GetParam().midFrame;
+    e.registerScene(0, "t", [&](platform::Scene& sc) {
+      auto& w = sc.create("W").addComponent<FrameWriter>();
+      w.pauseIn = mid ? kStopAt : 0;
+      w.reportFd = pipeFd[1];
+    });
+    e.loadSceneNow(0);
+    for (int frame = 1;; ++frame) {
+      e.step(1.0 / 60);
+      if (frame == kStopAt) {
+        if (::write(pipeFd[1], &frame, sizeof frame) != sizeof frame) ::_exit(1);
+        ::pause();
+      }
+    }
+  }
+  ::close(pipeFd[1]);
+  int reported = 0;
+  ASSERT_EQ(::read(pipeFd[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeFd[0]);
+  ASSERT_EQ(reported, kStopAt);
+  const int want = GetParam().midFrame ? kStopAt - 1 : kStopAt;
+  const SqliteSettingsStore::Entries kept = SqliteSettingsStore::inspect(file);
+  ASSERT_EQ(kept.size(), 3u);
+  for (const auto& [k, v] : kept) EXPECT_EQ(v, want) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledGame,
+                         ::testing::Values(KillCase{"after_the_frame_ended", false},
+                                           KillCase{"in_the_middle_of_a_frame", true}),
+                         [](const auto& i) { return std::string(i.param.name); });

@@ -348,4 +348,39 @@ TEST_F(BlockedFile, AFullDiskIsReportedAsFullWhenCreatingAndWhenSaving) {
   EXPECT_EQ(s.getInt("paisa"), 200);
 }
 
+// A frame's writes go in together or not at all: when the disk fills in the
+// middle of a commit, no key of it reaches the file, and what the game reads
+// goes back to what the file holds.
+TEST_F(BlockedFile, ACommitTheDiskRefusesKeepsNoneOfItsWrites) {
+  const std::string file = SqliteSettingsStore::fileIn(dir.string());
+  constexpr int kKeys = 200;  // long keys over several pages: a commit of many log frames
+  auto key = [](int i) { return "shelf-" + std::to_string(i) + std::string(40, 'x'); };
+  const std::string inChild = storetest::inChild([&] {
+    SqliteSettingsStore s(file, SqliteSettingsStore::Commits::OnCommit);
+    for (int i = 0; i < kKeys; ++i) s.setInt(key(i), 1);
+    s.commit();
+    // Room for one more page in the log, not for the whole frame.
+    const auto wal = static_cast<rlim_t>(fs::file_size(file + "-wal"));
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit l{wal + 4096 + 100, wal + 4096 + 100};
+    if (::setrlimit(RLIMIT_FSIZE, &l) != 0) return std::string("setrlimit failed");
+    for (int i = 0; i < kKeys; ++i) s.setInt(key(i), 2);
+    s.setInt("paisa", 7);
+    try {
+      s.commit();
+      return std::string("committed");
+    } catch (const StoreError& e) {
+      const bool back =
+          s.getInt(key(0), 0) == 1 && s.getInt(key(kKeys - 1), 0) == 1 && !s.hasKey("paisa");
+      return std::string(back ? "reads went back: " : "reads kept the refused values: ") + e.what();
+    }
+  });
+  EXPECT_NE(inChild.find("reads went back: "), std::string::npos) << inChild;
+  EXPECT_NE(inChild.find("full"), std::string::npos) << inChild;
+  EXPECT_EQ(inChild.find("damaged"), std::string::npos) << inChild;
+  const SqliteSettingsStore::Entries kept = SqliteSettingsStore::inspect(file);
+  ASSERT_EQ(kept.size(), static_cast<std::size_t>(kKeys));
+  for (const auto& [k, v] : kept) EXPECT_EQ(v, 1) << k;
+}
+
 }  // namespace

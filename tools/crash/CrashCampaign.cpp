@@ -1,9 +1,10 @@
 // Crash campaign: the real game, played by the bot on one data folder, is
-// killed with SIGKILL at random moments, again and again. Before each write
-// the game tells this program what it is about to write, and after the write
-// returned that it is done (through a pipe, so nothing is lost when the game
-// dies). After every kill the progress file must open, and hold every
-// acknowledged value; only the one write under way at the kill may be either.
+// killed with SIGKILL at random moments, again and again. The game tells this
+// program each write as it makes it, and when a commit (the end of a frame)
+// has put them in the file (through a pipe, so nothing is lost when the game
+// dies). After every kill the progress file must open and hold every
+// acknowledged value. The writes made since the last commit may be in the
+// file or not, but only all of them or none: a frame is never kept in part.
 //
 //   crash_campaign [--rounds N] [--seed N] [--dir DIR]
 //
@@ -20,10 +21,10 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/GameHost.h"
@@ -45,10 +46,12 @@ struct Write {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
     app::GameHost host({dir, seed, true});
-    host.prefs().watchWrites([fd](std::string_view key, std::int32_t value, bool committed) {
-      std::string line = committed ? "A " : "W ";
-      line += key.empty() ? std::string("*") : std::string(key);
-      line += " " + std::to_string(value) + "\n";
+    using Event = platform::SqliteSettingsStore::WriteEvent;
+    host.prefs().watchWrites([fd](Event event, std::string_view key, std::int32_t value) {
+      std::string line = "C\n";
+      if (event != Event::Committed)
+        line = "W " + (event == Event::DeleteAll ? std::string("*") : std::string(key)) + " " +
+               std::to_string(value) + "\n";
       if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(9);
     });
     platform::Engine& e = host.engine();
@@ -117,14 +120,29 @@ int main(int argc, char** argv) {
     const auto extra = std::chrono::microseconds(atStart ? rng() % 40000 : rng() % 3000);
     if (killAfter == 0) ++startKills;
 
-    std::optional<Write> pending;
+    std::vector<Write> pending;  // written since the last commit
     std::string buffer, failure;
     int acksThisRound = 0;
     bool killed = false;
+    auto applyTo = [](Values& values, const std::vector<Write>& writes) {
+      for (const Write& w : writes) {
+        if (w.clearAll)
+          values.clear();
+        else
+          values[w.key] = w.value;
+      }
+    };
     auto apply = [&](const std::string& line) {
-      if (line.size() < 2) return;
+      if (line.empty()) return;
       if (line[0] == 'E') {
         failure = line.substr(2);
+        return;
+      }
+      if (line[0] == 'C') {
+        applyTo(model, pending);
+        acknowledged += static_cast<long long>(pending.size());
+        acksThisRound += static_cast<int>(pending.size());
+        pending.clear();
         return;
       }
       const auto sp = line.find(' ', 2);
@@ -132,17 +150,7 @@ int main(int argc, char** argv) {
       w.key = line.substr(2, sp - 2);
       w.clearAll = w.key == "*";
       w.value = static_cast<std::int32_t>(std::strtol(line.c_str() + sp + 1, nullptr, 10));
-      if (line[0] == 'W') {
-        pending = w;
-        return;
-      }
-      if (w.clearAll)
-        model.clear();
-      else
-        model[w.key] = w.value;
-      pending.reset();
-      ++acknowledged;
-      ++acksThisRound;
+      pending.push_back(std::move(w));
     };
     auto killNow = [&] {
       if (killed) return;
@@ -179,19 +187,19 @@ int main(int argc, char** argv) {
       ++refused;
       break;
     }
-    // The write under way may have been kept or not; either is sound.
-    if (pending) {
+    // The writes since the last commit may have been kept or not, all together.
+    if (!pending.empty()) {
       Values with = model;
-      if (pending->clearAll)
-        with.clear();
-      else
-        with[pending->key] = pending->value;
-      if (now == with) {
+      applyTo(with, pending);
+      if (now == with && now != model) {
         model = with;
         ++underWay;
       }
     }
     if (now != model) {
+      if (!pending.empty())
+        std::cerr << "round " << round << ": the file holds neither the last commit nor the "
+                  << pending.size() << " writes after it, all kept\n";
       for (const auto& [k, v] : model) {
         const auto it = now.find(k);
         if (it == now.end() || it->second != v) {
@@ -214,7 +222,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "crash campaign: " << kills << " kills (" << startKills << " during start-up), "
             << acknowledged << " acknowledged writes, " << underWay
-            << " writes under way at a kill kept, " << lost << " lost, " << refused
+            << " commits under way at a kill kept, " << lost << " lost, " << refused
             << " files refused\n";
   return lost == 0 && refused == 0 ? 0 : 1;
 }
