@@ -14,6 +14,7 @@
 #include "examples/DemoScene.h"
 #include "frontend/Camera.h"
 #include "frontend/DrawList.h"
+#include "frontend/Renderer.h"
 #include "frontend/SceneView.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/Snapshot.h"
@@ -30,6 +31,14 @@ double processCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+/// One timed window frame. Kept out of line so that a profiler can count the
+/// timed frames alone (for example callgrind's --toggle-collect=*timedFrame*),
+/// without the warm-up frames that compile the renderer's shaders.
+[[gnu::noinline]] void timedFrame(frontend::Window& window,
+                                  const std::function<void(double)>& drive) {
+  window.frame(kFrame, drive);
 }
 
 enum class Content { Showroom, BusyStore, GameStore };
@@ -80,9 +89,23 @@ void BM_WindowFrame(benchmark::State& state) {
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
   const double cpuStart = processCpuSeconds();
-  for (auto _ : state) window.frame(kFrame, drive);
+  double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0;
+  for (auto _ : state) {
+    timedFrame(window, drive);
+    const frontend::RenderStats& s = window.renderStats();
+    draws += s.drawCalls;
+    triangles += static_cast<double>(s.triangles);
+    uploadBytes += static_cast<double>(s.uploadBytes);
+    allocations += s.bufferAllocations;
+  }
   const double frames =
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  // Per frame, what the 3D view sent to the GL: draw calls, triangles, bytes
+  // written into buffers, and buffers (re)sized over the whole run.
+  state.counters["draws"] = draws / frames;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["upload_kb"] = uploadBytes / frames / 1024.0;
+  state.counters["buffer_allocs"] = allocations;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   // The work of a frame on all threads (the software renderer's too): a figure
   // that a busy machine distorts less than the frame rate.

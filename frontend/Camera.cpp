@@ -297,7 +297,7 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
       const ViewBox work = workViewBox(aspect);
       for (std::size_t i = 0; i < kWalk.size(); ++i)
         points[i] = {kWalk[i].right * right + kWalk[i].up * kUp + kWalk[i].ahead * fwd, work};
-      p.eye = at + fitEye(points, look, aspect, 0.5f, kWalkNearest);
+      p.eye = at + fitEye(points, look, aspect, 0.65f, kWalkNearest);
       p.target = p.eye + look * glm::length(at - p.eye);
     }
     return p;

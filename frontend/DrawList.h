@@ -73,6 +73,17 @@ struct DrawList {
   /// price tag behind a wall is not read through it).
   void hideOccludedLabels(glm::vec3 eye);
   void grow(glm::vec3 p);
+
+ private:
+  /// A large solid box that can stand in the way, with the inverse of its model matrix.
+  struct Occluder {
+    std::size_t index;  ///< into opaque[Box]
+    glm::mat4 inverse;
+  };
+  /// This frame's large boxes, found once for all the sight lines tested against them.
+  void findOccluders();
+  std::vector<Occluder> occluders_;
+  std::vector<bool> fadedScratch_;
 };
 
 }  // namespace frontend
