@@ -118,10 +118,11 @@ TEST_F(WorldLabels, ARowsNewTextIsDrawnTheNextFrameAndAHiddenBoardDrawsNothing) 
   if (!open(1280, 720)) return;
   g.get("Board/Value3").getComponent<WorldText>()->setNumber(123456);
   shot.render(g.engine);
-  const testing_support::LayoutElement* v = layout().findPath("Board/Value3");
+  const testing_support::LayoutFile changed = layout();
+  const testing_support::LayoutElement* v = changed.findPath("Board/Value3");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->text, "123456");
-  EXPECT_TRUE(testing_support::tableProblems(layout(), "Board", rows, 14.0).empty());
+  EXPECT_TRUE(testing_support::tableProblems(changed, "Board", rows, 14.0).empty());
 
   g.get("Board").setActive(false);
   shot.render(g.engine);
@@ -131,7 +132,8 @@ TEST_F(WorldLabels, ARowsNewTextIsDrawnTheNextFrameAndAHiddenBoardDrawsNothing) 
 TEST_F(WorldLabels, ATablePushedAsideKeepsItsSideWhileTheViewShakes) {
   if (!open(1280, 720)) return;
   shot.render(g.engine);
-  const testing_support::LayoutElement* free = layout().findPath("Board");
+  const testing_support::LayoutFile unblocked = layout();
+  const testing_support::LayoutElement* free = unblocked.findPath("Board");
   ASSERT_NE(free, nullptr);
   const double freeX = free->rect[0], width = free->rect[2];
   // A tall panel over the table's own spot, as wide to its left as to its
@@ -147,7 +149,8 @@ TEST_F(WorldLabels, ATablePushedAsideKeepsItsSideWhileTheViewShakes) {
     // The board's place on screen jiggles about ten pixels each way, as in a camera shake.
     board.setLocalPosition(at + glm::vec3(frame % 2 ? 0.12f : -0.12f, 0.0f, 0.0f));
     shot.render(g.engine);
-    const testing_support::LayoutElement* t = layout().findPath("Board");
+    const testing_support::LayoutFile shaken = layout();
+    const testing_support::LayoutElement* t = shaken.findPath("Board");
     ASSERT_NE(t, nullptr) << "frame " << frame;
     xs.push_back(t->rect[0]);
   }
