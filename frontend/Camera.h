@@ -5,11 +5,12 @@
 // whole scene when there is no player. The world is left-handed like the
 // engine's look rotations: x right, y up, z forward (into the store).
 //
-// The till views are fitted, not fixed: a view direction is chosen for the
-// window's shape (an upright window looks along the counter and down more
-// steeply, so the work runs up the screen instead of leaving sky above it),
-// then the eye is placed as close as it can stand with every point of the
-// work inside the part of the window the controls leave free.
+// The views are fitted, not fixed: a view direction is chosen for the
+// window's shape (at the till an upright window looks along the counter and
+// down more steeply, so the work runs up the screen instead of leaving sky
+// above it), then the eye is placed as close as it can stand with every
+// point of the work (walking: the cashier and the way ahead) inside the
+// part of the window the controls leave free.
 #pragma once
 
 #include <span>

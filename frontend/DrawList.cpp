@@ -120,23 +120,29 @@ int DrawList::fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets
 void DrawList::hideOccludedLabels(glm::vec3 eye) {
   if (labels.empty() && tables.empty()) return;
   findOccluders();
-  // The sight line stops short of the point: a label may sit on the face of
-  // its own shelf or sign, and a table inside its own board.
-  const auto hidden = [&](glm::vec3 at, float shortBy) {
+  const auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
+  // Whether a large box other than `own` (a board's own, centred on its
+  // table) stands on the sight line, which stops `shortBy` before the point.
+  const auto hidden = [&](glm::vec3 at, float shortBy, const glm::vec3* own) {
     const glm::vec3 d = at - eye;
     const float len = glm::length(d);
     if (len < shortBy + 0.15f) return false;
     const glm::vec3 end = eye + d * ((len - shortBy) / len);
-    for (const Occluder& o : occluders_)
+    for (const Occluder& o : occluders_) {
+      if (own && glm::length(glm::vec3(boxes[o.index].model[3]) - *own) < 1e-3f) continue;
       if (crossesBox(o.inverse, eye, end)) return true;
+    }
     return false;
   };
-  labels.erase(std::remove_if(labels.begin(), labels.end(),
-                              [&](const WorldLabel& l) { return hidden(l.position, 0.35f); }),
-               labels.end());
+  // A label may sit on the face of its own shelf or sign: its line stops short.
+  labels.erase(
+      std::remove_if(labels.begin(), labels.end(),
+                     [&](const WorldLabel& l) { return hidden(l.position, 0.35f, nullptr); }),
+      labels.end());
+  // A board's table shows while the board's middle is in sight.
   tables.erase(
       std::remove_if(tables.begin(), tables.end(),
-                     [&](const WorldTable& t) { return hidden(t.position, t.reach + 0.35f); }),
+                     [&](const WorldTable& t) { return hidden(t.position, 0.01f, &t.position); }),
       tables.end());
 }
 

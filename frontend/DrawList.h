@@ -39,8 +39,7 @@ struct WorldLabel {
 struct WorldTable {
   const platform::GameObject* object = nullptr;  ///< the board's object (layout reports)
   const platform::WorldBoard* board = nullptr;   ///< its rows, valid for this frame
-  glm::vec3 position{0.0f};
-  float reach = 0.0f;  ///< how far the board's own shape reaches from `position`, in metres
+  glm::vec3 position{0.0f};                      ///< the board's middle
 };
 
 struct DrawList {

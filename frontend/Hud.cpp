@@ -548,7 +548,7 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   // The texts as drawn: the title, then each row's caption and value.
   const std::size_t rows = board.rows.size();
   cells_.resize(1 + 2 * rows);
-  cells_[0] = reworded(board.title, wording_, scratch_);
+  cells_[0].assign(reworded(board.title, wording_, scratch_));
   float wanted = 0.0f;
   for (std::size_t i = 0; i < rows; ++i) {
     const platform::WorldBoard::Row& r = board.rows[i];
@@ -557,8 +557,12 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
       std::string& cell = cells_[1 + 2 * i + static_cast<std::size_t>(k)];
       const platform::WorldText* w = texts[k];
       const bool shown = w && w->colour.a > 0.01f && w->gameObject().activeInHierarchy();
-      cell = shown ? reworded(w->text, wording_, scratch_) : std::string();
-      if (shown) wanted = std::max(wanted, w->fontSize);
+      if (!shown) {
+        cell.clear();
+        continue;
+      }
+      cell.assign(reworded(w->text, wording_, scratch_));  // into the room it had last frame
+      wanted = std::max(wanted, w->fontSize);
     }
   }
   if (rows == 0) return;

@@ -146,12 +146,18 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
 /// the bottom edge, in the slot the panels leave free.
 void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float topInset,
                   float bottomInset, bool modalUp, std::vector<Box>& boxes) {
+  auto isNotice = [&](std::size_t i) {
+    return boxes[i].topLevel && !boxes[i].screen && inBand(ui[i], platform::Layer::Notice);
+  };
+  bool any = false;
+  for (std::size_t i = 0; i < ui.size() && !any; ++i) any = isNotice(i);
+  if (!any) return;  // most frames: nothing to place, nothing to allocate
   const float s = uiScale(display);
   const float gap = platform::kNoticeGap * s;
   std::vector<std::size_t> notices, obstacles;
   for (std::size_t i = 0; i < ui.size(); ++i) {
     const Box& b = boxes[i];
-    if (b.topLevel && !b.screen && inBand(ui[i], platform::Layer::Notice)) {
+    if (isNotice(i)) {
       notices.push_back(i);
       continue;
     }
@@ -162,7 +168,6 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
         (band == platform::Layer::Hud || band == platform::Layer::Panel))
       obstacles.push_back(i);
   }
-  if (notices.empty()) return;
   std::stable_sort(notices.begin(), notices.end(), [&](std::size_t a, std::size_t b) {
     return ui[a].layer->shownAt() < ui[b].layer->shownAt();
   });

@@ -146,6 +146,7 @@ TEST(ScreenPlan, ABannerKeepsItsEdgeClearSoTheControlsBelowItStayReachable) {
   g.build(buildScreen);
   g.get("Order").setActive(true);
   g.get("Banner").setActive(true);
+  g.get("Delivery").setActive(true);
   Screen sc;
   for (glm::vec2 display : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(800, 600)}) {
     SCOPED_TRACE(std::to_string(display.x) + "x" + std::to_string(display.y));
@@ -154,9 +155,18 @@ TEST(ScreenPlan, ABannerKeepsItsEdgeClearSoTheControlsBelowItStayReachable) {
     EXPECT_EQ(banner.min.y, 0.0f);
     EXPECT_GT(sc.plan.topInset, 0.0f);
     EXPECT_EQ(sc.plan.topInset, banner.max.y);
-    for (const char* name : {"Restart", "Order", "OrderClose", "Hint"})
+    for (const char* name : {"Restart", "Order", "OrderClose", "Hint", "Delivery"})
       EXPECT_GE(sc.placed(name).min.y, banner.max.y) << name;
     EXPECT_EQ(sc.clickAt(sc.centre("OrderClose")), "OrderClose");
+  }
+  // With no panel up, a notice stands under the top bar, below the banner, clear of the hint.
+  g.get("Order").setActive(false);
+  for (glm::vec2 display : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(800, 600)}) {
+    sc.read(g, display);
+    const auto& notice = sc.placed("Delivery");
+    const auto& hint = sc.placed("Hint");
+    EXPECT_GE(notice.min.y, sc.plan.topInset + kTopBarHeight * frontend::uiScale(display) - 0.5f);
+    EXPECT_GE(notice.min.y, hint.max.y) << "the notice is over the hint";
   }
 }
 
