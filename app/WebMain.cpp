@@ -219,6 +219,7 @@ EMSCRIPTEN_KEEPALIVE int minimart_set_int(const char* key, int value) {
   if (!page.host || !key) return 0;
   try {
     page.host->prefs().setInt(key, value);
+    page.host->prefs().commit();  // kept before returning, as prefs set keeps it
     return 1;
   } catch (const std::exception& e) {
     stop(e.what());
