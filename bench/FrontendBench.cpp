@@ -12,7 +12,9 @@
 
 #include "app/Bot.h"
 #include "examples/DemoScene.h"
+#include "frontend/Camera.h"
 #include "frontend/DrawList.h"
+#include "frontend/Renderer.h"
 #include "frontend/SceneView.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/Snapshot.h"
@@ -29,6 +31,14 @@ double processCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+/// One timed window frame. Kept out of line so that a profiler can count the
+/// timed frames alone (for example callgrind's --toggle-collect=*timedFrame*),
+/// without the warm-up frames that compile the renderer's shaders.
+[[gnu::noinline]] void timedFrame(frontend::Window& window,
+                                  const std::function<void(double)>& drive) {
+  window.frame(kFrame, drive);
 }
 
 enum class Content { Showroom, BusyStore, GameStore };
@@ -79,9 +89,23 @@ void BM_WindowFrame(benchmark::State& state) {
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
   const double cpuStart = processCpuSeconds();
-  for (auto _ : state) window.frame(kFrame, drive);
+  double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0;
+  for (auto _ : state) {
+    timedFrame(window, drive);
+    const frontend::RenderStats& s = window.renderStats();
+    draws += s.drawCalls;
+    triangles += static_cast<double>(s.triangles);
+    uploadBytes += static_cast<double>(s.uploadBytes);
+    allocations += s.bufferAllocations;
+  }
   const double frames =
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  // Per frame, what the 3D view sent to the GL: draw calls, triangles, bytes
+  // written into buffers, and buffers (re)sized over the whole run.
+  state.counters["draws"] = draws / frames;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["upload_kb"] = uploadBytes / frames / 1024.0;
+  state.counters["buffer_allocs"] = allocations;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   // The work of a frame on all threads (the software renderer's too): a figure
   // that a busy machine distorts less than the frame rate.
@@ -128,6 +152,22 @@ void BM_PlanGameStoreScreen(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(ui.size());
 }
 BENCHMARK(BM_PlanGameStoreScreen)->Unit(benchmark::kMicrosecond);
+
+/// What the CPU spends finding the till view afresh (the rig keeps it while
+/// the cashier, the van and the window's shape stay the same).
+void BM_TillViewSearch(benchmark::State& state) {
+  Setup setup(Content::GameStore);
+  frontend::DrawList list;
+  frontend::collectScene(*setup.game.engine.scene(), 1.0f, list);
+  if (!list.player || !list.playerHeld) {
+    state.SkipWithError("the cashier is not at the till");
+    return;
+  }
+  const float aspect = static_cast<float>(state.range(0)) / static_cast<float>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(frontend::desiredPose(list, aspect));
+  state.counters["van"] = list.vanOnTheRoad ? 1.0 : 0.0;
+}
+BENCHMARK(BM_TillViewSearch)->Args({1280, 720})->Args({720, 1280})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

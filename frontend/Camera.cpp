@@ -66,19 +66,20 @@ constexpr std::array<Local, 4> kRoad{{
     {10.0f, 0.0f, 13.0f},
     {14.0f, 2.2f, 13.0f},
 }};
-// While walking: the cashier, and the way ahead of it (6 to 8 m on, 4 m to
+// While walking: the cashier, and the way ahead of it (6 to 8 m on, 3 m to
 // each side), which shows above its head rather than behind it.
-constexpr std::array<Local, 7> kWalk{{
+constexpr std::array<Local, 8> kWalk{{
+    {0.0f, 0.9f, 0.0f},  // first: the stand-off is measured from here
     {-0.35f, 0.0f, 0.0f},
     {0.35f, 0.0f, 0.0f},
     {0.0f, 1.8f, 0.0f},
-    {-4.0f, 0.0f, 6.0f},
-    {4.0f, 0.0f, 6.0f},
-    {-4.0f, 1.5f, 8.0f},
-    {4.0f, 1.5f, 8.0f},
+    {-3.0f, 0.0f, 6.0f},
+    {3.0f, 0.0f, 6.0f},
+    {-3.0f, 1.5f, 8.0f},
+    {3.0f, 1.5f, 8.0f},
 }};
 /// No nearer than this to the walking cashier, so it never fills the view.
-constexpr float kWalkNearest = 9.0f;
+constexpr float kWalkNearest = 8.0f;
 
 /// The front wall the road is seen over: how far ahead of the till, how high.
 constexpr float kFrontWallAhead = 5.5f;
@@ -113,7 +114,7 @@ constexpr float kSteepest = 60.0f;
 /// Room left over in the height goes above the work, where the far side of
 /// the store and the road show, rather than to empty floor below it.
 constexpr float kLow = 0.85f;
-constexpr float kMostTurned = 55.0f;
+constexpr float kMostTurned = 65.0f;
 
 struct TillView {
   glm::vec3 eye, look;
@@ -202,14 +203,16 @@ ViewBox workViewBox(float aspect) {
 }
 
 ViewBox roadViewBox(float aspect) {
-  // The road lies far off: it may show higher up, in line with the money
-  // bar, clear of the banner and of the button column.
-  ViewBox b = boxClearOf(aspect, 150.0f, 95.0f, 215.0f, 20.0f);
+  // The road lies far off, so it may show higher up than the work, clear of
+  // the button column; but not under the delivery notice that hangs below
+  // the banner in the middle, down to 225.
+  ViewBox b = boxClearOf(aspect, 225.0f, 0.0f, 215.0f, 20.0f);
   b.lo.y = workViewBox(aspect).lo.y;
   return b;
 }
 
-glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect, float low) {
+glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect, float low,
+                 float standOff) {
   if (points.empty()) return -forward;
   const float ty = std::tan(0.5f * fieldOfViewY(aspect));
   const float tx = ty * std::max(aspect, 0.01f);
@@ -255,6 +258,7 @@ glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float a
     const float mid = 0.5f * (front + back);
     (ranges(mid, across, upward) ? back : front) = mid;
   }
+  back = std::min(back, p.front().f - standOff);
   ranges(back, across, upward);
   // A higher eye puts the points lower on the screen.
   const float up = glm::mix(upward.lo, upward.hi, std::clamp(low, 0.0f, 1.0f));
@@ -293,10 +297,7 @@ CameraPose desiredPose(const DrawList& scene, float aspect) {
       const ViewBox work = workViewBox(aspect);
       for (std::size_t i = 0; i < kWalk.size(); ++i)
         points[i] = {kWalk[i].right * right + kWalk[i].up * kUp + kWalk[i].ahead * fwd, work};
-      glm::vec3 offset = fitEye(points, look, aspect, kLow);
-      const float along = glm::dot(-offset, look);
-      if (along < kWalkNearest) offset -= look * (kWalkNearest - along);
-      p.eye = at + offset;
+      p.eye = at + fitEye(points, look, aspect, 0.65f, kWalkNearest);
       p.target = p.eye + look * glm::length(at - p.eye);
     }
     return p;

@@ -5,11 +5,12 @@
 // whole scene when there is no player. The world is left-handed like the
 // engine's look rotations: x right, y up, z forward (into the store).
 //
-// The till views are fitted, not fixed: a view direction is chosen for the
-// window's shape (an upright window looks along the counter and down more
-// steeply, so the work runs up the screen instead of leaving sky above it),
-// then the eye is placed as close as it can stand with every point of the
-// work inside the part of the window the controls leave free.
+// The views are fitted, not fixed: a view direction is chosen for the
+// window's shape (at the till an upright window looks along the counter and
+// down more steeply, so the work runs up the screen instead of leaving sky
+// above it), then the eye is placed as close as it can stand with every
+// point of the work (walking: the cashier and the way ahead) inside the
+// part of the window the controls leave free.
 #pragma once
 
 #include <span>
@@ -40,7 +41,7 @@ struct ViewBox {
   glm::vec2 lo{-1.0f}, hi{1.0f};
 };
 ViewBox workViewBox(float aspect);
-/// The same for far things (the road): they may show higher up, beside the money bar.
+/// The same for far things (the road): higher up than the work, clear of the delivery notice.
 ViewBox roadViewBox(float aspect);
 
 /// A point a view must show, and the part of the window it must show in.
@@ -53,9 +54,10 @@ struct FramedPoint {
 /// along `forward` (a unit vector) in a window of `aspect`, standing as close
 /// as that allows. Across, the points are centred in whatever room is left
 /// over; up and down, `low` places them: 0.5 centres them, 1 sets them as
-/// low as their boxes allow.
+/// low as their boxes allow. The eye stands at least `standOff` back from
+/// the first point, along `forward`.
 glm::vec3 fitEye(std::span<const FramedPoint> points, glm::vec3 forward, float aspect,
-                 float low = 0.5f);
+                 float low = 0.5f, float standOff = 0.0f);
 
 class CameraRig {
  public:

@@ -55,11 +55,10 @@ constexpr float kOccluderMinExtent =
     1.5f;  ///< m: smaller boxes (goods, crates) never hide the player
 constexpr float kFadedAlpha = 0.28f;
 
-/// Whether the segment a..b crosses the unit cube that `model` places in the world.
-bool crossesBox(const glm::mat4& model, glm::vec3 a, glm::vec3 b) {
-  const glm::mat4 inv = glm::inverse(model);
-  const glm::vec3 p = glm::vec3(inv * glm::vec4(a, 1.0f));
-  const glm::vec3 d = glm::vec3(inv * glm::vec4(b, 1.0f)) - p;
+/// Whether the segment a..b crosses the unit cube that `inverse` is the world-to-box matrix of.
+bool crossesBox(const glm::mat4& inverse, glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 p = glm::vec3(inverse * glm::vec4(a, 1.0f));
+  const glm::vec3 d = glm::vec3(inverse * glm::vec4(b, 1.0f)) - p;
   float lo = 0.0f, hi = 1.0f;
   for (int axis = 0; axis < 3; ++axis) {
     if (std::abs(d[axis]) < 1e-9f) {
@@ -77,53 +76,73 @@ bool crossesBox(const glm::mat4& model, glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
-int DrawList::fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets) {
-  auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
-  int faded = 0;
-  for (std::size_t i = 0; i < boxes.size();) {
+void DrawList::findOccluders() {
+  occluders_.clear();
+  const auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
     const glm::mat4& m = boxes[i].model;
     const float extent = std::max(
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    if (extent >= kOccluderMinExtent) occluders_.push_back(Occluder{i, glm::inverse(m)});
+  }
+}
+
+int DrawList::fadeOccluders(glm::vec3 eye, const std::vector<glm::vec3>& targets) {
+  auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
+  findOccluders();
+  std::vector<bool>& faded = fadedScratch_;
+  faded.assign(boxes.size(), false);
+  int count = 0;
+  for (const Occluder& o : occluders_) {
     bool hides = false;
-    if (extent >= kOccluderMinExtent)
-      for (const glm::vec3& t : targets) hides = hides || crossesBox(m, eye, t);
-    if (!hides) {
-      ++i;
+    for (const glm::vec3& t : targets) hides = hides || crossesBox(o.inverse, eye, t);
+    if (!hides) continue;
+    faded[o.index] = true;
+    ++count;
+  }
+  if (count == 0) return 0;
+  // Move the faded boxes to the see-through list; the others keep their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!faded[i]) {
+      boxes[kept++] = boxes[i];
       continue;
     }
     Instance see = boxes[i];
     see.colour.a = std::min(see.colour.a, kFadedAlpha);
     blended[static_cast<std::size_t>(Mesh::Box)].push_back(see);
-    boxes[i] = boxes.back();
-    boxes.pop_back();
-    ++faded;
   }
-  return faded;
+  boxes.resize(kept);
+  occluders_.clear();  // their indices are stale now
+  return count;
 }
 
 void DrawList::hideOccludedLabels(glm::vec3 eye) {
+  if (labels.empty() && tables.empty()) return;
+  findOccluders();
   const auto& boxes = opaque[static_cast<std::size_t>(Mesh::Box)];
-  // The sight line stops short of the point: a label may sit on the face of
-  // its own shelf or sign, and a table inside its own board.
-  const auto hidden = [&](glm::vec3 at, float shortBy) {
+  // Whether a large box other than `own` (a board's own, centred on its
+  // table) stands on the sight line, which stops `shortBy` before the point.
+  const auto hidden = [&](glm::vec3 at, float shortBy, const glm::vec3* own) {
     const glm::vec3 d = at - eye;
     const float len = glm::length(d);
     if (len < shortBy + 0.15f) return false;
     const glm::vec3 end = eye + d * ((len - shortBy) / len);
-    for (const Instance& b : boxes) {
-      const glm::mat4& m = b.model;
-      const float extent = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                     glm::length(glm::vec3(m[2]))});
-      if (extent >= kOccluderMinExtent && crossesBox(m, eye, end)) return true;
+    for (const Occluder& o : occluders_) {
+      if (own && glm::length(glm::vec3(boxes[o.index].model[3]) - *own) < 1e-3f) continue;
+      if (crossesBox(o.inverse, eye, end)) return true;
     }
     return false;
   };
-  labels.erase(std::remove_if(labels.begin(), labels.end(),
-                              [&](const WorldLabel& l) { return hidden(l.position, 0.35f); }),
-               labels.end());
+  // A label may sit on the face of its own shelf or sign: its line stops short.
+  labels.erase(
+      std::remove_if(labels.begin(), labels.end(),
+                     [&](const WorldLabel& l) { return hidden(l.position, 0.35f, nullptr); }),
+      labels.end());
+  // A board's table shows while the board's middle is in sight.
   tables.erase(
       std::remove_if(tables.begin(), tables.end(),
-                     [&](const WorldTable& t) { return hidden(t.position, t.reach + 0.35f); }),
+                     [&](const WorldTable& t) { return hidden(t.position, 0.01f, &t.position); }),
       tables.end());
 }
 

@@ -39,8 +39,7 @@ struct WorldLabel {
 struct WorldTable {
   const platform::GameObject* object = nullptr;  ///< the board's object (layout reports)
   const platform::WorldBoard* board = nullptr;   ///< its rows, valid for this frame
-  glm::vec3 position{0.0f};
-  float reach = 0.0f;  ///< how far the board's own shape reaches from `position`, in metres
+  glm::vec3 position{0.0f};                      ///< the board's middle
 };
 
 struct DrawList {
@@ -74,6 +73,17 @@ struct DrawList {
   /// price tag behind a wall is not read through it).
   void hideOccludedLabels(glm::vec3 eye);
   void grow(glm::vec3 p);
+
+ private:
+  /// A large solid box that can stand in the way, with the inverse of its model matrix.
+  struct Occluder {
+    std::size_t index;  ///< into opaque[Box]
+    glm::mat4 inverse;
+  };
+  /// This frame's large boxes, found once for all the sight lines tested against them.
+  void findOccluders();
+  std::vector<Occluder> occluders_;
+  std::vector<bool> fadedScratch_;
 };
 
 }  // namespace frontend

@@ -401,6 +401,10 @@ bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const {
 
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
+  ++labelFrame_;
+  tablePlaces_.erase(std::remove_if(tablePlaces_.begin(), tablePlaces_.end(),
+                                    [&](const TablePlace& p) { return p.frame < labelFrame_ - 1; }),
+                     tablePlaces_.end());
   if (plan_.dimBefore >= 0) return;  // a modal panel is up: the store behind it stays quiet
   // The plates keep clear of whatever the screen draws over them; a layer
   // that covers most of the window (a see-through frame) does not count.
@@ -544,7 +548,7 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   // The texts as drawn: the title, then each row's caption and value.
   const std::size_t rows = board.rows.size();
   cells_.resize(1 + 2 * rows);
-  cells_[0] = reworded(board.title, wording_, scratch_);
+  cells_[0].assign(reworded(board.title, wording_, scratch_));
   float wanted = 0.0f;
   for (std::size_t i = 0; i < rows; ++i) {
     const platform::WorldBoard::Row& r = board.rows[i];
@@ -553,8 +557,12 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
       std::string& cell = cells_[1 + 2 * i + static_cast<std::size_t>(k)];
       const platform::WorldText* w = texts[k];
       const bool shown = w && w->colour.a > 0.01f && w->gameObject().activeInHierarchy();
-      cell = shown ? reworded(w->text, wording_, scratch_) : std::string();
-      if (shown) wanted = std::max(wanted, w->fontSize);
+      if (!shown) {
+        cell.clear();
+        continue;
+      }
+      cell.assign(reworded(w->text, wording_, scratch_));  // into the room it had last frame
+      wanted = std::max(wanted, w->fontSize);
     }
   }
   if (rows == 0) return;
@@ -596,14 +604,36 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   const glm::vec2 ideal = seen.at - 0.5f * extent;
   bool found = false;
   glm::vec2 lo(0.0f);
+  std::size_t tried = 0;
   for (const glm::vec2 offset : searchOffsets()) {
     lo = glm::round(glm::clamp(ideal + offset * step, screenLo, screenHi));
+    ++tried;
     if (plateFits(lo, lo + extent, frame.display)) {
       found = true;
       break;
     }
   }
+  // Pushed aside, a table stays where it was last frame while that spot is
+  // still free and hardly further off, so it does not flit between two spots
+  // as the view moves.
+  TablePlace* last = nullptr;
+  for (TablePlace& p : tablePlaces_)
+    if (p.object == t.object) last = &p;
+  if (last && last->display == frame.display && tried > 1) {
+    const glm::vec2 kept = glm::clamp(last->at, screenLo, screenHi);
+    const glm::vec2 clamped = glm::clamp(ideal, screenLo, screenHi);
+    if (plateFits(kept, kept + extent, frame.display) &&
+        (!found || glm::length(kept - clamped) <= glm::length(lo - clamped) + 2.0f * step)) {
+      lo = kept;
+      found = true;
+    }
+  }
   if (!found) return;
+  if (!last) {
+    tablePlaces_.push_back(TablePlace{t.object, frame.display, lo, labelFrame_});
+  } else {
+    *last = TablePlace{t.object, frame.display, lo, labelFrame_};
+  }
   const glm::vec2 hi = lo + extent;
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();

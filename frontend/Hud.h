@@ -83,6 +83,15 @@ class Hud {
   std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
   std::vector<glm::vec4> keepClear_;    ///< this frame's screen elements the plates avoid
   std::vector<Sighting> sightings_;
+  /// Where each board's table was drawn last (tables pushed aside keep their spot).
+  struct TablePlace {
+    const platform::GameObject* object = nullptr;
+    glm::vec2 display{0.0f};
+    glm::vec2 at{0.0f};
+    long frame = 0;  ///< the last frame it was drawn in
+  };
+  std::vector<TablePlace> tablePlaces_;
+  long labelFrame_ = 0;
   std::vector<std::string> cells_;  ///< a table's texts as drawn: title, then caption, value...
   Wording wording_;
   std::string scratch_;

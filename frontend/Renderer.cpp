@@ -1,6 +1,7 @@
 #include "frontend/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "frontend/Gl.h"
@@ -16,15 +17,8 @@ namespace {
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec3 iNormal0;
-layout(location = 7) in vec3 iNormal1;
-layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColour;
-layout(location = 10) in float iUnlit;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aUnlit;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 out vec4 vColour;
@@ -32,19 +26,18 @@ const vec3 kSun = normalize(vec3(-0.35, 0.85, -0.4));
 const vec3 kFill = normalize(vec3(0.4, 0.3, 0.6));  // a weak second light, so no wall faces only darkness
 const vec3 kFog = vec3(0.62, 0.78, 0.93);
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 n = normalize(aNormal);
   vec3 light = vec3(1.0);
-  if (iUnlit < 0.5) {
+  if (aUnlit < 0.5) {
     float sun = max(dot(n, kSun), 0.0);
     float fill = max(dot(n, kFill), 0.0);
     vec3 ambient = mix(vec3(0.36, 0.33, 0.29), vec3(0.62, 0.67, 0.78), 0.5 + 0.5 * n.y) * 0.8;
     light = ambient + sun * vec3(0.74, 0.70, 0.62) + fill * vec3(0.22, 0.23, 0.26);
   }
   // Far things fade into the sky's colour, so the ground meets it at the horizon.
-  float fog = clamp((length(world.xyz - uEye) - 40.0) / 170.0, 0.0, 1.0);
-  vColour = vec4(mix(iColour.rgb * light, kFog, fog), iColour.a);
-  gl_Position = uViewProj * world;
+  float fog = clamp((length(aPos - uEye) - 40.0) / 170.0, 0.0, 1.0);
+  vColour = vec4(mix(aColour.rgb * light, kFog, fog), aColour.a);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -54,7 +47,13 @@ out vec4 outColour;
 void main() { outColour = vColour; }
 )";
 
-constexpr int kFloatsPerInstance = 16 + 9 + 4 + 1;
+/// Cosine of the angle past edge-on from which a face counts as turned away from the eye.
+constexpr float kEdgeOn = 1e-3f;
+
+/// m: the largest side of a grid cell on a large face (see placeBox).
+constexpr float kFogCell = 24.0f;
+constexpr int kMostCells = 32;  ///< per side of a face
+
 /// Screen radius (pixels) from which each level of detail is used; smaller than the last is not
 /// drawn.
 constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
@@ -76,20 +75,25 @@ unsigned compile(GLenum type, const char* source, std::string* error) {
   return s;
 }
 
+/// Grows a GL buffer bound at `target` to hold at least `need` items of `size` bytes (doubling,
+/// so a busy frame does not resize it again and again). True when it was resized.
+bool reserve(GLenum target, std::size_t need, std::size_t size, std::size_t& capacity) {
+  if (need <= capacity) return false;
+  capacity = std::max(need, 2 * capacity);
+  glBufferData(target, static_cast<GLsizeiptr>(capacity * size), nullptr, GL_DYNAMIC_DRAW);
+  return true;
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
-  auto release = [](MeshBuffers& m) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    const GLuint buffers[] = {m.vertexBuffer, m.indexBuffer, m.instanceBuffer};
-    glDeleteBuffers(3, buffers);
-  };
-  for (auto& kind : meshes_)
-    for (auto& m : kind) release(m);
-  if (program_.id) glDeleteProgram(program_.id);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
+  glDeleteBuffers(2, buffers);
+  if (program_) glDeleteProgram(program_);
 }
 
-bool Renderer::buildProgram(Program& program, std::string* error) {
+bool Renderer::buildProgram(std::string* error) {
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
   if (!vs) return false;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
@@ -97,84 +101,69 @@ bool Renderer::buildProgram(Program& program, std::string* error) {
     glDeleteShader(vs);
     return false;
   }
-  program.id = glCreateProgram();
-  glAttachShader(program.id, vs);
-  glAttachShader(program.id, fs);
-  glLinkProgram(program.id);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
     if (error) *error = std::string("shader link failed: ") + log;
     return false;
   }
-  program.viewProj = glGetUniformLocation(program.id, "uViewProj");
-  program.eye = glGetUniformLocation(program.id, "uEye");
+  viewProjLocation_ = glGetUniformLocation(program_, "uViewProj");
+  eyeLocation_ = glGetUniformLocation(program_, "uEye");
   return true;
-}
-
-void Renderer::useProgram(const Program& program, const glm::mat4& viewProj, glm::vec3 eye) {
-  glUseProgram(program.id);
-  glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3f(program.eye, eye.x, eye.y, eye.z);
 }
 
 bool Renderer::init(std::string* error) {
   if (const auto* name = glGetString(GL_RENDERER)) device_ = reinterpret_cast<const char*>(name);
-  if (!buildProgram(program_, error)) return false;
+  if (!buildProgram(error)) return false;
 
-  const MeshData data[kMeshCount] = {makeBox(), makeSphere(16, 10), makeCylinder(14)};
-  for (std::size_t i = 0; i < kMeshCount; ++i) initMesh(meshes_[i][0], data[i]);
-  const std::size_t sphere = static_cast<std::size_t>(Mesh::Sphere),
+  auto keep = [](UnitMesh& m, const MeshData& data) {
+    for (std::size_t i = 0; i + 5 < data.vertices.size(); i += 6) {
+      m.positions.emplace_back(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
+      m.normals.emplace_back(data.vertices[i + 3], data.vertices[i + 4], data.vertices[i + 5]);
+    }
+    m.indices.assign(data.indices.begin(), data.indices.end());
+  };
+  const std::size_t box = static_cast<std::size_t>(Mesh::Box),
+                    sphere = static_cast<std::size_t>(Mesh::Sphere),
                     cylinder = static_cast<std::size_t>(Mesh::Cylinder);
-  initMesh(meshes_[sphere][1], makeSphere(8, 6));
-  initMesh(meshes_[sphere][2], makeSphere(6, 4));
-  initMesh(meshes_[cylinder][1], makeCylinder(8));
-  initMesh(meshes_[cylinder][2], makeCylinder(6));
-  glBindVertexArray(0);
-  return true;
-}
+  keep(meshes_[box][0], makeBox());
+  keep(meshes_[sphere][0], makeSphere(16, 10));
+  keep(meshes_[sphere][1], makeSphere(8, 6));
+  keep(meshes_[sphere][2], makeSphere(6, 4));
+  keep(meshes_[cylinder][0], makeCylinder(14));
+  keep(meshes_[cylinder][1], makeCylinder(8));
+  keep(meshes_[cylinder][2], makeCylinder(6));
 
-void Renderer::initMesh(MeshBuffers& m, const MeshData& data) {
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vertexBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-               data.vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glGenBuffers(1, &m.indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-               data.indices.data(), GL_STATIC_DRAW);
-  m.indexCount = static_cast<int>(data.indices.size());
-
-  glGenBuffers(1, &m.instanceBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-  const GLsizei stride = kFloatsPerInstance * sizeof(float);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // kept by the vertex array
   struct Attribute {
     GLuint location;
     GLint components;
-    int offset;  // in floats
+    std::size_t offset;
   };
-  const Attribute attributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
-                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 1, 29}};
+  const Attribute attributes[] = {{0, 3, offsetof(Vertex, position)},
+                                  {1, 3, offsetof(Vertex, normal)},
+                                  {2, 4, offsetof(Vertex, colour)},
+                                  {3, 1, offsetof(Vertex, unlit)}};
   for (const Attribute& a : attributes) {
     glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(
-        a.location, a.components, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.offset) * sizeof(float)));
-    glVertexAttribDivisor(a.location, 1);
+    glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(a.offset));
   }
   glBindVertexArray(0);
+  return true;
 }
 
 bool Renderer::inView(const glm::mat4& model) const {
@@ -188,77 +177,152 @@ bool Renderer::inView(const glm::mat4& model) const {
   return true;
 }
 
-void Renderer::drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances) {
-  if (instances.empty()) return;
-  staging_.resize(instances.size() * kFloatsPerInstance);
-  float* out = staging_.data();
-  std::size_t count = 0;
-  for (const Instance& in : instances) {
-    if (!inView(in.model)) continue;  // off screen: skip its vertices altogether
-    ++count;
-    std::memcpy(out, &in.model[0][0], 16 * sizeof(float));
-    // Normals go through the inverse transpose, so stretched shapes still shade right.
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
-    std::memcpy(out + 16, &n[0][0], 9 * sizeof(float));
-    std::memcpy(out + 25, &in.colour[0], 4 * sizeof(float));
-    out[29] = in.unlit ? 1.0f : 0.0f;
-    out += kFloatsPerInstance;
-  }
-  if (count == 0) return;
-  glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-  const auto bytes = static_cast<GLsizeiptr>(count * kFloatsPerInstance * sizeof(float));
-  if (count > mesh.instanceCapacity) {
-    mesh.instanceCapacity = std::max(count, mesh.instanceCapacity * 2);
-    glBufferData(
-        GL_ARRAY_BUFFER,
-        static_cast<GLsizeiptr>(mesh.instanceCapacity * kFloatsPerInstance * sizeof(float)),
-        nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(count));
-}
-
-void Renderer::drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
-                              glm::vec3 eye) {
-  for (auto& l : byDetail_) l.clear();
+void Renderer::pick(std::size_t kind, const std::vector<Instance>& instances, float focal,
+                    glm::vec3 eye, bool farFirst) {
   const bool box = kind == static_cast<std::size_t>(Mesh::Box);
   for (const Instance& in : instances) {
-    if (box) {  // one level: a box is already as simple as it gets
-      byDetail_[0].push_back(in);
-      continue;
+    const glm::mat4& m = in.model;
+    if (!inView(m)) continue;  // off screen: skip its vertices altogether
+    const glm::vec3 toEye = glm::vec3(m[3]) - eye;
+    std::size_t lod = 0;
+    if (!box) {  // a box is already as simple as it gets
+      const float radius =
+          0.5f * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                           glm::length(glm::vec3(m[2]))});
+      const float pixels = radius * focal / std::max(0.1f, glm::length(toEye));
+      while (lod < kLods && pixels < kDetailPixels[lod]) ++lod;
+      if (lod == kLods) continue;  // smaller than a pixel
     }
-    const float radius =
-        0.5f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
-                         glm::length(glm::vec3(in.model[2]))});
-    const float pixels = radius * focal / std::max(0.1f, glm::length(glm::vec3(in.model[3]) - eye));
-    for (std::size_t lod = 0; lod < kLods; ++lod)
-      if (pixels >= kDetailPixels[lod]) {
-        byDetail_[lod].push_back(in);
-        break;
-      }
+    // See-through: far to near. Solid: by the top of the shape, highest first.
+    const float top = m[3].y + 0.5f * (std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y));
+    picks_.push_back(Pick{&in, &meshes_[kind][lod], farFirst ? -glm::dot(toEye, toEye) : -top});
   }
-  for (std::size_t lod = 0; lod < kLods; ++lod) drawBatch(meshes_[kind][lod], byDetail_[lod]);
+}
+
+bool Renderer::turnedAway(glm::vec3 corner, glm::vec3 outward) const {
+  const glm::vec3 toFace = corner - viewEye_;
+  // Only faces clearly turned away; one seen edge-on is left to the GL.
+  return glm::dot(outward, toFace) > kEdgeOn * glm::length(outward) * glm::length(toFace);
+}
+
+void Renderer::placeBox(const Instance& in, const glm::mat3& normals, float unlit) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;  // the face's own axes: u x v = axis
+    for (float side : {-0.5f, 0.5f}) {
+      const auto local = [&](float su, float sv) {
+        glm::vec3 p(0.0f);
+        p[axis] = side;
+        p[u] = su;
+        p[v] = sv;
+        return glm::vec3(in.model * glm::vec4(p, 1.0f));
+      };
+      const glm::vec3 origin = local(-0.5f, -0.5f);
+      const glm::vec3 du = local(0.5f, -0.5f) - origin, dv = local(-0.5f, 0.5f) - origin;
+      // A face is flat: turned away at one corner, turned away all over.
+      if (turnedAway(origin, side > 0 ? glm::cross(du, dv) : glm::cross(dv, du))) continue;
+      // Large faces are laid as a grid, so that the fog, worked out at the
+      // corners, still grows with the distance across them.
+      const auto cells = [](glm::vec3 edge) {
+        return std::clamp(static_cast<int>(std::ceil(glm::length(edge) / kFogCell)), 1, kMostCells);
+      };
+      const int nu = cells(du), nv = cells(dv);
+      glm::vec3 n(0.0f);
+      n[axis] = side > 0 ? 1.0f : -1.0f;
+      const glm::vec3 normal = normals * n;
+      const auto base = static_cast<std::uint32_t>(vertices_.size());
+      for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i)
+          vertices_.push_back(Vertex{local(static_cast<float>(i) / static_cast<float>(nu) - 0.5f,
+                                           static_cast<float>(j) / static_cast<float>(nv) - 0.5f),
+                                     normal, in.colour, unlit});
+      const auto row = static_cast<std::uint32_t>(nu + 1);
+      for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+          const std::uint32_t a = base + static_cast<std::uint32_t>(j) * row +
+                                  static_cast<std::uint32_t>(i),
+                              b = a + 1, c = a + row + 1, d = a + row;
+          if (nu * nv > 1 && !cellInView(vertices_[a].position, vertices_[b].position,
+                                         vertices_[c].position, vertices_[d].position))
+            continue;
+          // The unit box's split and winding: out of the shape, seen from outside.
+          if (side > 0)
+            indices_.insert(indices_.end(), {a, b, c, a, c, d});
+          else
+            indices_.insert(indices_.end(), {a, c, b, a, d, c});
+          stats_.triangles += 2;
+        }
+    }
+  }
+}
+
+bool Renderer::cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) const {
+  for (const glm::vec4& p : frustum_) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, a) + p.w < 0 && glm::dot(n, b) + p.w < 0 && glm::dot(n, c) + p.w < 0 &&
+        glm::dot(n, d) + p.w < 0)
+      return false;
+  }
+  return true;
+}
+
+void Renderer::place(const Pick& p) {
+  const Instance& in = *p.instance;
+  const UnitMesh& mesh = *p.mesh;
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  // Normals go through the inverse transpose, so stretched shapes still shade right.
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
+  const float unlit = in.unlit ? 1.0f : 0.0f;
+  ++stats_.instances;
+  if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
+    return placeBox(in, normals, unlit);
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+    vertices_.push_back(Vertex{glm::vec3(in.model * glm::vec4(mesh.positions[i], 1.0f)),
+                               normals * mesh.normals[i], in.colour, unlit});
+  // Faces turned away from the eye are left out here: the GL would drop
+  // them too, but only after shading their corners.
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                        c = base + mesh.indices[i + 2];
+    const glm::vec3 pa = vertices_[a].position;
+    if (turnedAway(pa, glm::cross(vertices_[b].position - pa, vertices_[c].position - pa)))
+      continue;
+    indices_.insert(indices_.end(), {a, b, c});
+    ++stats_.triangles;
+  }
+}
+
+void Renderer::upload() {
+  glBindVertexArray(vao_);
+  ++stats_.vertexArrayBinds;
+  if (vertices_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  if (reserve(GL_ARRAY_BUFFER, vertices_.size(), sizeof(Vertex), vertexCapacity_))
+    ++stats_.bufferAllocations;
+  if (reserve(GL_ELEMENT_ARRAY_BUFFER, indices_.size(), sizeof(std::uint32_t), indexCapacity_))
+    ++stats_.bufferAllocations;
+  const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex),
+                    indexBytes = indices_.size() * sizeof(std::uint32_t);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
+  stats_.uploadBytes += vertexBytes + indexBytes;
+}
+
+void Renderer::drawRange(std::size_t firstIndex, std::size_t count) {
+  if (count == 0) return;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+  ++stats_.drawCalls;
 }
 
 void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4& projection,
                     glm::vec3 eye, int width, int height) {
+  stats_ = RenderStats{};
   glViewport(0, 0, width, height);
   glClearColor(0.62f, 0.78f, 0.93f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  // The view is left-handed (like the engine's look rotations), which mirrors
-  // the outward-wound faces: they reach the screen clockwise.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_SCISSOR_TEST);
 
   const glm::mat4 viewProj = projection * view;
+  viewEye_ = glm::vec3(glm::inverse(view)[3]);  // where the view is seen from (a shake moves it)
   // Frustum planes from the rows of the view-projection (Gribb and Hartmann).
   const glm::mat4 t = glm::transpose(viewProj);
   frustum_[0] = t[3] + t[0];
@@ -270,22 +334,53 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
   const float focal =
       projection[1][1] * 0.5f * static_cast<float>(height);  // pixels per unit at distance 1
-  useProgram(program_, viewProj, eye);
-  for (std::size_t i = 0; i < kMeshCount; ++i) drawWithDetail(i, list.opaque[i], focal, eye);
 
-  // Translucent things last, far to near, without writing depth.
+  // One stream for the frame: the solid shapes, then the see-through ones
+  // far to near (cylinders, boxes, spheres: shadows under faded walls).
+  picks_.clear();
+  vertices_.clear();
+  indices_.clear();
+  for (std::size_t kind = 0; kind < kMeshCount; ++kind)
+    pick(kind, list.opaque[kind], focal, eye, false);
+  // Solid shapes top first: the eye looks down on the store, so what stands
+  // higher mostly hides what lies lower (goods, then shelves, then the floor,
+  // then the fields), and hidden pixels are turned away by the depth test
+  // before they are coloured.
+  std::stable_sort(picks_.begin(), picks_.end(),
+                   [](const Pick& a, const Pick& b) { return a.key < b.key; });
+  for (const Pick& p : picks_) place(p);
+  const std::size_t opaqueIndices = indices_.size();
+  picks_.clear();
+  for (std::size_t kind : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
+    const std::size_t first = picks_.size();
+    pick(kind, list.blended[kind], focal, eye, true);
+    std::stable_sort(picks_.begin() + static_cast<std::ptrdiff_t>(first), picks_.end(),
+                     [](const Pick& a, const Pick& b) { return a.key < b.key; });
+  }
+  for (const Pick& p : picks_) place(p);
+  upload();
+
+  glUseProgram(program_);
+  ++stats_.programBinds;
+  glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3f(eyeLocation_, eye.x, eye.y, eye.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // The view is left-handed (like the engine's look rotations), which mirrors
+  // the outward-wound faces: they reach the screen clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_SCISSOR_TEST);
+  drawRange(0, opaqueIndices);
+
+  // Translucent things last, without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (std::size_t i : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
-    if (list.blended[i].empty()) continue;
-    sorted_ = list.blended[i];
-    std::sort(sorted_.begin(), sorted_.end(), [&](const Instance& a, const Instance& b) {
-      const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
-      return glm::dot(da, da) > glm::dot(db, db);
-    });
-    drawWithDetail(i, sorted_, focal, eye);
-  }
+  drawRange(opaqueIndices, indices_.size() - opaqueIndices);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

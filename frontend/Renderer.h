@@ -1,6 +1,11 @@
-// Draws a DrawList with OpenGL 3.3 core: one instanced draw call per unit
-// mesh, lit by a sun and a sky/ground ambient, with light fog in the distance.
-// Needs a current GL context for its whole life.
+// Draws a DrawList with OpenGL 3.3 core, lit by a sun and a sky/ground
+// ambient, with light fog in the distance. Each frame every instance in view
+// is placed in the world on the CPU into one vertex stream (faces turned
+// away from the eye left out, large faces laid as grids so the fog grows
+// across them), uploaded once into buffers that only ever grow, and drawn
+// with two calls: the solid shapes highest first, so that the depth test
+// turns away what they hide, then the see-through ones far to near. Needs a
+// current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,16 @@ namespace frontend {
 
 struct MeshData;
 
+/// What the last Renderer::draw did, for the benchmarks.
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;   ///< shape instances drawn (after culling)
+  long triangles = 0;  ///< triangles sent
+  int programBinds = 0, vertexArrayBinds = 0;
+  std::size_t uploadBytes = 0;  ///< bytes written into buffers this frame
+  int bufferAllocations = 0;    ///< buffers (re)sized this frame
+};
+
 class Renderer {
  public:
   Renderer() = default;
@@ -22,45 +37,69 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Compiles the shaders and uploads the meshes. False (with `error`) on failure.
+  /// Compiles the shaders and makes the buffers. False (with `error`) on failure.
   bool init(std::string* error);
   /// Clears and draws into the bound framebuffer's `width` x `height` viewport.
   void draw(const DrawList& list, const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
             int width, int height);
   /// The GL renderer's name ("llvmpipe ..." for Mesa's software renderer).
   const std::string& deviceName() const { return device_; }
+  /// What the last draw sent to the GL.
+  const RenderStats& stats() const { return stats_; }
 
  private:
-  struct MeshBuffers {
-    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
-    int indexCount = 0;
-    std::size_t instanceCapacity = 0;
-  };
   static constexpr std::size_t kLods = 3;
-  void drawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
-  struct Program {
-    unsigned id = 0;
-    int viewProj = -1, eye = -1;
+  /// A unit mesh as the CPU keeps it: each frame its instances are placed in the world here.
+  struct UnitMesh {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<std::uint32_t> indices;
   };
-  bool buildProgram(Program& program, std::string* error);
-  void useProgram(const Program& program, const glm::mat4& viewProj, glm::vec3 eye);
-  /// Draws `instances` of a mesh kind, each with the detail its size on screen needs.
-  void drawWithDetail(std::size_t kind, const std::vector<Instance>& instances, float focal,
-                      glm::vec3 eye);
+  /// One vertex as the shader reads it, already in the world.
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;  ///< not normalised: the shader does that
+    glm::vec4 colour;
+    float unlit;
+  };
+  /// An instance picked for this frame, with its mesh at the detail it needs.
+  struct Pick {
+    const Instance* instance;
+    const UnitMesh* mesh;
+    float key;  ///< drawing order: ascending
+  };
+
+  bool buildProgram(std::string* error);
+  /// Picks the instances of one mesh kind that are in view, each at the detail its size on
+  /// screen needs, keyed far to near with `farFirst`, else by the top of the shape, highest
+  /// first.
+  void pick(std::size_t kind, const std::vector<Instance>& instances, float focal, glm::vec3 eye,
+            bool farFirst);
+  void place(const Pick& p);
+  /// A box, face by face: the faces turned towards the eye, large ones as a grid of cells.
+  void placeBox(const Instance& in, const glm::mat3& normals, float unlit);
+  /// Whether a face seen from the eye at `corner` with `outward` (not normalised) is turned away.
+  bool turnedAway(glm::vec3 corner, glm::vec3 outward) const;
+  /// Whether any of the quad a-b-c-d can be in view.
+  bool cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) const;
+  void upload();
+  void drawRange(std::size_t firstIndex, std::size_t count);
   bool inView(const glm::mat4& model) const;
 
-  void initMesh(MeshBuffers& mesh, const MeshData& data);
-
-  Program program_;
+  unsigned program_ = 0;
+  int viewProjLocation_ = -1, eyeLocation_ = -1;
+  unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  ///< in vertices and indices
   /// Per mesh kind, the mesh at three levels of detail (boxes have one).
   /// Round things small on screen (goods on far shelves, distant people) get
   /// fewer triangles: a software renderer sets up every triangle on one thread.
-  MeshBuffers meshes_[kMeshCount][kLods];
-  std::vector<Instance> byDetail_[kLods];
-  glm::vec4 frustum_[6];  ///< planes of this frame's view (inside: dot >= 0)
-  std::vector<float> staging_;
-  std::vector<Instance> sorted_;
+  UnitMesh meshes_[kMeshCount][kLods];
+  glm::vec4 frustum_[6];
+  glm::vec3 viewEye_{0.0f};  ///< planes of this frame's view (inside: dot >= 0)
+  std::vector<Pick> picks_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
   std::string device_;
+  RenderStats stats_;
 };
 
 /// An offscreen colour + depth framebuffer, for screenshots.

@@ -45,11 +45,9 @@ void visit(const GameObject& o, float time, DrawList& out) {
       if (!t->text.empty())
         out.labels.push_back(WorldLabel{&o, glm::vec3(world[3]), &t->text, t->fontSize, t->colour});
     } else if (auto* board = dynamic_cast<const platform::WorldBoard*>(c.get())) {
-      out.tables.push_back(WorldTable{&o, board, glm::vec3(world[3]), 0.0f});
+      out.tables.push_back(WorldTable{&o, board, glm::vec3(world[3])});
     }
   }
-  if (visual && !out.tables.empty() && out.tables.back().object == &o)
-    out.tables.back().reach = 0.5f * glm::length(visual->size);
   if (visual && visual->look == "van") out.vanOnTheRoad = true;
   if (!out.player && o.compareTag("Player")) {
     out.player = &o;

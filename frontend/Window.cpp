@@ -284,6 +284,9 @@ void Window::setPaused(bool paused) {
 const std::string& Window::deviceName() const {
   return impl_->device;
 }
+const RenderStats& Window::renderStats() const {
+  return impl_->painter->renderer().stats();
+}
 
 bool canOpenWindow(std::string* why) {
   if (!startVideo(true, why)) return false;

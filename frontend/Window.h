@@ -24,6 +24,8 @@ class Engine;
 
 namespace frontend {
 
+struct RenderStats;
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -64,6 +66,8 @@ class Window {
   void setPaused(bool paused);
   /// Name of the GL renderer ("llvmpipe ..." when drawing in software).
   const std::string& deviceName() const;
+  /// What the last frame's 3D view sent to the GL (draw calls, uploads).
+  const RenderStats& renderStats() const;
 
  private:
   struct Impl;

@@ -223,7 +223,8 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
     WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
                                          captionAt + row, captions[i], 16.0f);
     caption.colour = kit::kHighlight;
-    WorldText& value = kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i]);
+    WorldText& value =
+        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], 16.0f);
     *values[i] = &value;
     till.rows.push_back({&caption, &value});
   }

@@ -287,32 +287,37 @@ void buildStockPieces(StoreContext& ctx) {
   rackLeft.addComponent<stock::RackTwoProducts>();
   GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 60}, {390, 360});
   rackRight.addComponent<stock::RackFourProducts>();
-  // Column heads over each rack, each over its own column.
+  // Column heads over each rack, each over its own column: the heads and the
+  // cells below them share one table of columns.
   GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 46}, {780, 24});
+  enum Column { kProduct, kAdd, kUnits, kCost };
   const struct {
     const char* name;
     float x, width;
-  } columns[] = {{"Product", 0, 135}, {"Add", 140, 50}, {"Units", 200, 50}, {"Cost", 255, 60}};
+  } columns[] = {{"Product", 0, 165}, {"Add", 170, 50}, {"Units", 226, 50}, {"Cost", 282, 60}};
+  constexpr float kMarkerX = 350;  ///< the delivery marker, right of the cost
   for (int rack = 0; rack < 2; ++rack)
     for (const auto& c : columns)
       kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack), &heads, {0, 0},
                  {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 24}, c.name,
                  kit::kSmallText)
           .colour = kit::kHighlight;
+  auto cell = [&](Column c, float y) { return glm::vec2(columns[c].x, y); };
+  auto cellSize = [&](Column c) { return glm::vec2(columns[c].width, 40); };
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     GameObject& col = i < 5 ? rackLeft : rackRight;
     const float y = 10.0f + 70.0f * static_cast<float>(i % 5);
-    kit::label(s, kindName(k) + "OrderName", &col, {0, 0}, {0, y}, {135, 40},
-               kindName(k) + " (" + std::to_string(k.unitCost) + ")", 20);
-    kit::button(s, std::string(k.addMethod), &col, {0, 0}, {140, y}, {50, 40}, "+")
+    kit::label(s, kindName(k) + "OrderName", &col, {0, 0}, cell(kProduct, y), cellSize(kProduct),
+               kindName(k) + " (" + std::to_string(k.unitCost) + ")", kit::kSmallText);
+    kit::button(s, std::string(k.addMethod), &col, {0, 0}, cell(kAdd, y), cellSize(kAdd), "+")
         .bind(pmObject, std::string(k.addMethod));
-    order.unitsText[i] =
-        &kit::label(s, std::string(k.orderUnitsText), &col, {0, 0}, {200, y}, {50, 40}, "0");
-    order.costText[i] =
-        &kit::label(s, std::string(k.orderCostText), &col, {0, 0}, {255, y}, {60, 40}, "0");
+    order.unitsText[i] = &kit::label(s, std::string(k.orderUnitsText), &col, {0, 0},
+                                     cell(kUnits, y), cellSize(kUnits), "0");
+    order.costText[i] = &kit::label(s, std::string(k.orderCostText), &col, {0, 0}, cell(kCost, y),
+                                    cellSize(kCost), "0");
     GameObject& marker = kit::panel(s, "Positions" + std::to_string(k.marker), &col, {0, 0},
-                                    {320, y + 8}, {24, 24}, kMarkerColour, false);
+                                    {kMarkerX, y + 8}, {24, 24}, kMarkerColour, false);
     pm.Positions[static_cast<std::size_t>(k.marker)] = &marker;
   }
   kit::label(s, "TotalBuyCaption", &panelObject, {0, 0}, {20, 440}, {120, 40}, "Total", 24);

@@ -299,6 +299,12 @@ async function screenshots(page, url) {
       await page.setSize(w, h, scale, mobile);
       await page.open(url);
       await page.waitFor('the menu', (s) => s.scene === 1);
+      // A fresh profile is asked the consent question first; it is answered as a player would.
+      const first = await playUntil(page, 'the consent question or PlayBtn within reach', (s) =>
+        element(s, 'ConsentAcceptBtn')?.reachable || element(s, 'PlayBtn')?.reachable);
+      if (element(first, 'ConsentAcceptBtn')?.reachable) {
+        await tapThenPlay(page, 'ConsentAcceptBtn', 'the question closed', (s) => !element(s, 'ConsentAcceptBtn'));
+      }
       await reach(page, 'PlayBtn');
       await page.screenshot(join(shots, `menu-${w}x${h}.png`));
       const s = await tapThenPlay(page, 'PlayBtn', 'the store', (t) => t.scene === 2 && element(t, 'StoreBtn'));

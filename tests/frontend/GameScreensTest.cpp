@@ -217,7 +217,16 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   e().step(kFrame);
   // The store button opens the order panel with the in-app store over it.
   ASSERT_TRUE(shown("InappPnl"));
-  keepAtEverySize("screen_order_panel_store_on_top");
+  // Its cross stands clear of the top bar's buttons it blocks.
+  keepAtEverySize("screen_order_panel_store_on_top", [](const testing_support::LayoutFile& f) {
+    std::vector<std::string> out;
+    const auto* cross = f.find("InappClose");
+    if (!cross) return std::vector<std::string>{"the in-app store's cross is not drawn"};
+    for (const char* bar : {"RestartBtn", "HomeBtn", "Timering"})
+      if (const auto* b = f.find(bar); b && testing_support::overlap(cross->rect, b->rect))
+        out.push_back(std::string("the in-app store's cross is over ") + bar);
+    return out;
+  });
   // The player closes the in-app store with its cross and sees the order panel itself.
   ASSERT_TRUE(clickDrawn("InappClose"));
   e().step(kFrame);
@@ -466,4 +475,35 @@ TEST_F(GameScreens, PriceBoardCalculatorTaskCompleteAndSummaryAtEveryWindowShape
     playUntil([&] { return shown(m.panel) && !shown("HouseAd"); }, 900);
     keepAtEverySize(m.file);
   }
+}
+
+TEST_F(GameScreens, AfterHomeTheLoadingScreenAndThenItsNoticeShowTheGameIsOnItsWay) {
+  playUntil(
+      [&] {
+        return e().scene()->number() == scenes::kStore && shown("HomeBtn") && !shown("HouseAd") &&
+               !shown("LoadingPnl");
+      },
+      120);
+  ASSERT_TRUE(clickDrawn("HomeBtn"));
+  e().step(kFrame);
+  ASSERT_TRUE(shown("LoadingPnl"));
+  for (int i = 0; i < 5 && shown("HouseAdCloseBtn"); ++i) {
+    ASSERT_TRUE(clickDrawn("HouseAdCloseBtn"));
+    for (int k = 0; k < 30; ++k) e().step(kFrame);  // an advert closes through its network
+  }
+  ASSERT_EQ(e().scene()->number(), scenes::kStore) << "the store went before a look";
+  keepAtEverySize("screen_loading_after_home");
+  // The player puts the loading screen away: the notice goes on saying where the game is going.
+  ASSERT_TRUE(clickDrawn("LoadingCloseBtn"));
+  e().step(kFrame);
+  ASSERT_FALSE(shown("LoadingPnl"));
+  ASSERT_TRUE(shown("HomeLoading"));
+  keepAtEverySize("screen_going_home");
+  const std::string before = e().find("HomeLoadingText")->getComponent<Text>()->text;
+  for (int i = 0; i < 60; ++i) e().step(kFrame);
+  if (e().scene()->number() == scenes::kStore) {
+    EXPECT_NE(e().find("HomeLoadingText")->getComponent<Text>()->text, before)
+        << "the notice stands still, as if nothing were happening";
+  }
+  playUntil([&] { return e().scene()->number() == scenes::kMenu; }, 30);
 }

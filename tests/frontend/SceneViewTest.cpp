@@ -108,6 +108,55 @@ TEST(SceneView, FindsThePlayerItsHoldAndTheShownWorldLabels) {
   EXPECT_TRUE(list.playerHeld);
 }
 
+TEST(SceneView, ABoardsRowsAreOneTableAndOnlyAWallBetweenHidesIt) {
+  TestGame g;
+  g.build([](Scene& s) {
+    GameObject& board = s.create("Board");
+    board.setLocalPosition({0, 1, 0});
+    board.addComponent<Visual>(Shape::Box, glm::vec3(1.3f, 2.5f, 0.1f),
+                               glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+    auto& rows = board.addComponent<WorldBoard>();
+    for (const char* n : {"A", "B"}) {
+      auto& caption = s.create(std::string(n) + "Name", &board).addComponent<WorldText>();
+      caption.text = n;
+      auto& value = s.create(n, &board).addComponent<WorldText>();
+      value.text = "9";
+      rows.rows.push_back({&caption, &value});
+    }
+    GameObject& loose = s.create("Loose");
+    loose.setLocalPosition({0, 1, 4});
+    loose.addComponent<WorldText>().text = "on its own";
+  });
+  frontend::DrawList list;
+  frontend::collectScene(g.scene(), 0.0f, list);
+  ASSERT_EQ(list.tables.size(), 1u);
+  EXPECT_EQ(list.tables[0].object->name(), "Board");
+  EXPECT_EQ(list.tables[0].position, glm::vec3(0, 1, 0));
+  ASSERT_EQ(list.labels.size(), 1u) << "the rows are drawn in the table, not again on their own";
+  EXPECT_EQ(*list.labels[0].text, "on its own");
+
+  // Seen along its own face, the board's box does not hide its table.
+  const glm::vec3 eye(6, 1.2f, 0);
+  list.hideOccludedLabels(eye);
+  EXPECT_EQ(list.tables.size(), 1u);
+
+  // A wall between the eye and the board does; a label beside it stays.
+  GameObject& wall = g.scene().create("Wall");
+  wall.setLocalPosition({3, 1.5f, 0});
+  wall.addComponent<Visual>(Shape::Box, glm::vec3(0.2f, 3.0f, 2.0f),
+                            glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+  list.clear();
+  frontend::collectScene(g.scene(), 0.0f, list);
+  list.hideOccludedLabels(eye);
+  EXPECT_TRUE(list.tables.empty());
+  EXPECT_EQ(list.labels.size(), 1u);
+
+  g.get("Board").setActive(false);
+  list.clear();
+  frontend::collectScene(g.scene(), 0.0f, list);
+  EXPECT_TRUE(list.tables.empty()) << "a hidden board";
+}
+
 // ---------------------------------------------------------------------------
 // Figures
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Labels in the 3D scene as the window draws them: a board's rows together
-// as one table a player reads at a glance, and labels that crowd one spot
-// never drawn over each other, at every window shape.
+// as one table a player reads at a glance, kept steady when pushed aside, and
+// labels that crowd one spot never drawn over each other, at every window shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "frontend/LayoutReport.h"
 #include "platform/Ui.h"
 #include "platform/Visual.h"
+#include "scenes/SceneKit.h"
 #include "tests/frontend/LayoutFile.h"
 #include "tests/frontend/RenderedFixture.h"
 
@@ -117,12 +118,42 @@ TEST_F(WorldLabels, ARowsNewTextIsDrawnTheNextFrameAndAHiddenBoardDrawsNothing) 
   if (!open(1280, 720)) return;
   g.get("Board/Value3").getComponent<WorldText>()->setNumber(123456);
   shot.render(g.engine);
-  const testing_support::LayoutElement* v = layout().findPath("Board/Value3");
+  const testing_support::LayoutFile changed = layout();
+  const testing_support::LayoutElement* v = changed.findPath("Board/Value3");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->text, "123456");
-  EXPECT_TRUE(testing_support::tableProblems(layout(), "Board", rows, 14.0).empty());
+  EXPECT_TRUE(testing_support::tableProblems(changed, "Board", rows, 14.0).empty());
 
   g.get("Board").setActive(false);
   shot.render(g.engine);
   for (const auto& e : layout().elements) EXPECT_NE(e.path.rfind("Board", 0), 0u) << e.path;
+}
+
+TEST_F(WorldLabels, ATablePushedAsideKeepsItsSideWhileTheViewShakes) {
+  if (!open(1280, 720)) return;
+  shot.render(g.engine);
+  const testing_support::LayoutFile unblocked = layout();
+  const testing_support::LayoutElement* free = unblocked.findPath("Board");
+  ASSERT_NE(free, nullptr);
+  const double freeX = free->rect[0], width = free->rect[2];
+  // A tall panel over the table's own spot, as wide to its left as to its
+  // right: the free spots either side of it are equally near the board.
+  const float blockWidth = static_cast<float>(width) + 40.0f;
+  scenes::kit::panel(g.scene(), "Blocker", nullptr, {0, 0},
+                     {static_cast<float>(freeX + 0.5 * width) - 0.5f * blockWidth, 0},
+                     {blockWidth, 720});
+  GameObject& board = g.get("Board");
+  const glm::vec3 at = board.localPosition();
+  std::vector<double> xs;
+  for (int frame = 0; frame < 12; ++frame) {
+    // The board's place on screen jiggles about ten pixels each way, as in a camera shake.
+    board.setLocalPosition(at + glm::vec3(frame % 2 ? 0.12f : -0.12f, 0.0f, 0.0f));
+    shot.render(g.engine);
+    const testing_support::LayoutFile shaken = layout();
+    const testing_support::LayoutElement* t = shaken.findPath("Board");
+    ASSERT_NE(t, nullptr) << "frame " << frame;
+    xs.push_back(t->rect[0]);
+  }
+  EXPECT_NE(xs[0], freeX) << "the panel pushed the table aside";
+  for (double x : xs) EXPECT_NEAR(x, xs[0], 0.5 * width) << "the table jumped to the other side";
 }
