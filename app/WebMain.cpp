@@ -218,8 +218,10 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
 EMSCRIPTEN_KEEPALIVE int minimart_set_int(const char* key, int value) {
   if (!page.host || !key) return 0;
   try {
+    // Committed at once, as the command line's `prefs set` is, instead of
+    // waiting for the end of the next frame.
     page.host->prefs().setInt(key, value);
-    page.host->prefs().commit();  // kept before returning, as prefs set keeps it
+    page.host->prefs().commit();
     return 1;
   } catch (const std::exception& e) {
     stop(e.what());

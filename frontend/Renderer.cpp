@@ -202,7 +202,9 @@ void Renderer::pick(std::size_t kind, const std::vector<Instance>& instances, fl
 bool Renderer::turnedAway(glm::vec3 corner, glm::vec3 outward) const {
   const glm::vec3 toFace = corner - viewEye_;
   // Only faces clearly turned away; one seen edge-on is left to the GL.
-  return glm::dot(outward, toFace) > kEdgeOn * glm::length(outward) * glm::length(toFace);
+  const float d = glm::dot(outward, toFace);
+  return d > 0.0f &&
+         d * d > kEdgeOn * kEdgeOn * glm::dot(outward, outward) * glm::dot(toFace, toFace);
 }
 
 void Renderer::placeBox(const Instance& in, const glm::mat3& normals, float unlit) {
@@ -275,9 +277,16 @@ void Renderer::place(const Pick& p) {
   ++stats_.instances;
   if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
     return placeBox(in, normals, unlit);
-  for (std::size_t i = 0; i < mesh.positions.size(); ++i)
-    vertices_.push_back(Vertex{glm::vec3(in.model * glm::vec4(mesh.positions[i], 1.0f)),
-                               normals * mesh.normals[i], in.colour, unlit});
+  const std::size_t count = mesh.positions.size();
+  vertices_.resize(base + count);
+  Vertex* out = vertices_.data() + base;
+  const glm::vec3 x(in.model[0]), y(in.model[1]), z(in.model[2]), at(in.model[3]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const glm::vec3 p = mesh.positions[i];
+    // As the matrix product sums it, so a shape lands where it always did.
+    out[i] =
+        Vertex{(x * p.x + y * p.y) + (z * p.z + at), normals * mesh.normals[i], in.colour, unlit};
+  }
   // Faces turned away from the eye are left out here: the GL would drop
   // them too, but only after shading their corners.
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {

@@ -146,12 +146,18 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
 /// the bottom edge, in the slot the panels leave free.
 void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float topInset,
                   float bottomInset, bool modalUp, std::vector<Box>& boxes) {
+  auto isNotice = [&](std::size_t i) {
+    return boxes[i].topLevel && !boxes[i].screen && inBand(ui[i], platform::Layer::Notice);
+  };
+  bool any = false;
+  for (std::size_t i = 0; i < ui.size() && !any; ++i) any = isNotice(i);
+  if (!any) return;  // most frames: nothing to place, nothing to allocate
   const float s = uiScale(display);
   const float gap = platform::kNoticeGap * s;
   std::vector<std::size_t> notices, obstacles;
   for (std::size_t i = 0; i < ui.size(); ++i) {
     const Box& b = boxes[i];
-    if (b.topLevel && !b.screen && inBand(ui[i], platform::Layer::Notice)) {
+    if (isNotice(i)) {
       notices.push_back(i);
       continue;
     }
@@ -162,13 +168,24 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
         (band == platform::Layer::Hud || band == platform::Layer::Panel))
       obstacles.push_back(i);
   }
-  if (notices.empty()) return;
   std::stable_sort(notices.begin(), notices.end(), [&](std::size_t a, std::size_t b) {
     return ui[a].layer->shownAt() < ui[b].layer->shownAt();
   });
   const float top = topInset + platform::kTopBarHeight * s;
   const float lowest = display.y - bottomInset - gap;
   float bottom = lowest;  // the stack upwards
+  // Over a modal panel, notices go just under it where the screen leaves room
+  // for all of them (a tall window), so the answer to a press shows next to
+  // the button pressed; otherwise they climb from the bottom edge.
+  float under = -1.0f;
+  if (modalUp) {
+    float panelBottom = -1.0f, stack = 0.0f;
+    for (std::size_t i = 0; i < ui.size(); ++i)
+      if (ui[i].layer && ui[i].layer->modal && shows(ui[i]) && !boxes[i].screen)
+        panelBottom = std::max(panelBottom, boxes[i].max.y);
+    for (std::size_t i : notices) stack += boxes[i].max.y - boxes[i].min.y + gap;
+    if (panelBottom >= 0.0f && panelBottom + gap + stack <= lowest + gap) under = panelBottom + gap;
+  }
   std::vector<glm::vec2> shift(ui.size(), glm::vec2(0.0f));
   std::vector<bool> stacked(ui.size(), false);
   std::vector<Box> placed;  // the notices placed so far are in the way of the later ones
@@ -176,7 +193,10 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
     const Box& b = boxes[i];
     const glm::vec2 size = b.max - b.min;
     glm::vec2 min(0.5f * (display.x - size.x), top);
-    if (modalUp) {
+    if (under >= 0.0f) {
+      min.y = under;
+      under += size.y + gap;
+    } else if (modalUp) {
       min.y = std::max(0.0f, bottom - size.y);
       bottom = min.y - gap;
     } else {

@@ -146,6 +146,7 @@ TEST(ScreenPlan, ABannerKeepsItsEdgeClearSoTheControlsBelowItStayReachable) {
   g.build(buildScreen);
   g.get("Order").setActive(true);
   g.get("Banner").setActive(true);
+  g.get("Delivery").setActive(true);
   Screen sc;
   for (glm::vec2 display : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(800, 600)}) {
     SCOPED_TRACE(std::to_string(display.x) + "x" + std::to_string(display.y));
@@ -154,9 +155,18 @@ TEST(ScreenPlan, ABannerKeepsItsEdgeClearSoTheControlsBelowItStayReachable) {
     EXPECT_EQ(banner.min.y, 0.0f);
     EXPECT_GT(sc.plan.topInset, 0.0f);
     EXPECT_EQ(sc.plan.topInset, banner.max.y);
-    for (const char* name : {"Restart", "Order", "OrderClose", "Hint"})
+    for (const char* name : {"Restart", "Order", "OrderClose", "Hint", "Delivery"})
       EXPECT_GE(sc.placed(name).min.y, banner.max.y) << name;
     EXPECT_EQ(sc.clickAt(sc.centre("OrderClose")), "OrderClose");
+  }
+  // With no panel up, a notice stands under the top bar, below the banner, clear of the hint.
+  g.get("Order").setActive(false);
+  for (glm::vec2 display : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(800, 600)}) {
+    sc.read(g, display);
+    const auto& notice = sc.placed("Delivery");
+    const auto& hint = sc.placed("Hint");
+    EXPECT_GE(notice.min.y, sc.plan.topInset + kTopBarHeight * frontend::uiScale(display) - 0.5f);
+    EXPECT_GE(notice.min.y, hint.max.y) << "the notice is over the hint";
   }
 }
 
@@ -249,7 +259,7 @@ TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) 
         if (i > 0) {
           const auto& before = sc.placed(notices[i - 1]);
           if (modal)
-            EXPECT_LE(n.max.y, before.min.y) << notices[i] << " not above " << notices[i - 1];
+            EXPECT_TRUE(apart(n, before)) << notices[i] << " over " << notices[i - 1];
           else
             EXPECT_GE(n.min.y, before.max.y) << notices[i] << " not below " << notices[i - 1];
         }
@@ -277,6 +287,38 @@ TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) 
   g.get("Delivery").setActive(false);
   sc.read(g);
   EXPECT_LT(sc.placed("Refused").min.y, refusedTop);
+}
+
+TEST(ScreenPlan, OverAModalPanelNoticesGoJustUnderItWhereTheWindowLeavesRoom) {
+  TestGame g;
+  g.build(buildScreen);
+  for (const char* name : {"Order", "Delivery", "Refused"}) g.get(name).setActive(true);
+  Screen sc;
+  struct Case {
+    ShapeCase shape;
+    bool underThePanel;  ///< a tall window has room under the panel
+  };
+  const Case cases[] = {{kShapes[3], true}, {{"Phone", {390, 844}}, true}, {kShapes[0], false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape.name);
+    sc.read(g, c.shape.display);
+    const auto& panel = sc.placed("Order");
+    const auto& first = sc.placed("Delivery");
+    const auto& second = sc.placed("Refused");
+    EXPECT_TRUE(apart(first, panel)) << "the first notice over the open panel";
+    for (const auto* n : {&first, &second}) EXPECT_LE(n->max.y, c.shape.display.y);
+    EXPECT_TRUE(apart(first, second));
+    if (c.underThePanel) {
+      // The first one right under the panel, the next under it: near the press
+      // that raised them, not at the far bottom edge of a tall screen.
+      EXPECT_NEAR(first.min.y - panel.max.y,
+                  platform::kNoticeGap * frontend::uiScale(c.shape.display), 0.5f);
+      EXPECT_GE(second.min.y, first.max.y);
+      EXPECT_TRUE(apart(second, panel));
+    } else {
+      EXPECT_GT(first.min.y, second.min.y) << "climbing from the bottom edge";
+    }
+  }
 }
 
 TEST(ScreenPlan, ABannerIsBeneathEveryOpenedPanelWhicheverCameFirst) {
