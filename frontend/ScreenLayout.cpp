@@ -180,8 +180,15 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
   float under = -1.0f;
   if (modalUp) {
     float panelBottom = -1.0f, stack = 0.0f;
+    // What a modal panel draws: its own plate or, where it is a whole-screen
+    // holder, the plates inside it.
+    auto inModal = [&](std::size_t i) {
+      for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
+        if (const platform::ScreenLayer* l = ui[static_cast<std::size_t>(k)].layer) return l->modal;
+      return false;
+    };
     for (std::size_t i = 0; i < ui.size(); ++i)
-      if (ui[i].layer && ui[i].layer->modal && shows(ui[i]) && !boxes[i].screen)
+      if (!boxes[i].screen && shows(ui[i]) && inModal(i))
         panelBottom = std::max(panelBottom, boxes[i].max.y);
     for (std::size_t i : notices) stack += boxes[i].max.y - boxes[i].min.y + gap;
     if (panelBottom >= 0.0f && panelBottom + gap + stack <= lowest + gap) under = panelBottom + gap;

@@ -289,34 +289,46 @@ TEST(ScreenPlan, NoticesStackInTheirStripClearOfEachOtherTheHintAndTheControls) 
   EXPECT_LT(sc.placed("Refused").min.y, refusedTop);
 }
 
+/// The store's way of building a panel: a whole-screen holder in the panel
+/// band with the plate the player sees inside it.
+void buildHeldPanel(Scene& s) {
+  buildScreen(s);
+  GameObject& holder = createRect(s, "Holder", s.find("Canvas"), {0, 0}, {0, 0}, kFull, false);
+  setLayer(holder, Layer::Panel, true);
+  element(s, "HeldPlate", &holder, {0.5f, 0.5f}, {0, 0}, {800, 560});
+}
+
 TEST(ScreenPlan, OverAModalPanelNoticesGoJustUnderItWhereTheWindowLeavesRoom) {
-  TestGame g;
-  g.build(buildScreen);
-  for (const char* name : {"Order", "Delivery", "Refused"}) g.get(name).setActive(true);
-  Screen sc;
-  struct Case {
-    ShapeCase shape;
-    bool underThePanel;  ///< a tall window has room under the panel
-  };
-  const Case cases[] = {{kShapes[3], true}, {{"Phone", {390, 844}}, true}, {kShapes[0], false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shape.name);
-    sc.read(g, c.shape.display);
-    const auto& panel = sc.placed("Order");
-    const auto& first = sc.placed("Delivery");
-    const auto& second = sc.placed("Refused");
-    EXPECT_TRUE(apart(first, panel)) << "the first notice over the open panel";
-    for (const auto* n : {&first, &second}) EXPECT_LE(n->max.y, c.shape.display.y);
-    EXPECT_TRUE(apart(first, second));
-    if (c.underThePanel) {
-      // The first one right under the panel, the next under it: near the press
-      // that raised them, not at the far bottom edge of a tall screen.
-      EXPECT_NEAR(first.min.y - panel.max.y,
-                  platform::kNoticeGap * frontend::uiScale(c.shape.display), 0.5f);
-      EXPECT_GE(second.min.y, first.max.y);
-      EXPECT_TRUE(apart(second, panel));
-    } else {
-      EXPECT_GT(first.min.y, second.min.y) << "climbing from the bottom edge";
+  for (const char* panelName : {"Order", "Holder"}) {
+    SCOPED_TRACE(panelName);
+    TestGame g;
+    g.build(buildHeldPanel);
+    for (const char* name : {panelName, "Delivery", "Refused"}) g.get(name).setActive(true);
+    Screen sc;
+    struct Case {
+      ShapeCase shape;
+      bool underThePanel;  ///< a tall window has room under the panel
+    };
+    const Case cases[] = {{kShapes[3], true}, {{"Phone", {390, 844}}, true}, {kShapes[0], false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.shape.name);
+      sc.read(g, c.shape.display);
+      const auto& panel = sc.placed(std::string(panelName) == "Order" ? "Order" : "HeldPlate");
+      const auto& first = sc.placed("Delivery");
+      const auto& second = sc.placed("Refused");
+      EXPECT_TRUE(apart(first, panel)) << "the first notice over the open panel";
+      for (const auto* n : {&first, &second}) EXPECT_LE(n->max.y, c.shape.display.y);
+      EXPECT_TRUE(apart(first, second));
+      if (c.underThePanel) {
+        // The first one right under the panel, the next under it: near the press
+        // that raised them, not at the far bottom edge of a tall screen.
+        EXPECT_NEAR(first.min.y - panel.max.y,
+                    platform::kNoticeGap * frontend::uiScale(c.shape.display), 0.5f);
+        EXPECT_GE(second.min.y, first.max.y);
+        EXPECT_TRUE(apart(second, panel));
+      } else {
+        EXPECT_GT(first.min.y, second.min.y) << "climbing from the bottom edge";
+      }
     }
   }
 }
