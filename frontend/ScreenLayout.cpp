@@ -139,7 +139,8 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
   return a.min.x < max.x && a.max.x > min.x && a.min.y < max.y && a.max.y > min.y;
 }
 
-/// Where a narrow screen brings two of the HUD's own elements (no band of
+/// Where a narrow screen (one scaled so that the 960-wide area does not fit)
+/// brings two of the HUD's own elements (no band of
 /// their own, hanging from the screen) over each other, the controls at the
 /// screen's sides keep their places; a readout, or an element hung from the
 /// middle of an edge, moves away from the edge it hangs from (down from the
@@ -147,7 +148,9 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
 /// element wholly on another (a caption on its plate) is meant to be there.
 void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
                       std::vector<Box>& boxes) {
-  const float gap = platform::kNoticeGap * uiScale(display);
+  const float s = uiScale(display);
+  if (display.x >= kFitWidth * s - 0.5f) return;  // the whole layout fits as it was made
+  const float gap = platform::kNoticeGap * s;
   auto isHud = [&](std::size_t i) {
     const int parent = ui[i].parent;
     if (parent >= 0 && !boxes[static_cast<std::size_t>(parent)].screen) return false;
