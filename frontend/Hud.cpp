@@ -28,7 +28,10 @@ constexpr float kFigureHeight = 1.8f;
 constexpr float kFigureHalfWidth = 0.35f;  ///<
                                            ///< px kept between two world plates
 // A board's table, in multiples of its text size.
-constexpr float kTableTextPixels = 14.0f;  ///< a table's rows are never drawn smaller
+constexpr float kTableTextPixels = 14.0f;  ///< a table's rows are never drawn smaller...
+/// ...except on a small screen (its short side under this), where the
+/// smallest readable size keeps a table from hiding much of the view.
+constexpr float kSmallScreenSide = 600.0f;
 constexpr float kTablePad = 0.6f;
 constexpr float kTableRow = 1.35f;
 constexpr float kTableTitleRow = 1.6f;
@@ -570,8 +573,10 @@ void Hud::drawTable(const WorldTable& t, const Sighting& seen, const Frame& fram
   // One size for the whole table: the board's own, a little smaller when it
   // is far, never below what reads at a glance; smaller only if the window
   // is too short to hold the rows at that size.
-  float size =
-      std::max(kTableTextPixels, wanted * scale * std::clamp(8.0f / seen.depth, 0.7f, 1.0f));
+  const float smallest = std::min(frame.display.x, frame.display.y) < kSmallScreenSide
+                             ? kSmallestTextPixels
+                             : kTableTextPixels;
+  float size = std::max(smallest, wanted * scale * std::clamp(8.0f / seen.depth, 0.7f, 1.0f));
   const bool titled = !cells_[0].empty();
   const auto heightAt = [&](float sz) {
     return sz * (2.0f * kTablePad + (titled ? kTableTitleRow : 0.0f) +

@@ -125,8 +125,8 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
     const glm::vec2 roomMin = keepsEdgeClear(e) ? room.min : room.contentMin;
     const glm::vec2 roomMax = keepsEdgeClear(e) ? room.max : room.contentMax;
     const glm::vec2 roomSize = roomMax - roomMin;
-    if (keepInside && own && extent.x > 0.0f && extent.y > 0.0f) {
-      // Arranged for the narrow screen, it is drawn as large as the room
+    if (panel && own && extent.x > 0.0f && extent.y > 0.0f) {
+      // A panel arranged for the narrow screen is drawn as large as the room
       // lets it, up to one window pixel per reference pixel.
       sc = std::min({1.0f, roomSize.x / extent.x, roomSize.y / extent.y});
     } else if (keepInside) {

@@ -38,13 +38,23 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
   auto& consent = managerObject.addComponent<ConsentController>();
   GameObject& form =
       kit::panel(s, "ConsentScreen", &root, {0, 0}, {0, 0}, kFull, kConsentBackdrop, false);
-  kit::label(s, "ConsentTitle", &form, {0.5f, 0}, {0, 170}, {800, 60}, "Your privacy", 40.0f);
-  kit::label(s, "ConsentText", &form, {0.5f, 0}, {0, 260}, {900, 100},
-             "Minimart shows its own house ads. May it use how you play to choose them?", 26.0f);
-  kit::button(s, "ConsentAcceptBtn", &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept")
-      .bind(managerObject, "accept");
-  kit::button(s, "ConsentDeclineBtn", &form, {0.5f, 0}, {170, 420}, {300, 80}, "Decline")
-      .bind(managerObject, "decline");
+  // On a narrow screen the question wraps in a narrower box and the answers stand one above the
+  // other.
+  kit::narrow(
+      kit::label(s, "ConsentTitle", &form, {0.5f, 0}, {0, 170}, {800, 60}, "Your privacy", 40.0f),
+      {0, 170}, {560, 60});
+  kit::narrow(
+      kit::label(s, "ConsentText", &form, {0.5f, 0}, {0, 260}, {900, 100},
+                 "Minimart shows its own house ads. May it use how you play to choose them?",
+                 26.0f),
+      {0, 250}, {560, 140});
+  kit::narrow(kit::button(s, "ConsentAcceptBtn", &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept")
+                  .bind(managerObject, "accept"),
+              {0, 420});
+  kit::narrow(
+      kit::button(s, "ConsentDeclineBtn", &form, {0.5f, 0}, {170, 420}, {300, 80}, "Decline")
+          .bind(managerObject, "decline"),
+      {0, 530});
   setLayer(form, Layer::Overlay, true);
   consent.form = &form;
   manager._consentController = &consent;

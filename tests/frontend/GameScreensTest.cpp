@@ -184,16 +184,18 @@ TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
   for (int i = 0; i < 30; ++i) e().step(kFrame);  // the basket slides to the scanner
   // The till's screen and the price board each read as a table at a glance.
   keepAtEverySize("screen_counter", [](const testing_support::LayoutFile& f) {
+    // A phone's screen may draw them at the smallest readable size.
+    const double smallest = std::min(f.width, f.height) < 600 ? 12.0 : 14.0;
     auto out = testing_support::tableProblems(
         f, "TillScreen",
         {{"TillItemCaption", "pname"}, {"TillPriceCaption", "price"}, {"TillBillCaption", "total"}},
-        14.0);
+        smallest);
     std::vector<std::pair<std::string, std::string>> prices;
     for (const char* row :
          {"BananaAvl", "CreamAvl", "RedApAvl", "CakeAvl", "AnanasAvl", "BurgerAvl", "OrangAvl",
           "LemonAvl", "DonutAvl", "GreenAplAvl", "totalbill"})
       prices.emplace_back(std::string(row) + "Name", row);
-    for (std::string& p : testing_support::tableProblems(f, "PriceDisplay", prices, 14.0))
+    for (std::string& p : testing_support::tableProblems(f, "PriceDisplay", prices, smallest))
       out.push_back(std::move(p));
     return out;
   });
@@ -449,6 +451,7 @@ TEST_F(PointerClicks, TheConsentScreensAnswerIsTakenOverTheMenuBeneathIt) {
     ASSERT_LT(e().time().realtime(), end) << "no consent screen";
     e().step(kFrame);
   }
+  keepAtEverySize("screen_consent");
   ASSERT_TRUE(clickDrawn("ConsentAcceptBtn"));
   for (int i = 0; i < 30; ++i) e().step(kFrame);
   EXPECT_FALSE(shown("ConsentScreen")) << "the answer went to what lies beneath";
