@@ -3,6 +3,7 @@
 // the sight-line checks that fade walls and hide labels behind them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "examples/DemoScene.h"
 #include "frontend/DrawList.h"
+#include "frontend/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Visual.h"
 #include "tests/frontend/RenderedFixture.h"
@@ -46,6 +48,82 @@ TEST_F(Rendered, AShapeThatMovesOrHidesIsDrawnWhereItIsNowOnTheNextFrame) {
   crate.setActive(true);  // and back, in the same place
   shot.render(g.engine);
   EXPECT_TRUE(reddish(at(now.x, now.y)));
+}
+
+/// Renders the engine's state with a renderer that has kept nothing yet: the
+/// picture every frame must match, whatever earlier frames left in the buffer.
+std::vector<std::uint8_t> freshPicture(platform::Engine& engine, int w, int h) {
+  frontend::Snapshot fresh;
+  std::string error;
+  EXPECT_TRUE(fresh.open(w, h, &error)) << error;
+  for (int i = 0; i < 3; ++i) fresh.render(engine);  // the screen layer settles; nothing is kept
+  EXPECT_EQ(fresh.renderStats().keptBoxes, 0);
+  return fresh.pixels();
+}
+
+/// Renders until the boxes that stay the same are kept in the buffer (and a fresh set is made).
+void settle(frontend::Snapshot& shot, platform::Engine& engine) {
+  for (int i = 0; i <= frontend::Renderer::kFramesToSettle; ++i) shot.render(engine);
+}
+
+TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
+  if (!open(480, 270)) return;
+  settle(shot, g.engine);
+  ASSERT_GT(shot.renderStats().keptInstances, 0);
+  GameObject& crate = g.get("RedCrate");
+  Visual* look = crate.getComponent<Visual>();
+  ASSERT_NE(look, nullptr);
+  const glm::vec3 moved = demo::kRedCrate + glm::vec3(-1.5f, 0.0f, 2.0f);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    glm::vec3 at;  ///< where the crate is to be seen afterwards
+    bool red;      ///< whether it is to be red there
+  };
+  const Change changes[] = {
+      {"moved", [&] { crate.setPosition(moved); }, demo::kRedCrate, false},
+      {"hidden", [&] { crate.setActive(false); }, moved, false},
+      {"shown again", [&] { crate.setActive(true); }, moved, true},
+      {"recoloured", [&] { look->colour = {0.1f, 0.2f, 0.9f, 1.0f}; }, moved, false},
+      {"moved back", [&] { crate.setPosition(demo::kRedCrate); }, moved, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const frontend::RenderStats before = shot.renderStats();
+    ASSERT_GT(before.keptBoxes, 0);
+    c.apply();
+    // On the very next frame, and again once the boxes have settled anew.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0)
+        shot.render(g.engine);
+      else
+        settle(shot, g.engine);
+      const glm::ivec2 p = project(c.at);
+      EXPECT_EQ(reddish(at(p.x, p.y)), c.red) << "pass " << pass;
+      int inside = 0, outside = 0;
+      diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
+           {-1, -1}, inside, outside);
+      EXPECT_EQ(outside, 0) << "pass " << pass << ": pixels unlike a fresh renderer's";
+    }
+  }
+}
+
+TEST_F(Rendered, AnotherSceneDrawsNothingKeptFromTheLastOne) {
+  if (!open(480, 270)) return;
+  settle(shot, g.engine);
+  ASSERT_GT(shot.renderStats().keptBoxes, 0);
+  g.build(demo::buildBusyStore, 1);
+  shot.render(g.engine);
+  EXPECT_EQ(shot.renderStats().keptInstances, 0);
+  int inside = 0, outside = 0;
+  diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
+       {-1, -1}, inside, outside);
+  EXPECT_EQ(outside, 0);
+  settle(shot, g.engine);  // its own boxes are kept in their turn
+  EXPECT_GT(shot.renderStats().keptInstances, 0);
+  diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
+       {-1, -1}, inside, outside);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(Rendered, AFrameWithFarMoreShapesThanTheLastDrawsEveryOne) {
