@@ -9,11 +9,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/Bot.h"
 #include "examples/DemoScene.h"
 #include "frontend/DrawList.h"
 #include "frontend/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Visual.h"
+#include "scenes/Scenes.h"
 #include "tests/frontend/RenderedFixture.h"
 
 using namespace platform;
@@ -124,6 +126,33 @@ TEST_F(Rendered, AnotherSceneDrawsNothingKeptFromTheLastOne) {
   diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
        {-1, -1}, inside, outside);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Rendered, TheStoreWhileItIsPlayedLooksAsAFreshRendererDrawsIt) {
+  if (!open(640, 360)) return;
+  // Shoppers walk, the cashier works, goods come and go; walls and shelves stay.
+  scenes::GameSettings settings;
+  testing_support::TestGame store;
+  scenes::registerGameScenes(store.engine, settings);
+  store.engine.loadSceneNow(scenes::kStore);
+  app::Bot bot(3, 1000);
+  int keptFrames = 0;
+  for (int frame = 1; frame <= 4 * frontend::Renderer::kFramesToSettle; ++frame) {
+    for (int i = 0; i < 10; ++i) {  // a sixth of a second of play between frames
+      bot.tick(store.engine);
+      store.engine.step(1.0 / 60.0);
+    }
+    shot.render(store.engine);
+    if (shot.renderStats().keptInstances > 0) ++keptFrames;
+    if (frame % 20 != 0) continue;
+    SCOPED_TRACE(frame);
+    int inside = 0, outside = 0;
+    diff(shot.pixels(), freshPicture(store.engine, shot.width(), shot.height()), shot.width(),
+         {0, 0}, {-1, -1}, inside, outside);
+    EXPECT_EQ(outside, 0);
+  }
+  EXPECT_GT(keptFrames, 2 * frontend::Renderer::kFramesToSettle);
+  EXPECT_GT(shot.renderStats().keptBoxes, 50);
 }
 
 TEST_F(Rendered, AFrameWithFarMoreShapesThanTheLastDrawsEveryOne) {
