@@ -58,7 +58,7 @@ constexpr int kMostCells = 32;  ///< per side of a face
 /// drawn.
 constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
 
-/// What Renderer::matchKept marks a solid box of this frame that is not kept yet.
+/// What Renderer::matchKept marks a solid shape of this frame that is not kept yet.
 constexpr int kNotKept = -1, kSettled = -2;
 
 /// A point on face `axis`/`side` of the unit box at `model`, at (su, sv) along the face's own axes.
@@ -301,76 +301,88 @@ bool same(const Instance& a, const Instance& b) {
 
 }  // namespace
 
-int Renderer::findKept(const Instance& in, std::uint64_t hash) const {
+int Renderer::findKept(const Instance& in, std::size_t kind, std::uint64_t hash) const {
   auto it = std::lower_bound(keptByHash_.begin(), keptByHash_.end(), std::make_pair(hash, -1));
   for (; it != keptByHash_.end() && it->first == hash; ++it) {
-    const KeptBox& k = kept_[static_cast<std::size_t>(it->second)];
-    // Two boxes alike in every way are two kept boxes: each one is used once a frame.
-    if (k.usedFrame != frame_ && same(k.instance, in)) return it->second;
+    const KeptShape& k = kept_[static_cast<std::size_t>(it->second)];
+    // Two shapes alike in every way are two kept shapes: each one is used once a frame.
+    if (k.usedFrame != frame_ && k.kind == kind && same(k.instance, in)) return it->second;
   }
   return kNotKept;
 }
 
-void Renderer::matchKept(const std::vector<Instance>& boxes) {
+void Renderer::matchKept(const PerKind& opaque) {
   ++frame_;
-  const std::size_t n = boxes.size();
-  hashes_.resize(n);
-  keptOf_.assign(n, kNotKept);
   settlingNext_.clear();
   std::size_t hits = 0, settled = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t h = hashOf(boxes[i]);
-    hashes_[i] = h;
-    if (const int k = findKept(boxes[i], h); k >= 0) {
-      keptOf_[i] = k;
-      kept_[static_cast<std::size_t>(k)].usedFrame = frame_;
-      ++hits;
-      continue;
-    }
-    const auto it = std::lower_bound(settling_.begin(), settling_.end(), Settling{h, 0});
-    const int frames = it != settling_.end() && it->hash == h ? it->frames + 1 : 1;
-    settlingNext_.push_back(Settling{h, frames});
-    if (frames >= kFramesToSettle) {
-      keptOf_[i] = kSettled;
-      ++settled;
+  for (std::size_t kind = 0; kind < kMeshCount; ++kind) {
+    const std::vector<Instance>& shapes = opaque[kind];
+    const std::size_t n = shapes.size();
+    hashes_[kind].resize(n);
+    keptOf_[kind].assign(n, kNotKept);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t h = (hashOf(shapes[i]) ^ kind) * 1099511628211ull;
+      hashes_[kind][i] = h;
+      if (const int k = findKept(shapes[i], kind, h); k >= 0) {
+        keptOf_[kind][i] = k;
+        kept_[static_cast<std::size_t>(k)].usedFrame = frame_;
+        ++hits;
+        continue;
+      }
+      const auto it = std::lower_bound(settling_.begin(), settling_.end(), Settling{h, 0});
+      const int frames = it != settling_.end() && it->hash == h ? it->frames + 1 : 1;
+      settlingNext_.push_back(Settling{h, frames});
+      if (frames >= kFramesToSettle) {
+        keptOf_[kind][i] = kSettled;
+        ++settled;
+      }
     }
   }
   std::sort(settlingNext_.begin(), settlingNext_.end());
   std::swap(settling_, settlingNext_);
-  // Kept boxes no longer listed as they were cost only memory, so a fresh set
-  // waits until enough of them are gone, or new boxes have settled; and one
-  // that takes new boxes in comes no sooner than kFramesToSettle after the
-  // last such one, so boxes that settle one after another are taken in together.
+  // Kept shapes no longer listed as they were cost only memory, so a fresh
+  // set waits until enough of them are gone, or new shapes have settled; and
+  // one that takes new shapes in comes no sooner than kFramesToSettle after
+  // the last such one, so shapes that settle one after another go in together.
   const std::size_t gone = kept_.size() - hits;
   const bool due = frame_ - lastRebuild_ >= static_cast<unsigned>(kFramesToSettle);
-  if ((settled > 0 && due) || 4 * gone > kept_.size()) rebuildKept(boxes, settled > 0 && due);
+  if ((settled > 0 && due) || 4 * gone > kept_.size()) rebuildKept(opaque, settled > 0 && due);
 }
 
-void Renderer::rebuildKept(const std::vector<Instance>& boxes, bool takeSettled) {
+void Renderer::rebuildKept(const PerKind& opaque, bool takeSettled) {
   kept_.clear();
   keptVertices_.clear();
   keptByHash_.clear();
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (keptOf_[i] == kNotKept || (keptOf_[i] == kSettled && !takeSettled)) {
-      keptOf_[i] = kNotKept;  // placed with the moving things this frame
-      continue;
-    }
-    const Instance& in = boxes[i];
-    KeptBox k{in, hashes_[i], {}, frame_};
-    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
-    const float unlit = in.unlit ? 1.0f : 0.0f;
-    int face = 0;
-    for (int axis = 0; axis < 3; ++axis)
-      for (float side : {-0.5f, 0.5f}) {
-        Face f = faceOf(in.model, axis, side);
-        f.first = static_cast<std::uint32_t>(keptVertices_.size());
-        layFace(in, f, normals, unlit, keptVertices_);
-        k.faces[face++] = f;
+  for (std::size_t kind = 0; kind < kMeshCount; ++kind)
+    for (std::size_t i = 0; i < opaque[kind].size(); ++i) {
+      int& of = keptOf_[kind][i];
+      if (of == kNotKept || (of == kSettled && !takeSettled)) {
+        of = kNotKept;  // placed with the moving things this frame
+        continue;
       }
-    keptOf_[i] = static_cast<int>(kept_.size());
-    keptByHash_.emplace_back(k.hash, keptOf_[i]);
-    kept_.push_back(k);
-  }
+      const Instance& in = opaque[kind][i];
+      KeptShape k{in, hashes_[kind][i], kind, {}, {}, frame_};
+      const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
+      const float unlit = in.unlit ? 1.0f : 0.0f;
+      if (kind == static_cast<std::size_t>(Mesh::Box)) {
+        int face = 0;
+        for (int axis = 0; axis < 3; ++axis)
+          for (float side : {-0.5f, 0.5f}) {
+            Face f = faceOf(in.model, axis, side);
+            f.first = static_cast<std::uint32_t>(keptVertices_.size());
+            layFace(in, f, normals, unlit, keptVertices_);
+            k.faces[face++] = f;
+          }
+      } else {
+        for (std::size_t lod = 0; lod < kLods; ++lod) {
+          k.first[lod] = static_cast<std::uint32_t>(keptVertices_.size());
+          layMesh(in, meshes_[kind][lod], normals, unlit, keptVertices_);
+        }
+      }
+      of = static_cast<int>(kept_.size());
+      keptByHash_.emplace_back(k.hash, of);
+      kept_.push_back(k);
+    }
   std::sort(keptByHash_.begin(), keptByHash_.end());
   if (takeSettled) lastRebuild_ = frame_;
   keptUploaded_ = false;
@@ -387,43 +399,57 @@ bool Renderer::cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) co
   return true;
 }
 
+void Renderer::layMesh(const Instance& in, const UnitMesh& mesh, const glm::mat3& normals,
+                       float unlit, std::vector<Vertex>& out) {
+  const std::size_t base = out.size(), count = mesh.positions.size();
+  out.resize(base + count);
+  Vertex* v = out.data() + base;
+  const glm::vec3 x(in.model[0]), y(in.model[1]), z(in.model[2]), at(in.model[3]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const glm::vec3 p = mesh.positions[i];
+    // As the matrix product sums it, so a shape lands where it always did.
+    v[i] =
+        Vertex{(x * p.x + y * p.y) + (z * p.z + at), normals * mesh.normals[i], in.colour, unlit};
+  }
+}
+
+void Renderer::addMeshTriangles(const UnitMesh& mesh, const Vertex* at, std::uint32_t first) {
+  // Faces turned away from the eye are left out here: the GL would drop
+  // them too, but only after shading their corners.
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    const glm::vec3 pa = at[a].position;
+    if (turnedAway(pa, glm::cross(at[b].position - pa, at[c].position - pa))) continue;
+    indices_.insert(indices_.end(), {first + a, first + b, first + c});
+    ++stats_.triangles;
+  }
+}
+
 void Renderer::place(const Pick& p) {
   ++stats_.instances;
+  const UnitMesh& mesh = *p.mesh;
   if (p.kept >= 0) {  // already in the buffer: only its faces towards the eye
     ++stats_.keptInstances;
-    for (const Face& f : kept_[static_cast<std::size_t>(p.kept)].faces)
-      if (!turnedAway(f.origin, f.outward)) addFaceCells(f, keptVertices_.data() + f.first, f.first);
+    const KeptShape& k = kept_[static_cast<std::size_t>(p.kept)];
+    if (k.kind == static_cast<std::size_t>(Mesh::Box)) {
+      for (const Face& f : k.faces)
+        if (!turnedAway(f.origin, f.outward))
+          addFaceCells(f, keptVertices_.data() + f.first, f.first);
+    } else {
+      const std::uint32_t first = k.first[&mesh - &meshes_[k.kind][0]];
+      addMeshTriangles(mesh, keptVertices_.data() + first, first);
+    }
     return;
   }
   const Instance& in = *p.instance;
-  const UnitMesh& mesh = *p.mesh;
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
   // Normals go through the inverse transpose, so stretched shapes still shade right.
   const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
   const float unlit = in.unlit ? 1.0f : 0.0f;
   if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
     return placeBox(in, normals, unlit);
-  const std::size_t count = mesh.positions.size();
-  vertices_.resize(base + count);
-  Vertex* out = vertices_.data() + base;
-  const glm::vec3 x(in.model[0]), y(in.model[1]), z(in.model[2]), at(in.model[3]);
-  for (std::size_t i = 0; i < count; ++i) {
-    const glm::vec3 p = mesh.positions[i];
-    // As the matrix product sums it, so a shape lands where it always did.
-    out[i] =
-        Vertex{(x * p.x + y * p.y) + (z * p.z + at), normals * mesh.normals[i], in.colour, unlit};
-  }
-  // Faces turned away from the eye are left out here: the GL would drop
-  // them too, but only after shading their corners.
-  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
-                        c = base + mesh.indices[i + 2];
-    const glm::vec3 pa = vertices_[a].position;
-    if (turnedAway(pa, glm::cross(vertices_[b].position - pa, vertices_[c].position - pa)))
-      continue;
-    indices_.insert(indices_.end(), {dynamicBase_ + a, dynamicBase_ + b, dynamicBase_ + c});
-    ++stats_.triangles;
-  }
+  const std::size_t at = vertices_.size();
+  layMesh(in, mesh, normals, unlit, vertices_);
+  addMeshTriangles(mesh, vertices_.data() + at, dynamicBase_ + static_cast<std::uint32_t>(at));
 }
 
 void Renderer::upload() {
@@ -487,12 +513,11 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   picks_.clear();
   vertices_.clear();
   indices_.clear();
-  const std::size_t box = static_cast<std::size_t>(Mesh::Box);
-  matchKept(list.opaque[box]);
+  matchKept(list.opaque);
   dynamicBase_ = static_cast<std::uint32_t>(keptVertices_.size());
-  stats_.keptBoxes = static_cast<int>(kept_.size());
+  stats_.keptShapes = static_cast<int>(kept_.size());
   for (std::size_t kind = 0; kind < kMeshCount; ++kind)
-    pick(kind, list.opaque[kind], focal, eye, false, kind == box ? &keptOf_ : nullptr);
+    pick(kind, list.opaque[kind], focal, eye, false, &keptOf_[kind]);
   // Solid shapes top first: the eye looks down on the store, so what stands
   // higher mostly hides what lies lower (goods, then shelves, then the floor,
   // then the fields), and hidden pixels are turned away by the depth test

@@ -6,16 +6,17 @@
 // solid shapes highest first, so that the depth test turns away what they
 // hide, then the see-through ones far to near.
 //
-// Solid boxes that stay exactly as they are (walls, floor, shelves, the
-// counter) are placed once, face by face, into the front of the vertex buffer
-// and kept there; each frame such a box only adds the indices of its faces
+// Solid shapes that stay exactly as they are (walls, floor, shelves, the
+// counter, goods at rest) are placed once into the front of the vertex buffer
+// and kept there; each frame such a shape only adds the indices of its faces
 // that are turned towards the eye, and only what changed is placed again.
-// A box counts as one of them once it has been listed with the same matrix,
-// colour and lighting for kFramesToSettle frames in a row; anything else
-// about it (moved, hidden, recoloured, another scene) makes it a new box.
+// A shape counts as one of them once it has been listed with the same
+// matrix, colour and lighting for kFramesToSettle frames in a row; anything
+// else about it (moved, hidden, recoloured, another scene) makes it new.
 // Needs a current GL context for its whole life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,14 +37,14 @@ struct RenderStats {
   int programBinds = 0, vertexArrayBinds = 0;
   std::size_t uploadBytes = 0;  ///< bytes written into buffers this frame
   int bufferAllocations = 0;    ///< buffers (re)sized this frame
-  int keptInstances = 0;        ///< instances drawn from the kept boxes (no placing)
-  int keptBoxes = 0;            ///< boxes kept in the buffer
-  bool keptRebuilt = false;     ///< the kept boxes were placed afresh this frame
+  int keptInstances = 0;        ///< instances drawn from the kept shapes (no placing)
+  int keptShapes = 0;           ///< shapes kept in the buffer
+  bool keptRebuilt = false;     ///< the kept shapes were placed afresh this frame
 };
 
 class Renderer {
  public:
-  /// Frames a solid box must stay the same before it is kept (and between two rebuilds).
+  /// Frames a solid shape must stay the same before it is kept (and between two rebuilds).
   static constexpr int kFramesToSettle = 30;
 
   Renderer() = default;
@@ -90,14 +91,17 @@ class Renderer {
     int nu, nv;
     std::uint32_t first = 0;  ///< its first vertex in keptVertices_ (kept boxes)
   };
-  /// A solid box placed once and kept in the front of the vertex buffer.
-  struct KeptBox {
+  /// A solid shape placed once and kept in the front of the vertex buffer: a
+  /// box face by face, a round shape at each level of detail.
+  struct KeptShape {
     Instance instance;
     std::uint64_t hash;
+    std::size_t kind;
     Face faces[6];
+    std::uint32_t first[kLods] = {};  ///< round shapes: first vertex per level of detail
     unsigned usedFrame = 0;
   };
-  /// A box not kept yet: how many frames in a row it has been listed unchanged.
+  /// A shape not kept yet: how many frames in a row it has been listed unchanged.
   struct Settling {
     std::uint64_t hash;
     int frames;
@@ -119,11 +123,18 @@ class Renderer {
   /// Adds the cells of a laid face that can be in view; its vertices start at `at`, which the
   /// buffer numbers `first`.
   void addFaceCells(const Face& f, const Vertex* at, std::uint32_t first);
-  /// Finds which solid boxes of this frame are kept, and keeps a fresh set when enough have
+  /// Writes the vertices of a round shape `in` to `out`.
+  static void layMesh(const Instance& in, const UnitMesh& mesh, const glm::mat3& normals,
+                      float unlit, std::vector<Vertex>& out);
+  /// Adds the triangles of a laid mesh that face the eye; its vertices start at `at`, which the
+  /// buffer numbers `first`.
+  void addMeshTriangles(const UnitMesh& mesh, const Vertex* at, std::uint32_t first);
+  using PerKind = std::array<std::vector<Instance>, kMeshCount>;
+  /// Finds which solid shapes of this frame are kept, and keeps a fresh set when enough have
   /// settled or too many kept ones are gone.
-  void matchKept(const std::vector<Instance>& boxes);
-  void rebuildKept(const std::vector<Instance>& boxes, bool takeSettled);
-  int findKept(const Instance& in, std::uint64_t hash) const;
+  void matchKept(const PerKind& opaque);
+  void rebuildKept(const PerKind& opaque, bool takeSettled);
+  int findKept(const Instance& in, std::size_t kind, std::uint64_t hash) const;
   static Face faceOf(const glm::mat4& model, int axis, float side);
   /// Whether a face seen from the eye at `corner` with `outward` (not normalised) is turned away.
   bool turnedAway(glm::vec3 corner, glm::vec3 outward) const;
@@ -146,11 +157,12 @@ class Renderer {
   std::vector<Pick> picks_;
   std::vector<Vertex> vertices_;  ///< this frame's placed vertices, after the kept ones
   std::vector<Vertex> keptVertices_;
-  std::vector<KeptBox> kept_;
+  std::vector<KeptShape> kept_;
   std::vector<std::pair<std::uint64_t, int>> keptByHash_;  ///< sorted, into kept_
-  std::vector<int> keptOf_;                    ///< per solid box of this frame: into kept_, or -1
+  /// Per solid shape of this frame: into kept_, or not kept (negative).
+  std::array<std::vector<int>, kMeshCount> keptOf_;
   std::vector<Settling> settling_, settlingNext_;  ///< sorted by hash
-  std::vector<std::uint64_t> hashes_;              ///< per solid box of this frame
+  std::array<std::vector<std::uint64_t>, kMeshCount> hashes_;  ///< per solid shape of this frame
   unsigned frame_ = 0, lastRebuild_ = 0;
   std::uint32_t dynamicBase_ = 0;  ///< where this frame's placed vertices start in the buffer
   bool keptUploaded_ = false;  ///< the buffer holds keptVertices_

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> freshPicture(platform::Engine& engine, int w, int h) {
   std::string error;
   EXPECT_TRUE(fresh.open(w, h, &error)) << error;
   for (int i = 0; i < 3; ++i) fresh.render(engine);  // the screen layer settles; nothing is kept
-  EXPECT_EQ(fresh.renderStats().keptBoxes, 0);
+  EXPECT_EQ(fresh.renderStats().keptShapes, 0);
   return fresh.pixels();
 }
 
@@ -92,7 +92,7 @@ TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
     const frontend::RenderStats before = shot.renderStats();
-    ASSERT_GT(before.keptBoxes, 0);
+    ASSERT_GT(before.keptShapes, 0);
     c.apply();
     // On the very next frame, and again once the boxes have settled anew.
     for (int pass = 0; pass < 2; ++pass) {
@@ -113,7 +113,7 @@ TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
 TEST_F(Rendered, AnotherSceneDrawsNothingKeptFromTheLastOne) {
   if (!open(480, 270)) return;
   settle(shot, g.engine);
-  ASSERT_GT(shot.renderStats().keptBoxes, 0);
+  ASSERT_GT(shot.renderStats().keptShapes, 0);
   g.build(demo::buildBusyStore, 1);
   shot.render(g.engine);
   EXPECT_EQ(shot.renderStats().keptInstances, 0);
@@ -152,7 +152,7 @@ TEST_F(Rendered, TheStoreWhileItIsPlayedLooksAsAFreshRendererDrawsIt) {
     EXPECT_EQ(outside, 0);
   }
   EXPECT_GT(keptFrames, 2 * frontend::Renderer::kFramesToSettle);
-  EXPECT_GT(shot.renderStats().keptBoxes, 50);
+  EXPECT_GT(shot.renderStats().keptShapes, 50);
 }
 
 TEST_F(Rendered, AFrameWithFarMoreShapesThanTheLastDrawsEveryOne) {
