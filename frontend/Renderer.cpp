@@ -231,7 +231,7 @@ Renderer::Face Renderer::faceOf(const glm::mat4& model, int axis, float side) {
   const auto cells = [](glm::vec3 edge) {
     return std::clamp(static_cast<int>(std::ceil(glm::length(edge) / kFogCell)), 1, kMostCells);
   };
-  return Face{origin, side > 0 ? glm::cross(du, dv) : glm::cross(dv, du), axis, side, cells(du),
+  return Face{origin,   side > 0 ? glm::cross(du, dv) : glm::cross(dv, du), axis, side, cells(du),
               cells(dv)};
 }
 
@@ -259,11 +259,11 @@ void Renderer::addFaceCells(const Face& f, const Vertex* at, std::uint32_t first
         continue;
       // The unit box's split and winding: out of the shape, seen from outside.
       if (f.side > 0)
-        indices_.insert(indices_.end(), {first + a, first + b, first + c, first + a, first + c,
-                                         first + d});
+        indices_.insert(indices_.end(),
+                        {first + a, first + b, first + c, first + a, first + c, first + d});
       else
-        indices_.insert(indices_.end(), {first + a, first + c, first + b, first + a, first + d,
-                                         first + c});
+        indices_.insert(indices_.end(),
+                        {first + a, first + c, first + b, first + a, first + d, first + c});
       stats_.triangles += 2;
     }
 }

@@ -80,8 +80,8 @@ class Renderer {
   struct Pick {
     const Instance* instance;
     const UnitMesh* mesh;
-    float key;       ///< drawing order: ascending
-    int kept = -1;   ///< index into kept_ when its faces are already in the buffer
+    float key;      ///< drawing order: ascending
+    int kept = -1;  ///< index into kept_ when its faces are already in the buffer
   };
   /// One face of a placed box, as a grid of nu x nv cells.
   struct Face {
@@ -161,11 +161,11 @@ class Renderer {
   std::vector<std::pair<std::uint64_t, int>> keptByHash_;  ///< sorted, into kept_
   /// Per solid shape of this frame: into kept_, or not kept (negative).
   std::array<std::vector<int>, kMeshCount> keptOf_;
-  std::vector<Settling> settling_, settlingNext_;  ///< sorted by hash
+  std::vector<Settling> settling_, settlingNext_;              ///< sorted by hash
   std::array<std::vector<std::uint64_t>, kMeshCount> hashes_;  ///< per solid shape of this frame
   unsigned frame_ = 0, lastRebuild_ = 0;
   std::uint32_t dynamicBase_ = 0;  ///< where this frame's placed vertices start in the buffer
-  bool keptUploaded_ = false;  ///< the buffer holds keptVertices_
+  bool keptUploaded_ = false;      ///< the buffer holds keptVertices_
   std::vector<std::uint32_t> indices_;
   std::string device_;
   RenderStats stats_;

@@ -3,6 +3,7 @@
 // the sight-line checks that fade walls and hide labels behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,18 +53,22 @@ TEST_F(Rendered, AShapeThatMovesOrHidesIsDrawnWhereItIsNowOnTheNextFrame) {
   EXPECT_TRUE(reddish(at(now.x, now.y)));
 }
 
-/// Renders the engine's state with a renderer that has kept nothing yet: the
-/// picture every frame must match, whatever earlier frames left in the buffer.
-std::vector<std::uint8_t> freshPicture(platform::Engine& engine, int w, int h) {
+/// How many pixels of `shot` differ from the engine's state drawn by a
+/// renderer that has kept nothing yet: what every frame must look like,
+/// whatever earlier frames left in the buffer.
+int unlikeAFreshRenderer(const frontend::Snapshot& shot, platform::Engine& engine) {
   frontend::Snapshot fresh;
   std::string error;
-  EXPECT_TRUE(fresh.open(w, h, &error)) << error;
+  EXPECT_TRUE(fresh.open(shot.width(), shot.height(), &error)) << error;
   for (int i = 0; i < 3; ++i) fresh.render(engine);  // the screen layer settles; nothing is kept
   EXPECT_EQ(fresh.renderStats().keptShapes, 0);
-  return fresh.pixels();
+  int differ = 0;
+  for (std::size_t i = 0; i < shot.pixels().size(); i += 4)
+    if (!std::equal(&shot.pixels()[i], &shot.pixels()[i] + 3, &fresh.pixels()[i])) ++differ;
+  return differ;
 }
 
-/// Renders until the boxes that stay the same are kept in the buffer (and a fresh set is made).
+/// Renders until the shapes that stay the same are kept in the buffer (and a fresh set is made).
 void settle(frontend::Snapshot& shot, platform::Engine& engine) {
   for (int i = 0; i <= frontend::Renderer::kFramesToSettle; ++i) shot.render(engine);
 }
@@ -86,15 +91,18 @@ TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
       {"moved", [&] { crate.setPosition(moved); }, demo::kRedCrate, false},
       {"hidden", [&] { crate.setActive(false); }, moved, false},
       {"shown again", [&] { crate.setActive(true); }, moved, true},
-      {"recoloured", [&] { look->colour = {0.1f, 0.2f, 0.9f, 1.0f}; }, moved, false},
+      {"recoloured",
+       [&] {
+         look->colour = {0.1f, 0.2f, 0.9f, 1.0f};
+       },
+       moved, false},
       {"moved back", [&] { crate.setPosition(demo::kRedCrate); }, moved, false},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
-    const frontend::RenderStats before = shot.renderStats();
-    ASSERT_GT(before.keptShapes, 0);
+    ASSERT_GT(shot.renderStats().keptShapes, 0);
     c.apply();
-    // On the very next frame, and again once the boxes have settled anew.
+    // On the very next frame, and again once the shapes have settled anew.
     for (int pass = 0; pass < 2; ++pass) {
       if (pass == 0)
         shot.render(g.engine);
@@ -102,10 +110,7 @@ TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
         settle(shot, g.engine);
       const glm::ivec2 p = project(c.at);
       EXPECT_EQ(reddish(at(p.x, p.y)), c.red) << "pass " << pass;
-      int inside = 0, outside = 0;
-      diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
-           {-1, -1}, inside, outside);
-      EXPECT_EQ(outside, 0) << "pass " << pass << ": pixels unlike a fresh renderer's";
+      EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0) << "pass " << pass;
     }
   }
 }
@@ -117,15 +122,10 @@ TEST_F(Rendered, AnotherSceneDrawsNothingKeptFromTheLastOne) {
   g.build(demo::buildBusyStore, 1);
   shot.render(g.engine);
   EXPECT_EQ(shot.renderStats().keptInstances, 0);
-  int inside = 0, outside = 0;
-  diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
-       {-1, -1}, inside, outside);
-  EXPECT_EQ(outside, 0);
-  settle(shot, g.engine);  // its own boxes are kept in their turn
+  EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0);
+  settle(shot, g.engine);  // its own shapes are kept in their turn
   EXPECT_GT(shot.renderStats().keptInstances, 0);
-  diff(shot.pixels(), freshPicture(g.engine, shot.width(), shot.height()), shot.width(), {0, 0},
-       {-1, -1}, inside, outside);
-  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0);
 }
 
 TEST_F(Rendered, TheStoreWhileItIsPlayedLooksAsAFreshRendererDrawsIt) {
@@ -146,10 +146,7 @@ TEST_F(Rendered, TheStoreWhileItIsPlayedLooksAsAFreshRendererDrawsIt) {
     if (shot.renderStats().keptInstances > 0) ++keptFrames;
     if (frame % 20 != 0) continue;
     SCOPED_TRACE(frame);
-    int inside = 0, outside = 0;
-    diff(shot.pixels(), freshPicture(store.engine, shot.width(), shot.height()), shot.width(),
-         {0, 0}, {-1, -1}, inside, outside);
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(unlikeAFreshRenderer(shot, store.engine), 0);
   }
   EXPECT_GT(keptFrames, 2 * frontend::Renderer::kFramesToSettle);
   EXPECT_GT(shot.renderStats().keptShapes, 50);
