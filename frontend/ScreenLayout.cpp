@@ -12,6 +12,11 @@ namespace {
 /// The reference area that fits any window: the width of a 4:3 screen at the reference height.
 constexpr float kFitWidth = 960.0f;
 constexpr float kFitHeight = platform::kReferenceHeight;
+/// On a narrow screen (a phone held upright) the 960-wide area would shrink
+/// the elements until their text no longer fits them: there the scale stays
+/// at least this, as long as a 640-wide area still fits.
+constexpr float kReadableScale = 0.6f;
+constexpr float kNarrowFitWidth = 640.0f;
 /// A banner may keep at most this share of the window's height clear.
 constexpr float kMostInset = 0.25f;
 /// An edge-keeping element at least this share of the window's width wide is a banner.
@@ -134,6 +139,71 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
   return a.min.x < max.x && a.max.x > min.x && a.min.y < max.y && a.max.y > min.y;
 }
 
+/// Where a narrow screen (one scaled so that the 960-wide area does not fit)
+/// brings two of the HUD's own elements (no band of
+/// their own, hanging from the screen) over each other, the controls at the
+/// screen's sides keep their places; a readout, or an element hung from the
+/// middle of an edge, moves away from the edge it hangs from (down from the
+/// top, up from the bottom) until it is clear, its children with it. An
+/// element wholly on another (a caption on its plate) is meant to be there.
+void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
+                      std::vector<Box>& boxes) {
+  const float s = uiScale(display);
+  if (display.x >= kFitWidth * s - 0.5f) return;  // the whole layout fits as it was made
+  const float gap = platform::kNoticeGap * s;
+  auto isHud = [&](std::size_t i) {
+    const int parent = ui[i].parent;
+    if (parent >= 0 && !boxes[static_cast<std::size_t>(parent)].screen) return false;
+    if (boxes[i].screen || !shows(ui[i])) return false;
+    for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
+      if (ui[static_cast<std::size_t>(k)].layer) return false;
+    return true;
+  };
+  auto movable = [&](std::size_t i) {
+    return std::abs(ui[i].anchor.x - 0.5f) < 0.01f || !(ui[i].button || ui[i].slider);
+  };
+  auto within = [](const Box& a, const Box& b) {
+    return a.min.x >= b.min.x - 0.5f && a.min.y >= b.min.y - 0.5f && a.max.x <= b.max.x + 0.5f &&
+           a.max.y <= b.max.y + 0.5f;
+  };
+  std::vector<std::size_t> placed;
+  for (std::size_t i = 0; i < ui.size(); ++i)
+    if (isHud(i) && !movable(i)) placed.push_back(i);
+  std::vector<glm::vec2> shift(ui.size(), glm::vec2(0.0f));
+  bool any = false;
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    if (!isHud(i) || !movable(i)) continue;
+    Box& b = boxes[i];
+    const bool fromBottom = ui[i].anchor.y > 0.5f;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (std::size_t o : placed) {
+        const Box& other = boxes[o];
+        if (!overlaps(other, b.min, b.max) || within(b, other) || within(other, b)) continue;
+        const float dy = fromBottom ? other.min.y - gap - b.max.y : other.max.y + gap - b.min.y;
+        if (b.min.y + dy < 0.0f || b.max.y + dy > display.y) continue;  // no room: it stays
+        b.min.y += dy;
+        b.max.y += dy;
+        b.contentMin.y += dy;
+        b.contentMax.y += dy;
+        shift[i].y += dy;
+        moved = any = true;
+      }
+    }
+    placed.push_back(i);
+  }
+  if (!any) return;
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    if (isHud(i) || ui[i].parent < 0) continue;
+    shift[i] = shift[static_cast<std::size_t>(ui[i].parent)];
+    Box& b = boxes[i];
+    b.min += shift[i];
+    b.max += shift[i];
+    b.contentMin += shift[i];
+    b.contentMax += shift[i];
+  }
+}
+
 /// Places the notices that hang from the screen itself in the notice strip,
 /// centred, in the order they were shown; their children move with them.
 ///
@@ -242,7 +312,11 @@ int rankOf(platform::Layer l) {
 }  // namespace
 
 float uiScale(glm::vec2 display) {
-  return std::max(0.05f, std::min(display.y / kFitHeight, display.x / kFitWidth));
+  float s = std::min(display.y / kFitHeight, display.x / kFitWidth);
+  if (s < kReadableScale)
+    s = std::max(s,
+                 std::min({kReadableScale, display.y / kFitHeight, display.x / kNarrowFitWidth}));
+  return std::max(0.05f, s);
 }
 
 int ScreenPlan::hitTest(glm::vec2 p) const {
@@ -295,6 +369,7 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
   out.bottomInset = bottom;
   const bool modalUp = std::any_of(ui.begin(), ui.end(),
                                    [](const UiElement& e) { return e.layer && e.layer->modal; });
+  clearHudOverlaps(ui, display, boxes);
   stackNotices(ui, display, top, bottom, modalUp, boxes);
 
   // The band of each element: its own, or the nearest one above it.

@@ -183,11 +183,17 @@ bool same(const V& a, const V& b) {
 }  // namespace
 
 bool PhysicsWorld::cache(Collider& c) {
-  const GameObject& o = c.gameObject();
-  if (c.cached_ && c.cachedVersion_ == o.worldVersion() && c.cachedShape_ == c.shape &&
+  // Most colliders stand still from step to step: this check is the common case.
+  if (c.cached_ && c.cachedVersion_ == c.gameObject().worldVersion() && c.cachedShape_ == c.shape &&
       same(c.cachedCenter_, c.center) && same(c.cachedSize_, c.size) &&
       same(c.cachedRadius_, c.radius) && same(c.cachedHeight_, c.height))
     return false;
+  reshape(c);
+  return true;
+}
+
+void PhysicsWorld::reshape(Collider& c) {
+  const GameObject& o = c.gameObject();
   if (c.shape == ColliderShape::Box) {
     c.worldBounds(c.min_, c.max_);
   } else {  // the bounds of a round shape come from its segment, worked out once
@@ -206,7 +212,6 @@ bool PhysicsWorld::cache(Collider& c) {
   c.cachedSize_ = c.size;
   c.cachedRadius_ = c.radius;
   c.cachedHeight_ = c.height;
-  return true;
 }
 
 bool PhysicsWorld::overlapsCached(const Collider& a, const Collider& b) {
@@ -261,6 +266,7 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   const std::size_t pairs = std::max<std::size_t>(256, colliders_.capacity());
   for (auto* v : {&current_, &prev_, &entered_, &seenAs_}) v->reserve(pairs);
   seen_.reserve(pairs);
+  indexed_.reserve(pairs);
   std::size_t size = 16;
   while (size < 2 * pairs) size *= 2;
   if (index_.size() < size) index_.assign(size, 0);
@@ -469,12 +475,19 @@ void PhysicsWorld::indexPrevious() {
   const std::size_t n = prev_.size();
   std::size_t size = 16;
   while (size < 2 * n) size *= 2;
-  index_.assign(std::max(size, index_.size()), 0);  // keeps its largest size
+  if (index_.size() < size) {
+    index_.assign(size, 0);  // it keeps its largest size
+  } else {
+    // Only the slots the last step filled are emptied, not the whole table.
+    for (const std::uint32_t h : indexed_) index_[h] = 0;
+  }
+  indexed_.clear();
   const std::size_t mask = index_.size() - 1;
   for (std::size_t i = 0; i < n; ++i) {
     std::size_t h = pairHash(prev_[i].serialA, prev_[i].serialB) & mask;
     while (index_[h]) h = (h + 1) & mask;
     index_[h] = static_cast<std::uint32_t>(i + 1);
+    indexed_.push_back(static_cast<std::uint32_t>(h));
   }
   seen_.assign(n, 0);
   seenAs_.resize(n);

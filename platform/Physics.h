@@ -146,6 +146,8 @@ class PhysicsWorld {
   template <class F>
   void query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f);
   void consider(Collider& a, Collider& b);
+  /// Works a collider's world shape out again (the rare part of cache()).
+  static void reshape(Collider& c);
   [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
@@ -163,9 +165,10 @@ class PhysicsWorld {
   std::vector<Pair> current_;
   std::vector<Pair> prev_;
   std::vector<Pair> entered_;
-  std::vector<Pair> seenAs_;          ///< per previous pair: how it was seen this step
-  std::vector<std::uint8_t> seen_;    ///< per previous pair: seen this step
-  std::vector<std::uint32_t> index_;  ///< open hash of previous pairs: place + 1, 0 empty
+  std::vector<Pair> seenAs_;            ///< per previous pair: how it was seen this step
+  std::vector<std::uint8_t> seen_;      ///< per previous pair: seen this step
+  std::vector<std::uint32_t> index_;    ///< open hash of previous pairs: place + 1, 0 empty
+  std::vector<std::uint32_t> indexed_;  ///< the slots of index_ in use
   void indexPrevious();
   [[nodiscard]] std::uint32_t findPrevious(std::uint64_t a, std::uint64_t b) const;
   std::uint32_t epochCounter_ = 0;

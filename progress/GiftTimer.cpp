@@ -31,9 +31,14 @@ void GiftTimer::Timetodisplay(float timedisplay) {
   const float t = !(timedisplay >= 0.0f) ? 0.0f : timedisplay > kLongest ? kLongest : timedisplay;
   const long long minutes = static_cast<long long>(std::floor(t / 60.0f));
   const long long seconds = static_cast<long long>(std::floor(std::fmod(t, 60.0f)));
+  if (minutes == shownMinutes_ && seconds == shownSeconds_ && timer->text == shownText_) return;
   char buf[48];
   const int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
-  if (n > 0) timer->setText(std::string_view(buf, static_cast<std::size_t>(n)));
+  if (n <= 0) return;
+  shownText_.assign(buf, static_cast<std::size_t>(n));
+  shownMinutes_ = minutes;
+  shownSeconds_ = seconds;
+  timer->setText(shownText_);
 }
 
 void GiftTimer::declareWires(platform::Wiring& w) {

@@ -3,6 +3,8 @@
 // game time and the object hides itself when it is out.
 #pragma once
 
+#include <string>
+
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -27,6 +29,13 @@ class GiftTimer : public platform::Behaviour {
   /// Shows `timedisplay` seconds as "mm:ss" (minutes and seconds rounded
   /// down, at least two digits each; below 0 shows 00:00).
   void Timetodisplay(float timedisplay);
+
+ private:
+  // What the label was last given: the same minutes and seconds on a label
+  // that still reads so are not formatted again.
+  long long shownMinutes_ = -1;
+  long long shownSeconds_ = -1;
+  std::string shownText_;
 };
 
 }  // namespace progress

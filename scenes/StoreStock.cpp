@@ -283,27 +283,32 @@ void buildStockPieces(StoreContext& ctx) {
   kit::button(s, "RackCloseBtn", &panelObject, {0, 0}, {740, 10}, {44, 44}, "X")
       .bind(btnObject, "OffRackPnl");
   // Two rack columns of five kinds each, in catalogue order.
-  GameObject& rackLeft = kit::rect(s, "RackTwo", &panelObject, {0, 0}, {10, 60}, {390, 360});
+  GameObject& rackLeft = kit::rect(s, "RackTwo", &panelObject, {0, 0}, {10, 72}, {390, 360});
   rackLeft.addComponent<stock::RackTwoProducts>();
-  GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 60}, {390, 360});
+  GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 72}, {390, 360});
   rackRight.addComponent<stock::RackFourProducts>();
   // Column heads over each rack, each over its own column: the heads and the
   // cells below them share one table of columns.
-  GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 46}, {780, 24});
+  // The columns are wide enough, and the product cells tall enough for two
+  // lines, that the texts still fit when a small screen draws the panel at
+  // half its size with the smallest readable text.
+  GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 52}, {780, 28});
   enum Column { kProduct, kAdd, kUnits, kCost };
   const struct {
     const char* name;
     float x, width;
-  } columns[] = {{"Product", 0, 165}, {"Add", 170, 50}, {"Units", 226, 50}, {"Cost", 282, 60}};
-  constexpr float kMarkerX = 350;  ///< the delivery marker, right of the cost
+  } columns[] = {{"Product", 0, 176}, {"Add", 180, 50}, {"Units", 234, 66}, {"Cost", 304, 58}};
+  constexpr float kMarkerX = 366;  ///< the delivery marker, right of the cost
   for (int rack = 0; rack < 2; ++rack)
     for (const auto& c : columns)
       kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack), &heads, {0, 0},
-                 {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 24}, c.name,
+                 {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 28}, c.name,
                  kit::kSmallText)
           .colour = kit::kHighlight;
-  auto cell = [&](Column c, float y) { return glm::vec2(columns[c].x, y); };
-  auto cellSize = [&](Column c) { return glm::vec2(columns[c].width, 40); };
+  auto cell = [&](Column c, float y) {
+    return glm::vec2(columns[c].x, c == kProduct ? y - 10.0f : y);
+  };
+  auto cellSize = [&](Column c) { return glm::vec2(columns[c].width, c == kProduct ? 60 : 40); };
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     GameObject& col = i < 5 ? rackLeft : rackRight;

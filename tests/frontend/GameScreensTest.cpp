@@ -114,13 +114,15 @@ class GameScreens : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(shot.savePng(std::string(MINIMART_ARTIFACT_DIR) + "/" + name, &error)) << error;
   }
-  /// Renders the screen as it stands at the four window shapes, keeps each
-  /// image and checks its layout; the 1280x720 render is the last one left.
+  /// Renders the screen as it stands at the desktop window shapes and a
+  /// phone held either way, keeps each image and checks its layout; the
+  /// 1280x720 render is the last one left.
   void keepAtEverySize(
       const std::string& name,
       const std::function<std::vector<std::string>(const testing_support::LayoutFile&)>& more =
           nullptr) {
-    const glm::ivec2 sizes[] = {{1920, 1080}, {800, 600}, {720, 1280}, {1280, 720}};
+    const glm::ivec2 sizes[] = {{1920, 1080}, {800, 600}, {720, 1280},
+                                {390, 844},   {844, 390}, {1280, 720}};
     std::string error, why;
     for (glm::ivec2 size : sizes) {
       ASSERT_TRUE(shot.resize(size.x, size.y, &error)) << error;

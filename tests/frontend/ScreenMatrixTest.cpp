@@ -1,7 +1,6 @@
-// The real game as a new player meets it, at four window shapes and at
-// several moments of play: each frame's layout file is read back and checked
-// (every control reachable, every text readable), and the screenshots are
-// kept under build/artifacts for a look.
+// The real game as a new player meets it, at the desktop window shapes and a phone held either way
+// and at several moments of play: each frame's layout file is read back and checked (every control
+// reachable, every text readable), and the screenshots are kept under build/artifacts for a look.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,10 +27,9 @@ struct Size {
   const char* name;
   int width, height;
 };
-constexpr Size kSizes[] = {{"1280x720", 1280, 720},
-                           {"1920x1080", 1920, 1080},
-                           {"800x600", 800, 600},
-                           {"720x1280", 720, 1280}};
+constexpr Size kSizes[] = {{"1280x720", 1280, 720}, {"1920x1080", 1920, 1080},
+                           {"800x600", 800, 600},   {"720x1280", 720, 1280},
+                           {"390x844", 390, 844},   {"844x390", 844, 390}};
 constexpr double kMoments[] = {5, 12, 20, 60, 150};
 
 std::string joined(const std::vector<std::string>& lines) {

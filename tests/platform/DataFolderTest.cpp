@@ -252,6 +252,26 @@ TEST_F(DataFolder, FramesThatWriteNeverCheckpointASceneLoadDoes) {
   EXPECT_EQ(SqliteSettingsStore::readLive(s.path()).front().second, s.getInt("paisa"));
 }
 
+// Each fold syncs the log and the file, so a scene load folds a log only once
+// it is long; a short one waits, and what it holds is read all the same.
+TEST_F(DataFolder, AShortLogWaitsForALaterSceneLoad) {
+  SqliteSettingsStore s(SqliteSettingsStore::fileIn(dir.string()),
+                        SqliteSettingsStore::Commits::OnCommit);
+  platform::Random random(1);
+  platform::Engine e(platform::Services{&s, &random, nullptr, nullptr, nullptr});
+  e.registerScene(0, "t", [](platform::Scene& sc) { sc.create("E").addComponent<Earner>(); });
+  e.loadSceneNow(0);
+  const auto atLoad = s.checkpointsRun();
+  const int shortLog = static_cast<int>(SqliteSettingsStore::kCommitsBeforeQuietCheckpoint) / 2;
+  for (int i = 0; i < shortLog; ++i) e.step(1.0 / 60);
+  e.loadSceneNow(0);
+  EXPECT_EQ(s.checkpointsRun(), atLoad) << "a short log was folded in";
+  EXPECT_EQ(SqliteSettingsStore::readLive(s.path()).front().second, shortLog);
+  for (int i = 0; i < shortLog; ++i) e.step(1.0 / 60);
+  e.loadSceneNow(0);
+  EXPECT_EQ(s.checkpointsRun(), atLoad + 1);
+}
+
 // ---------------------------------------------------------------------------
 // Errors inside routines
 // ---------------------------------------------------------------------------

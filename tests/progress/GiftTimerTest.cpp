@@ -55,6 +55,18 @@ TEST(GiftTimer, ShowsMinutesAndSecondsRoundedDown) {
   }
 }
 
+// The label is written again whenever it does not read the time left, even
+// when that time has not moved on since the last write.
+TEST(GiftTimer, RewritesALabelThatSomethingElseChanged) {
+  GiftRig r;
+  r.gift->Timetodisplay(47.9f);
+  r.label->text = "gift!";
+  r.gift->Timetodisplay(47.5f);
+  EXPECT_EQ(r.label->text, "00:47");
+  r.gift->Timetodisplay(46.9f);
+  EXPECT_EQ(r.label->text, "00:46");
+}
+
 // Drawn as 35.0: 00:35 in the first frame, 00:34 once a second has passed,
 // gone at 35 s.
 TEST(GiftTimer, CountsDownInGameTimeAndHidesItsObjectWhenOut) {
