@@ -99,6 +99,9 @@ void visitUi(GameObject& o, int parent, glm::vec2 parentTL, glm::vec2 parentSize
     e.anchor = rect->anchor;
     e.pivot = rect->pivot;
     e.anchoredPosition = rect->anchoredPosition;
+    e.hasNarrow = rect->hasNarrow;
+    e.narrowPosition = rect->narrowPosition;
+    e.narrowSize = rect->narrowSize;
     e.topLeft =
         parentTL + rect->anchor * parentSize + rect->anchoredPosition - rect->pivot * rect->size;
     e.size = rect->size;

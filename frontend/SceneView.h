@@ -33,6 +33,9 @@ struct UiElement {
   glm::vec2 size{0.0f};
   /// How the rect hangs from its parent's (see platform::RectTransform).
   glm::vec2 anchor{0.0f}, pivot{0.0f}, anchoredPosition{0.0f};
+  /// Its place on a narrow screen (RectTransform::setNarrow), when it has one.
+  bool hasNarrow = false;
+  glm::vec2 narrowPosition{0.0f}, narrowSize{0.0f};
   /// The nearest element above it in the hierarchy, as an index into the same list; -1 for none.
   int parent = -1;
   /// Its own band, or null when it is drawn in its parent's (ScreenLayer on its object).

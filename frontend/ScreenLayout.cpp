@@ -40,6 +40,18 @@ bool near(glm::vec2 a, glm::vec2 b) {
   return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
 }
 
+/// A screen so narrow that the reference layout's 960-wide area does not fit
+/// across it at the scale the layout uses (a phone held upright).
+bool narrowScreen(glm::vec2 display) {
+  return display.x < kFitWidth * uiScale(display) - 0.5f;
+}
+
+/// Room for placeAll's sizes, kept between frames so a frame allocates nothing.
+std::vector<glm::vec2>& scratchSizes() {
+  static thread_local std::vector<glm::vec2> sizes;
+  return sizes;
+}
+
 bool keepsEdgeClear(const UiElement& e) {
   return e.layer && e.layer->keepsEdgeClear;
 }
@@ -62,23 +74,30 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
   panels.contentMax.y -= (2.0f * platform::kNoticeGap + platform::kNoticeSlotHeight) * s;
   if (panels.contentMax.y <= panels.contentMin.y) panels = window;
 
+  // On a narrow screen, elements that have a place of their own there take it.
+  const bool narrow = narrowScreen(display);
   boxes.assign(ui.size(), Box{});
+  std::vector<glm::vec2>& sizes = scratchSizes();  // each element's size in reference pixels
+  sizes.assign(ui.size(), glm::vec2(0.0f));
   for (std::size_t i = 0; i < ui.size(); ++i) {
     const UiElement& e = ui[i];
+    const bool own = narrow && e.hasNarrow;
+    const glm::vec2 extent = own ? e.narrowSize : e.size;
+    sizes[i] = extent;
     const Box& parent = e.parent >= 0 ? boxes[static_cast<std::size_t>(e.parent)] : window;
-    const glm::vec2 parentTopLeft =
-        e.parent >= 0 ? ui[static_cast<std::size_t>(e.parent)].topLeft : glm::vec2(0.0f);
     const glm::vec2 parentSize =
-        e.parent >= 0 ? ui[static_cast<std::size_t>(e.parent)].size : reference;
+        e.parent >= 0 ? sizes[static_cast<std::size_t>(e.parent)] : reference;
+    glm::vec2 anchor = e.anchor, pivot = e.pivot,
+              offset = own ? e.narrowPosition : e.anchoredPosition;
     Box& b = boxes[i];
-    if (near(e.topLeft, parentTopLeft) && near(e.size, parentSize)) {
+    if (near(anchor * parentSize + offset - pivot * extent, glm::vec2(0.0f)) &&
+        near(extent, parentSize)) {
       b = parent;  // as large as its parent: stretched over it
       continue;
     }
     // A banner hangs from the screen's own edge; everything else from the part left clear.
     glm::vec2 areaMin = keepsEdgeClear(e) ? parent.min : parent.contentMin;
     glm::vec2 areaMax = keepsEdgeClear(e) ? parent.max : parent.contentMax;
-    glm::vec2 anchor = e.anchor, pivot = e.pivot, offset = e.anchoredPosition;
     float sc = parent.scale;
     if (e.layer && !parent.screen) {
       // A panel inside another element hangs from the screen, at the edge
@@ -106,12 +125,16 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
     const glm::vec2 roomMin = keepsEdgeClear(e) ? room.min : room.contentMin;
     const glm::vec2 roomMax = keepsEdgeClear(e) ? room.max : room.contentMax;
     const glm::vec2 roomSize = roomMax - roomMin;
-    if (keepInside) {
-      if (e.size.x * sc > roomSize.x && e.size.x > 0.0f) sc = roomSize.x / e.size.x;
-      if (e.size.y * sc > roomSize.y && e.size.y > 0.0f) sc = roomSize.y / e.size.y;
+    if (keepInside && own && extent.x > 0.0f && extent.y > 0.0f) {
+      // Arranged for the narrow screen, it is drawn as large as the room
+      // lets it, up to one window pixel per reference pixel.
+      sc = std::min({1.0f, roomSize.x / extent.x, roomSize.y / extent.y});
+    } else if (keepInside) {
+      if (extent.x * sc > roomSize.x && extent.x > 0.0f) sc = roomSize.x / extent.x;
+      if (extent.y * sc > roomSize.y && extent.y > 0.0f) sc = roomSize.y / extent.y;
     }
-    const glm::vec2 size = e.size * sc;
-    glm::vec2 min = areaMin + anchor * area + (offset - pivot * e.size) * sc;
+    const glm::vec2 size = extent * sc;
+    glm::vec2 min = areaMin + anchor * area + (offset - pivot * extent) * sc;
     if (keepInside) min = glm::clamp(min, roomMin, glm::max(roomMin, roomMax - size));
     b.min = min;
     b.max = min + size;
@@ -148,9 +171,8 @@ bool overlaps(const Box& a, glm::vec2 min, glm::vec2 max) {
 /// element wholly on another (a caption on its plate) is meant to be there.
 void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
                       std::vector<Box>& boxes) {
-  const float s = uiScale(display);
-  if (display.x >= kFitWidth * s - 0.5f) return;  // the whole layout fits as it was made
-  const float gap = platform::kNoticeGap * s;
+  if (!narrowScreen(display)) return;  // the whole layout fits as it was made
+  const float gap = platform::kNoticeGap * uiScale(display);
   auto isHud = [&](std::size_t i) {
     const int parent = ui[i].parent;
     if (parent >= 0 && !boxes[static_cast<std::size_t>(parent)].screen) return false;

@@ -32,7 +32,17 @@ class RectTransform : public Behaviour {
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 size{100.0f, 40.0f};
+  /// Where it sits instead on a narrow screen (a phone held upright), when
+  /// its panel is arranged in one column there; see setNarrow.
+  bool hasNarrow = false;
+  glm::vec2 narrowPosition{0.0f}, narrowSize{0.0f};
 
+  /// Gives the element another place and size for a narrow screen.
+  void setNarrow(glm::vec2 position, glm::vec2 extent) {
+    hasNarrow = true;
+    narrowPosition = position;
+    narrowSize = extent;
+  }
   /// Top-left corner and size in reference pixels, through the parents' rects.
   void screenRect(glm::vec2& topLeft, glm::vec2& extent) const;
 };

@@ -37,6 +37,13 @@ GameObject& rect(Scene& s, std::string name, GameObject* parent, glm::vec2 ancho
   return createRect(s, std::move(name), parent, anchor, pos, size, active);
 }
 
+GameObject& narrow(GameObject& element, glm::vec2 pos, glm::vec2 size) {
+  auto* r = element.getComponent<RectTransform>();
+  if (!r) throw SceneBuildError("a narrow place for " + element.name() + ", which has no rect");
+  r->setNarrow(pos, size.x < 0.0f ? r->size : size);
+  return element;
+}
+
 GameObject& panel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                   glm::vec2 size, glm::vec4 colour, bool active) {
   GameObject& o = rect(s, std::move(name), parent, anchor, pos, size, active);

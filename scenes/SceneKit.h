@@ -53,6 +53,14 @@ GameObject& wall(Scene& s, std::string name, glm::vec3 pos, glm::vec3 size, glm:
 /// A screen element: an object with a rect (reference 1280x720, y down).
 GameObject& rect(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                  glm::vec2 size, bool active = true);
+/// Gives a screen element its place (and size, or its own size) on a narrow
+/// screen, where its panel is laid out in one column; returns the element.
+GameObject& narrow(GameObject& element, glm::vec2 pos, glm::vec2 size = glm::vec2(-1.0f));
+template <class C>
+C& narrow(C& component, glm::vec2 pos, glm::vec2 size = glm::vec2(-1.0f)) {
+  narrow(component.gameObject(), pos, size);
+  return component;
+}
 /// A coloured screen panel.
 GameObject& panel(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                   glm::vec2 size, glm::vec4 colour = kPanel, bool active = true);

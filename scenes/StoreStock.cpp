@@ -271,38 +271,46 @@ void buildStockPieces(StoreContext& ctx) {
       .bind(board, "show");
 
   // --- Order panel -------------------------------------------------------------------
+  // Two racks of five kinds side by side; on a narrow screen the panel is one
+  // column, the second rack under the first.
+  const glm::vec2 narrowOrder{410, 950};
   GameObject& racks =
       kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
+  kit::narrow(racks, {0, 0}, narrowOrder);
   racks.addComponent<stock::RacksScript>();
   setLayer(racks, Layer::Panel, true);
   if (btn) btn->RacksCheck = &racks;
   GameObject& panelObject = kit::panel(s, "OrderPanel", &racks, {0, 0}, {0, 0}, L::kModalSize);
+  kit::narrow(panelObject, {0, 0}, narrowOrder);
   auto& order = panelObject.addComponent<stock::OrderPanel>();
-  kit::label(s, "OrderTitle", &panelObject, {0, 0}, {20, 10}, {500, 40},
-             "Order stock (cost per unit)", 28);
-  kit::button(s, "RackCloseBtn", &panelObject, {0, 0}, {740, 10}, {44, 44}, "X")
-      .bind(btnObject, "OffRackPnl");
-  // Two rack columns of five kinds each, in catalogue order.
-  GameObject& rackLeft = kit::rect(s, "RackTwo", &panelObject, {0, 0}, {10, 72}, {390, 360});
-  rackLeft.addComponent<stock::RackTwoProducts>();
-  GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 72}, {390, 360});
-  rackRight.addComponent<stock::RackFourProducts>();
-  // Column heads over each rack, each over its own column: the heads and the
-  // cells below them share one table of columns.
+  kit::narrow(kit::label(s, "OrderTitle", &panelObject, {0, 0}, {20, 10}, {500, 40},
+                         "Order stock (cost per unit)", 28),
+              {16, 10}, {330, 40});
+  kit::narrow(kit::button(s, "RackCloseBtn", &panelObject, {0, 0}, {740, 10}, {44, 44}, "X")
+                  .bind(btnObject, "OffRackPnl"),
+              {354, 10});
+  // Each rack is a table: a row of column heads, each over its own column,
+  // then a row per kind, the heads and the cells sharing one list of columns.
   // The columns are wide enough, and the product cells tall enough for two
   // lines, that the texts still fit when a small screen draws the panel at
   // half its size with the smallest readable text.
-  GameObject& heads = kit::rect(s, "OrderHeads", &panelObject, {0, 0}, {10, 52}, {780, 28});
+  const glm::vec2 rackSize{390, 380};
+  GameObject& rackLeft = kit::rect(s, "RackTwo", &panelObject, {0, 0}, {10, 52}, rackSize);
+  rackLeft.addComponent<stock::RackTwoProducts>();
+  GameObject& rackRight = kit::rect(s, "RackFour", &panelObject, {0, 0}, {400, 52}, rackSize);
+  kit::narrow(rackRight, {10, 52 + rackSize.y}, rackSize);
+  rackRight.addComponent<stock::RackFourProducts>();
   enum Column { kProduct, kAdd, kUnits, kCost };
   const struct {
     const char* name;
     float x, width;
   } columns[] = {{"Product", 0, 176}, {"Add", 180, 50}, {"Units", 234, 66}, {"Cost", 304, 58}};
   constexpr float kMarkerX = 366;  ///< the delivery marker, right of the cost
+  constexpr float kHeadHeight = 28, kFirstRow = 38, kRowStep = 70;
   for (int rack = 0; rack < 2; ++rack)
     for (const auto& c : columns)
-      kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack), &heads, {0, 0},
-                 {390.0f * static_cast<float>(rack) + c.x, 0}, {c.width, 28}, c.name,
+      kit::label(s, std::string("OrderHead") + c.name + std::to_string(rack),
+                 rack ? &rackRight : &rackLeft, {0, 0}, {c.x, 0}, {c.width, kHeadHeight}, c.name,
                  kit::kSmallText)
           .colour = kit::kHighlight;
   auto cell = [&](Column c, float y) {
@@ -312,7 +320,7 @@ void buildStockPieces(StoreContext& ctx) {
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     GameObject& col = i < 5 ? rackLeft : rackRight;
-    const float y = 10.0f + 70.0f * static_cast<float>(i % 5);
+    const float y = kFirstRow + kRowStep * static_cast<float>(i % 5);
     kit::label(s, kindName(k) + "OrderName", &col, {0, 0}, cell(kProduct, y), cellSize(kProduct),
                kindName(k) + " (" + std::to_string(k.unitCost) + ")", kit::kSmallText);
     kit::button(s, std::string(k.addMethod), &col, {0, 0}, cell(kAdd, y), cellSize(kAdd), "+")
@@ -325,36 +333,57 @@ void buildStockPieces(StoreContext& ctx) {
                                     {kMarkerX, y + 8}, {24, 24}, kMarkerColour, false);
     pm.Positions[static_cast<std::size_t>(k.marker)] = &marker;
   }
-  kit::label(s, "TotalBuyCaption", &panelObject, {0, 0}, {20, 440}, {120, 40}, "Total", 24);
+  const float narrowFoot = 52 + 2 * rackSize.y;
+  kit::narrow(
+      kit::label(s, "TotalBuyCaption", &panelObject, {0, 0}, {20, 440}, {120, 40}, "Total", 24),
+      {20, narrowFoot});
   order.TotalBuy = &kit::label(s, "TotalBuy", &panelObject, {0, 0}, {140, 440}, {120, 40}, "0", 24);
-  kit::button(s, "PlaceOrderBtn", &panelObject, {0, 0}, {420, 480}, {170, 56}, "Place order")
-      .bind(panelObject, "PlaceOrder");
-  kit::button(s, "CancelOrderBtn", &panelObject, {0, 0}, {610, 480}, {170, 56}, "Cancel")
-      .bind(panelObject, "CancelOrder");
+  kit::narrow(*order.TotalBuy, {140, narrowFoot});
+  kit::narrow(
+      kit::button(s, "PlaceOrderBtn", &panelObject, {0, 0}, {420, 480}, {170, 56}, "Place order")
+          .bind(panelObject, "PlaceOrder"),
+      {20, narrowFoot + 52});
+  kit::narrow(
+      kit::button(s, "CancelOrderBtn", &panelObject, {0, 0}, {610, 480}, {170, 56}, "Cancel")
+          .bind(panelObject, "CancelOrder"),
+      {220, narrowFoot + 52});
 
   // --- Price board -------------------------------------------------------------------
+  // Two columns of five kinds, each a name over its slider; on a narrow
+  // screen one column of ten, each kind on one line.
+  constexpr float kNarrowPriceTop = 64, kNarrowPriceStep = 52;
+  kit::narrow(board, {0, 0}, {410, kNarrowPriceTop + 10 * kNarrowPriceStep + 16});
   auto& prices = board.addComponent<stock::RackOnePrices>();
-  kit::label(s, "PriceTitle", &board, {0, 0}, {20, 10}, {500, 40}, "Selling prices", 28);
-  kit::button(s, "PriceCloseBtn", &board, {0, 0}, {740, 10}, {44, 44}, "X")
-      .bind(btnObject, "ChangrPriCross")
-      .bind(board, "hide");
+  kit::narrow(
+      kit::label(s, "PriceTitle", &board, {0, 0}, {20, 10}, {500, 40}, "Selling prices", 28),
+      {16, 10}, {330, 40});
+  kit::narrow(kit::button(s, "PriceCloseBtn", &board, {0, 0}, {740, 10}, {44, 44}, "X")
+                  .bind(btnObject, "ChangrPriCross")
+                  .bind(board, "hide"),
+              {354, 10});
   constexpr float kLowestPrice = 1.0f, kHighestPrice = 60.0f;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     const float x = i < 5 ? 20.0f : 410.0f;
     const float y = 70.0f + 90.0f * static_cast<float>(i % 5);
-    kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {250, 30}, kindName(k), 20);
+    const float narrowY = kNarrowPriceTop + kNarrowPriceStep * static_cast<float>(i);
+    kit::narrow(kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {250, 30},
+                           kindName(k), 20),
+                {16, narrowY}, {136, 40});
     // The board keeps two labels per price; the player reads the one beside
     // the slider, so this one is see-through.
     prices.priceTag[i] =
         &kit::label(s, std::string(k.priceTag), &board, {0, 0}, {x + 170, y}, {60, 30}, "0", 20);
     prices.priceTag[i]->colour = glm::vec4(0.0f);
+    kit::narrow(*prices.priceTag[i], {346, narrowY + 5}, {50, 30});
     Slider& slider = kit::slider(s, std::string(k.priceSlider), &board, {0, 0}, {x, y + 34},
                                  {250, 30}, kLowestPrice, kHighestPrice, true);
     slider.bind(board, std::string(k.priceSetter));
+    kit::narrow(slider, {156, narrowY + 5}, {184, 30});
     prices.priceSlider[i] = &slider;
     prices.priceLabel[i] = &kit::label(s, "Price" + std::string(k.priceLabel), &board, {0, 0},
                                        {x + 260, y + 34}, {60, 30}, "0", 20);
+    kit::narrow(*prices.priceLabel[i], {346, narrowY + 5}, {50, 30});
   }
 
   // --- Deliveries ----------------------------------------------------------------------
