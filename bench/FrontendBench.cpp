@@ -89,7 +89,7 @@ void BM_WindowFrame(benchmark::State& state) {
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
   const double cpuStart = processCpuSeconds();
-  double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0;
+  double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0, kept = 0, rebuilds = 0;
   for (auto _ : state) {
     timedFrame(window, drive);
     const frontend::RenderStats& s = window.renderStats();
@@ -97,6 +97,8 @@ void BM_WindowFrame(benchmark::State& state) {
     triangles += static_cast<double>(s.triangles);
     uploadBytes += static_cast<double>(s.uploadBytes);
     allocations += s.bufferAllocations;
+    kept += s.keptInstances;
+    rebuilds += s.keptRebuilt ? 1 : 0;
   }
   const double frames =
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -106,6 +108,10 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles / frames;
   state.counters["upload_kb"] = uploadBytes / frames / 1024.0;
   state.counters["buffer_allocs"] = allocations;
+  // Boxes drawn from the vertices kept in the buffer (not placed again) per
+  // frame, and how often that set was placed afresh over the run.
+  state.counters["kept"] = kept / frames;
+  state.counters["kept_rebuilds"] = rebuilds;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   // The work of a frame on all threads (the software renderer's too): a figure
   // that a busy machine distorts less than the frame rate.

@@ -58,6 +58,19 @@ constexpr int kMostCells = 32;  ///< per side of a face
 /// drawn.
 constexpr float kDetailPixels[] = {20.0f, 6.0f, 0.6f};
 
+/// What Renderer::matchKept marks a solid shape of this frame that is not kept yet.
+constexpr int kNotKept = -1, kSettled = -2;
+
+/// A point on face `axis`/`side` of the unit box at `model`, at (su, sv) along the face's own axes.
+glm::vec3 boxPoint(const glm::mat4& model, int axis, float side, float su, float sv) {
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;  // the face's own axes: u x v = axis
+  glm::vec3 p(0.0f);
+  p[axis] = side;
+  p[u] = su;
+  p[v] = sv;
+  return glm::vec3(model * glm::vec4(p, 1.0f));
+}
+
 unsigned compile(GLenum type, const char* source, std::string* error) {
   const GLuint s = glCreateShader(type);
   const char* parts[] = {kShaderPreamble, source};  // the version line for this GL, then the body
@@ -178,9 +191,10 @@ bool Renderer::inView(const glm::mat4& model) const {
 }
 
 void Renderer::pick(std::size_t kind, const std::vector<Instance>& instances, float focal,
-                    glm::vec3 eye, bool farFirst) {
+                    glm::vec3 eye, bool farFirst, const std::vector<int>* kept) {
   const bool box = kind == static_cast<std::size_t>(Mesh::Box);
-  for (const Instance& in : instances) {
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const Instance& in = instances[i];
     const glm::mat4& m = in.model;
     if (!inView(m)) continue;  // off screen: skip its vertices altogether
     const glm::vec3 toEye = glm::vec3(m[3]) - eye;
@@ -195,7 +209,8 @@ void Renderer::pick(std::size_t kind, const std::vector<Instance>& instances, fl
     }
     // See-through: far to near. Solid: by the top of the shape, highest first.
     const float top = m[3].y + 0.5f * (std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y));
-    picks_.push_back(Pick{&in, &meshes_[kind][lod], farFirst ? -glm::dot(toEye, toEye) : -top});
+    picks_.push_back(Pick{&in, &meshes_[kind][lod], farFirst ? -glm::dot(toEye, toEye) : -top,
+                          kept ? (*kept)[i] : kNotKept});
   }
 }
 
@@ -207,54 +222,171 @@ bool Renderer::turnedAway(glm::vec3 corner, glm::vec3 outward) const {
          d * d > kEdgeOn * kEdgeOn * glm::dot(outward, outward) * glm::dot(toFace, toFace);
 }
 
+Renderer::Face Renderer::faceOf(const glm::mat4& model, int axis, float side) {
+  const glm::vec3 origin = boxPoint(model, axis, side, -0.5f, -0.5f);
+  const glm::vec3 du = boxPoint(model, axis, side, 0.5f, -0.5f) - origin,
+                  dv = boxPoint(model, axis, side, -0.5f, 0.5f) - origin;
+  // Large faces are laid as a grid, so that the fog, worked out at the
+  // corners, still grows with the distance across them.
+  const auto cells = [](glm::vec3 edge) {
+    return std::clamp(static_cast<int>(std::ceil(glm::length(edge) / kFogCell)), 1, kMostCells);
+  };
+  return Face{origin,   side > 0 ? glm::cross(du, dv) : glm::cross(dv, du), axis, side, cells(du),
+              cells(dv)};
+}
+
+void Renderer::layFace(const Instance& in, const Face& f, const glm::mat3& normals, float unlit,
+                       std::vector<Vertex>& out) {
+  glm::vec3 n(0.0f);
+  n[f.axis] = f.side > 0 ? 1.0f : -1.0f;
+  const glm::vec3 normal = normals * n;
+  for (int j = 0; j <= f.nv; ++j)
+    for (int i = 0; i <= f.nu; ++i)
+      out.push_back(Vertex{boxPoint(in.model, f.axis, f.side,
+                                    static_cast<float>(i) / static_cast<float>(f.nu) - 0.5f,
+                                    static_cast<float>(j) / static_cast<float>(f.nv) - 0.5f),
+                           normal, in.colour, unlit});
+}
+
+void Renderer::addFaceCells(const Face& f, const Vertex* at, std::uint32_t first) {
+  const auto row = static_cast<std::uint32_t>(f.nu + 1);
+  for (int j = 0; j < f.nv; ++j)
+    for (int i = 0; i < f.nu; ++i) {
+      const std::uint32_t a = static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i),
+                          b = a + 1, c = a + row + 1, d = a + row;
+      if (f.nu * f.nv > 1 &&
+          !cellInView(at[a].position, at[b].position, at[c].position, at[d].position))
+        continue;
+      // The unit box's split and winding: out of the shape, seen from outside.
+      if (f.side > 0)
+        indices_.insert(indices_.end(),
+                        {first + a, first + b, first + c, first + a, first + c, first + d});
+      else
+        indices_.insert(indices_.end(),
+                        {first + a, first + c, first + b, first + a, first + d, first + c});
+      stats_.triangles += 2;
+    }
+}
+
 void Renderer::placeBox(const Instance& in, const glm::mat3& normals, float unlit) {
-  for (int axis = 0; axis < 3; ++axis) {
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;  // the face's own axes: u x v = axis
+  for (int axis = 0; axis < 3; ++axis)
     for (float side : {-0.5f, 0.5f}) {
-      const auto local = [&](float su, float sv) {
-        glm::vec3 p(0.0f);
-        p[axis] = side;
-        p[u] = su;
-        p[v] = sv;
-        return glm::vec3(in.model * glm::vec4(p, 1.0f));
-      };
-      const glm::vec3 origin = local(-0.5f, -0.5f);
-      const glm::vec3 du = local(0.5f, -0.5f) - origin, dv = local(-0.5f, 0.5f) - origin;
+      const Face f = faceOf(in.model, axis, side);
       // A face is flat: turned away at one corner, turned away all over.
-      if (turnedAway(origin, side > 0 ? glm::cross(du, dv) : glm::cross(dv, du))) continue;
-      // Large faces are laid as a grid, so that the fog, worked out at the
-      // corners, still grows with the distance across them.
-      const auto cells = [](glm::vec3 edge) {
-        return std::clamp(static_cast<int>(std::ceil(glm::length(edge) / kFogCell)), 1, kMostCells);
-      };
-      const int nu = cells(du), nv = cells(dv);
-      glm::vec3 n(0.0f);
-      n[axis] = side > 0 ? 1.0f : -1.0f;
-      const glm::vec3 normal = normals * n;
-      const auto base = static_cast<std::uint32_t>(vertices_.size());
-      for (int j = 0; j <= nv; ++j)
-        for (int i = 0; i <= nu; ++i)
-          vertices_.push_back(Vertex{local(static_cast<float>(i) / static_cast<float>(nu) - 0.5f,
-                                           static_cast<float>(j) / static_cast<float>(nv) - 0.5f),
-                                     normal, in.colour, unlit});
-      const auto row = static_cast<std::uint32_t>(nu + 1);
-      for (int j = 0; j < nv; ++j)
-        for (int i = 0; i < nu; ++i) {
-          const std::uint32_t a = base + static_cast<std::uint32_t>(j) * row +
-                                  static_cast<std::uint32_t>(i),
-                              b = a + 1, c = a + row + 1, d = a + row;
-          if (nu * nv > 1 && !cellInView(vertices_[a].position, vertices_[b].position,
-                                         vertices_[c].position, vertices_[d].position))
-            continue;
-          // The unit box's split and winding: out of the shape, seen from outside.
-          if (side > 0)
-            indices_.insert(indices_.end(), {a, b, c, a, c, d});
-          else
-            indices_.insert(indices_.end(), {a, c, b, a, d, c});
-          stats_.triangles += 2;
-        }
+      if (turnedAway(f.origin, f.outward)) continue;
+      const std::size_t at = vertices_.size();
+      layFace(in, f, normals, unlit, vertices_);
+      addFaceCells(f, vertices_.data() + at, dynamicBase_ + static_cast<std::uint32_t>(at));
+    }
+}
+
+namespace {
+
+std::uint64_t hashOf(const Instance& in) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the words
+  const auto mix = [&h](float x) {
+    std::uint32_t w;
+    std::memcpy(&w, &x, sizeof w);
+    h = (h ^ w) * 1099511628211ull;
+  };
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) mix(in.model[c][r]);
+  for (int i = 0; i < 4; ++i) mix(in.colour[i]);
+  return (h ^ (in.unlit ? 1u : 0u)) * 1099511628211ull;
+}
+
+bool same(const Instance& a, const Instance& b) {
+  return a.model == b.model && a.colour == b.colour && a.unlit == b.unlit;
+}
+
+}  // namespace
+
+int Renderer::findKept(const Instance& in, std::size_t kind, std::uint64_t hash) const {
+  auto it = std::lower_bound(keptByHash_.begin(), keptByHash_.end(), std::make_pair(hash, -1));
+  for (; it != keptByHash_.end() && it->first == hash; ++it) {
+    const KeptShape& k = kept_[static_cast<std::size_t>(it->second)];
+    // Two shapes alike in every way are two kept shapes: each one is used once a frame.
+    if (k.usedFrame != frame_ && k.kind == kind && same(k.instance, in)) return it->second;
+  }
+  return kNotKept;
+}
+
+void Renderer::matchKept(const PerKind& opaque) {
+  ++frame_;
+  settlingNext_.clear();
+  std::size_t hits = 0, settled = 0;
+  for (std::size_t kind = 0; kind < kMeshCount; ++kind) {
+    const std::vector<Instance>& shapes = opaque[kind];
+    const std::size_t n = shapes.size();
+    hashes_[kind].resize(n);
+    keptOf_[kind].assign(n, kNotKept);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t h = (hashOf(shapes[i]) ^ kind) * 1099511628211ull;
+      hashes_[kind][i] = h;
+      if (const int k = findKept(shapes[i], kind, h); k >= 0) {
+        keptOf_[kind][i] = k;
+        kept_[static_cast<std::size_t>(k)].usedFrame = frame_;
+        ++hits;
+        continue;
+      }
+      const auto it = std::lower_bound(settling_.begin(), settling_.end(), Settling{h, 0});
+      const int frames = it != settling_.end() && it->hash == h ? it->frames + 1 : 1;
+      settlingNext_.push_back(Settling{h, frames});
+      if (frames >= kFramesToSettle) {
+        keptOf_[kind][i] = kSettled;
+        ++settled;
+      }
     }
   }
+  std::sort(settlingNext_.begin(), settlingNext_.end());
+  std::swap(settling_, settlingNext_);
+  // Kept shapes no longer listed as they were cost only memory, so a fresh
+  // set waits until enough of them are gone, or new shapes have settled; and
+  // one that takes new shapes in comes no sooner than kFramesToSettle after
+  // the last such one, so shapes that settle one after another go in together.
+  const std::size_t gone = kept_.size() - hits;
+  const bool due = frame_ - lastRebuild_ >= static_cast<unsigned>(kFramesToSettle);
+  if ((settled > 0 && due) || 4 * gone > kept_.size()) rebuildKept(opaque, settled > 0 && due);
+}
+
+void Renderer::rebuildKept(const PerKind& opaque, bool takeSettled) {
+  kept_.clear();
+  keptVertices_.clear();
+  keptByHash_.clear();
+  for (std::size_t kind = 0; kind < kMeshCount; ++kind)
+    for (std::size_t i = 0; i < opaque[kind].size(); ++i) {
+      int& of = keptOf_[kind][i];
+      if (of == kNotKept || (of == kSettled && !takeSettled)) {
+        of = kNotKept;  // placed with the moving things this frame
+        continue;
+      }
+      const Instance& in = opaque[kind][i];
+      KeptShape k{in, hashes_[kind][i], kind, {}, {}, frame_};
+      const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
+      const float unlit = in.unlit ? 1.0f : 0.0f;
+      if (kind == static_cast<std::size_t>(Mesh::Box)) {
+        int face = 0;
+        for (int axis = 0; axis < 3; ++axis)
+          for (float side : {-0.5f, 0.5f}) {
+            Face f = faceOf(in.model, axis, side);
+            f.first = static_cast<std::uint32_t>(keptVertices_.size());
+            layFace(in, f, normals, unlit, keptVertices_);
+            k.faces[face++] = f;
+          }
+      } else {
+        for (std::size_t lod = 0; lod < kLods; ++lod) {
+          k.first[lod] = static_cast<std::uint32_t>(keptVertices_.size());
+          layMesh(in, meshes_[kind][lod], normals, unlit, keptVertices_);
+        }
+      }
+      of = static_cast<int>(kept_.size());
+      keptByHash_.emplace_back(k.hash, of);
+      kept_.push_back(k);
+    }
+  std::sort(keptByHash_.begin(), keptByHash_.end());
+  if (takeSettled) lastRebuild_ = frame_;
+  keptUploaded_ = false;
+  stats_.keptRebuilt = true;
 }
 
 bool Renderer::cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) const {
@@ -267,51 +399,83 @@ bool Renderer::cellInView(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) co
   return true;
 }
 
-void Renderer::place(const Pick& p) {
-  const Instance& in = *p.instance;
-  const UnitMesh& mesh = *p.mesh;
-  const auto base = static_cast<std::uint32_t>(vertices_.size());
-  // Normals go through the inverse transpose, so stretched shapes still shade right.
-  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
-  const float unlit = in.unlit ? 1.0f : 0.0f;
-  ++stats_.instances;
-  if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
-    return placeBox(in, normals, unlit);
-  const std::size_t count = mesh.positions.size();
-  vertices_.resize(base + count);
-  Vertex* out = vertices_.data() + base;
+void Renderer::layMesh(const Instance& in, const UnitMesh& mesh, const glm::mat3& normals,
+                       float unlit, std::vector<Vertex>& out) {
+  const std::size_t base = out.size(), count = mesh.positions.size();
+  out.resize(base + count);
+  Vertex* v = out.data() + base;
   const glm::vec3 x(in.model[0]), y(in.model[1]), z(in.model[2]), at(in.model[3]);
   for (std::size_t i = 0; i < count; ++i) {
     const glm::vec3 p = mesh.positions[i];
     // As the matrix product sums it, so a shape lands where it always did.
-    out[i] =
+    v[i] =
         Vertex{(x * p.x + y * p.y) + (z * p.z + at), normals * mesh.normals[i], in.colour, unlit};
   }
+}
+
+void Renderer::addMeshTriangles(const UnitMesh& mesh, const Vertex* at, std::uint32_t first) {
   // Faces turned away from the eye are left out here: the GL would drop
   // them too, but only after shading their corners.
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
-                        c = base + mesh.indices[i + 2];
-    const glm::vec3 pa = vertices_[a].position;
-    if (turnedAway(pa, glm::cross(vertices_[b].position - pa, vertices_[c].position - pa)))
-      continue;
-    indices_.insert(indices_.end(), {a, b, c});
+    const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    const glm::vec3 pa = at[a].position;
+    if (turnedAway(pa, glm::cross(at[b].position - pa, at[c].position - pa))) continue;
+    indices_.insert(indices_.end(), {first + a, first + b, first + c});
     ++stats_.triangles;
   }
+}
+
+void Renderer::place(const Pick& p) {
+  ++stats_.instances;
+  const UnitMesh& mesh = *p.mesh;
+  if (p.kept >= 0) {  // already in the buffer: only its faces towards the eye
+    ++stats_.keptInstances;
+    const KeptShape& k = kept_[static_cast<std::size_t>(p.kept)];
+    if (k.kind == static_cast<std::size_t>(Mesh::Box)) {
+      for (const Face& f : k.faces)
+        if (!turnedAway(f.origin, f.outward))
+          addFaceCells(f, keptVertices_.data() + f.first, f.first);
+    } else {
+      const std::uint32_t first = k.first[&mesh - &meshes_[k.kind][0]];
+      addMeshTriangles(mesh, keptVertices_.data() + first, first);
+    }
+    return;
+  }
+  const Instance& in = *p.instance;
+  // Normals go through the inverse transpose, so stretched shapes still shade right.
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(in.model)));
+  const float unlit = in.unlit ? 1.0f : 0.0f;
+  if (&mesh == &meshes_[static_cast<std::size_t>(Mesh::Box)][0])
+    return placeBox(in, normals, unlit);
+  const std::size_t at = vertices_.size();
+  layMesh(in, mesh, normals, unlit, vertices_);
+  addMeshTriangles(mesh, vertices_.data() + at, dynamicBase_ + static_cast<std::uint32_t>(at));
 }
 
 void Renderer::upload() {
   glBindVertexArray(vao_);
   ++stats_.vertexArrayBinds;
-  if (vertices_.empty()) return;
+  if (indices_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  if (reserve(GL_ARRAY_BUFFER, vertices_.size(), sizeof(Vertex), vertexCapacity_))
+  // The kept boxes' vertices first, sent again only when they or the buffer are new.
+  const std::size_t keptBytes = keptVertices_.size() * sizeof(Vertex);
+  if (reserve(GL_ARRAY_BUFFER, keptVertices_.size() + vertices_.size(), sizeof(Vertex),
+              vertexCapacity_)) {
     ++stats_.bufferAllocations;
+    keptUploaded_ = false;
+  }
+  if (!keptUploaded_ && keptBytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(keptBytes), keptVertices_.data());
+    stats_.uploadBytes += keptBytes;
+  }
+  keptUploaded_ = true;
   if (reserve(GL_ELEMENT_ARRAY_BUFFER, indices_.size(), sizeof(std::uint32_t), indexCapacity_))
     ++stats_.bufferAllocations;
   const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex),
                     indexBytes = indices_.size() * sizeof(std::uint32_t);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  if (vertexBytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(keptBytes),
+                    static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
   stats_.uploadBytes += vertexBytes + indexBytes;
 }
@@ -349,8 +513,11 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   picks_.clear();
   vertices_.clear();
   indices_.clear();
+  matchKept(list.opaque);
+  dynamicBase_ = static_cast<std::uint32_t>(keptVertices_.size());
+  stats_.keptShapes = static_cast<int>(kept_.size());
   for (std::size_t kind = 0; kind < kMeshCount; ++kind)
-    pick(kind, list.opaque[kind], focal, eye, false);
+    pick(kind, list.opaque[kind], focal, eye, false, &keptOf_[kind]);
   // Solid shapes top first: the eye looks down on the store, so what stands
   // higher mostly hides what lies lower (goods, then shelves, then the floor,
   // then the fields), and hidden pixels are turned away by the depth test

@@ -1,13 +1,22 @@
 // Draws a DrawList with OpenGL 3.3 core, lit by a sun and a sky/ground
-// ambient, with light fog in the distance. Each frame every instance in view
-// is placed in the world on the CPU into one vertex stream (faces turned
-// away from the eye left out, large faces laid as grids so the fog grows
-// across them), uploaded once into buffers that only ever grow, and drawn
-// with two calls: the solid shapes highest first, so that the depth test
-// turns away what they hide, then the see-through ones far to near. Needs a
-// current GL context for its whole life.
+// ambient, with light fog in the distance. Every instance in view is placed
+// in the world on the CPU into one vertex stream (faces turned away from the
+// eye left out, large faces laid as grids so the fog grows across them),
+// uploaded into buffers that only ever grow, and drawn with two calls: the
+// solid shapes highest first, so that the depth test turns away what they
+// hide, then the see-through ones far to near.
+//
+// Solid shapes that stay exactly as they are (walls, floor, shelves, the
+// counter, goods at rest) are placed once into the front of the vertex buffer
+// and kept there; each frame such a shape only adds the indices of its faces
+// that are turned towards the eye, and only what changed is placed again.
+// A shape counts as one of them once it has been listed with the same
+// matrix, colour and lighting for kFramesToSettle frames in a row; anything
+// else about it (moved, hidden, recoloured, another scene) makes it new.
+// Needs a current GL context for its whole life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,10 +37,16 @@ struct RenderStats {
   int programBinds = 0, vertexArrayBinds = 0;
   std::size_t uploadBytes = 0;  ///< bytes written into buffers this frame
   int bufferAllocations = 0;    ///< buffers (re)sized this frame
+  int keptInstances = 0;        ///< instances drawn from the kept shapes (no placing)
+  int keptShapes = 0;           ///< shapes kept in the buffer
+  bool keptRebuilt = false;     ///< the kept shapes were placed afresh this frame
 };
 
 class Renderer {
  public:
+  /// Frames a solid shape must stay the same before it is kept (and between two rebuilds).
+  static constexpr int kFramesToSettle = 30;
+
   Renderer() = default;
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -65,7 +80,32 @@ class Renderer {
   struct Pick {
     const Instance* instance;
     const UnitMesh* mesh;
-    float key;  ///< drawing order: ascending
+    float key;      ///< drawing order: ascending
+    int kept = -1;  ///< index into kept_ when its faces are already in the buffer
+  };
+  /// One face of a placed box, as a grid of nu x nv cells.
+  struct Face {
+    glm::vec3 origin, outward;  ///< a corner, and the outward normal (not normalised)
+    int axis;
+    float side;
+    int nu, nv;
+    std::uint32_t first = 0;  ///< its first vertex in keptVertices_ (kept boxes)
+  };
+  /// A solid shape placed once and kept in the front of the vertex buffer: a
+  /// box face by face, a round shape at each level of detail.
+  struct KeptShape {
+    Instance instance;
+    std::uint64_t hash;
+    std::size_t kind;
+    Face faces[6];
+    std::uint32_t first[kLods] = {};  ///< round shapes: first vertex per level of detail
+    unsigned usedFrame = 0;
+  };
+  /// A shape not kept yet: how many frames in a row it has been listed unchanged.
+  struct Settling {
+    std::uint64_t hash;
+    int frames;
+    bool operator<(const Settling& o) const { return hash < o.hash; }
   };
 
   bool buildProgram(std::string* error);
@@ -73,10 +113,29 @@ class Renderer {
   /// screen needs, keyed far to near with `farFirst`, else by the top of the shape, highest
   /// first.
   void pick(std::size_t kind, const std::vector<Instance>& instances, float focal, glm::vec3 eye,
-            bool farFirst);
+            bool farFirst, const std::vector<int>* kept = nullptr);
   void place(const Pick& p);
   /// A box, face by face: the faces turned towards the eye, large ones as a grid of cells.
   void placeBox(const Instance& in, const glm::mat3& normals, float unlit);
+  /// Writes the vertices of one face of box `in` to `out`.
+  static void layFace(const Instance& in, const Face& f, const glm::mat3& normals, float unlit,
+                      std::vector<Vertex>& out);
+  /// Adds the cells of a laid face that can be in view; its vertices start at `at`, which the
+  /// buffer numbers `first`.
+  void addFaceCells(const Face& f, const Vertex* at, std::uint32_t first);
+  /// Writes the vertices of a round shape `in` to `out`.
+  static void layMesh(const Instance& in, const UnitMesh& mesh, const glm::mat3& normals,
+                      float unlit, std::vector<Vertex>& out);
+  /// Adds the triangles of a laid mesh that face the eye; its vertices start at `at`, which the
+  /// buffer numbers `first`.
+  void addMeshTriangles(const UnitMesh& mesh, const Vertex* at, std::uint32_t first);
+  using PerKind = std::array<std::vector<Instance>, kMeshCount>;
+  /// Finds which solid shapes of this frame are kept, and keeps a fresh set when enough have
+  /// settled or too many kept ones are gone.
+  void matchKept(const PerKind& opaque);
+  void rebuildKept(const PerKind& opaque, bool takeSettled);
+  int findKept(const Instance& in, std::size_t kind, std::uint64_t hash) const;
+  static Face faceOf(const glm::mat4& model, int axis, float side);
   /// Whether a face seen from the eye at `corner` with `outward` (not normalised) is turned away.
   bool turnedAway(glm::vec3 corner, glm::vec3 outward) const;
   /// Whether any of the quad a-b-c-d can be in view.
@@ -96,7 +155,17 @@ class Renderer {
   glm::vec4 frustum_[6];
   glm::vec3 viewEye_{0.0f};  ///< planes of this frame's view (inside: dot >= 0)
   std::vector<Pick> picks_;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> vertices_;  ///< this frame's placed vertices, after the kept ones
+  std::vector<Vertex> keptVertices_;
+  std::vector<KeptShape> kept_;
+  std::vector<std::pair<std::uint64_t, int>> keptByHash_;  ///< sorted, into kept_
+  /// Per solid shape of this frame: into kept_, or not kept (negative).
+  std::array<std::vector<int>, kMeshCount> keptOf_;
+  std::vector<Settling> settling_, settlingNext_;              ///< sorted by hash
+  std::array<std::vector<std::uint64_t>, kMeshCount> hashes_;  ///< per solid shape of this frame
+  unsigned frame_ = 0, lastRebuild_ = 0;
+  std::uint32_t dynamicBase_ = 0;  ///< where this frame's placed vertices start in the buffer
+  bool keptUploaded_ = false;      ///< the buffer holds keptVertices_
   std::vector<std::uint32_t> indices_;
   std::string device_;
   RenderStats stats_;

@@ -132,6 +132,9 @@ glm::mat4 Snapshot::viewProjection() const {
 const std::string& Snapshot::deviceName() const {
   return impl_->device;
 }
+const RenderStats& Snapshot::renderStats() const {
+  return impl_->painter->renderer().stats();
+}
 
 const LayoutReport& Snapshot::layout() const {
   return impl_->layout;

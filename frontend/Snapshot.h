@@ -22,6 +22,8 @@ class Engine;
 
 namespace frontend {
 
+struct RenderStats;
+
 class Snapshot {
  public:
   Snapshot();
@@ -55,6 +57,8 @@ class Snapshot {
   /// The camera of the last render, to find where a world point lands on the image.
   glm::mat4 viewProjection() const;
   const std::string& deviceName() const;
+  /// What the last render's 3D view sent to the GL.
+  const RenderStats& renderStats() const;
 
  private:
   struct Impl;

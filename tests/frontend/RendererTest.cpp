@@ -3,15 +3,20 @@
 // the sight-line checks that fade walls and hide labels behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/Bot.h"
 #include "examples/DemoScene.h"
 #include "frontend/DrawList.h"
+#include "frontend/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Visual.h"
+#include "scenes/Scenes.h"
 #include "tests/frontend/RenderedFixture.h"
 
 using namespace platform;
@@ -46,6 +51,105 @@ TEST_F(Rendered, AShapeThatMovesOrHidesIsDrawnWhereItIsNowOnTheNextFrame) {
   crate.setActive(true);  // and back, in the same place
   shot.render(g.engine);
   EXPECT_TRUE(reddish(at(now.x, now.y)));
+}
+
+/// How many pixels of `shot` differ from the engine's state drawn by a
+/// renderer that has kept nothing yet: what every frame must look like,
+/// whatever earlier frames left in the buffer.
+int unlikeAFreshRenderer(const frontend::Snapshot& shot, platform::Engine& engine) {
+  frontend::Snapshot fresh;
+  std::string error;
+  EXPECT_TRUE(fresh.open(shot.width(), shot.height(), &error)) << error;
+  for (int i = 0; i < 3; ++i) fresh.render(engine);  // the screen layer settles; nothing is kept
+  EXPECT_EQ(fresh.renderStats().keptShapes, 0);
+  int differ = 0;
+  for (std::size_t i = 0; i < shot.pixels().size(); i += 4)
+    if (!std::equal(&shot.pixels()[i], &shot.pixels()[i] + 3, &fresh.pixels()[i])) ++differ;
+  return differ;
+}
+
+/// Renders until the shapes that stay the same are kept in the buffer (and a fresh set is made).
+void settle(frontend::Snapshot& shot, platform::Engine& engine) {
+  for (int i = 0; i <= frontend::Renderer::kFramesToSettle; ++i) shot.render(engine);
+}
+
+TEST_F(Rendered, AKeptBoxThatMovesHidesReturnsOrIsRecolouredIsDrawnAsItIsNow) {
+  if (!open(480, 270)) return;
+  settle(shot, g.engine);
+  ASSERT_GT(shot.renderStats().keptInstances, 0);
+  GameObject& crate = g.get("RedCrate");
+  Visual* look = crate.getComponent<Visual>();
+  ASSERT_NE(look, nullptr);
+  const glm::vec3 moved = demo::kRedCrate + glm::vec3(-1.5f, 0.0f, 2.0f);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    glm::vec3 at;  ///< where the crate is to be seen afterwards
+    bool red;      ///< whether it is to be red there
+  };
+  const Change changes[] = {
+      {"moved", [&] { crate.setPosition(moved); }, demo::kRedCrate, false},
+      {"hidden", [&] { crate.setActive(false); }, moved, false},
+      {"shown again", [&] { crate.setActive(true); }, moved, true},
+      {"recoloured",
+       [&] {
+         look->colour = {0.1f, 0.2f, 0.9f, 1.0f};
+       },
+       moved, false},
+      {"moved back", [&] { crate.setPosition(demo::kRedCrate); }, moved, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(shot.renderStats().keptShapes, 0);
+    c.apply();
+    // On the very next frame, and again once the shapes have settled anew.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0)
+        shot.render(g.engine);
+      else
+        settle(shot, g.engine);
+      const glm::ivec2 p = project(c.at);
+      EXPECT_EQ(reddish(at(p.x, p.y)), c.red) << "pass " << pass;
+      EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0) << "pass " << pass;
+    }
+  }
+}
+
+TEST_F(Rendered, AnotherSceneDrawsNothingKeptFromTheLastOne) {
+  if (!open(480, 270)) return;
+  settle(shot, g.engine);
+  ASSERT_GT(shot.renderStats().keptShapes, 0);
+  g.build(demo::buildBusyStore, 1);
+  shot.render(g.engine);
+  EXPECT_EQ(shot.renderStats().keptInstances, 0);
+  EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0);
+  settle(shot, g.engine);  // its own shapes are kept in their turn
+  EXPECT_GT(shot.renderStats().keptInstances, 0);
+  EXPECT_EQ(unlikeAFreshRenderer(shot, g.engine), 0);
+}
+
+TEST_F(Rendered, TheStoreWhileItIsPlayedLooksAsAFreshRendererDrawsIt) {
+  if (!open(640, 360)) return;
+  // Shoppers walk, the cashier works, goods come and go; walls and shelves stay.
+  scenes::GameSettings settings;
+  testing_support::TestGame store;
+  scenes::registerGameScenes(store.engine, settings);
+  store.engine.loadSceneNow(scenes::kStore);
+  app::Bot bot(3, 1000);
+  int keptFrames = 0;
+  for (int frame = 1; frame <= 4 * frontend::Renderer::kFramesToSettle; ++frame) {
+    for (int i = 0; i < 10; ++i) {  // a sixth of a second of play between frames
+      bot.tick(store.engine);
+      store.engine.step(1.0 / 60.0);
+    }
+    shot.render(store.engine);
+    if (shot.renderStats().keptInstances > 0) ++keptFrames;
+    if (frame % 20 != 0) continue;
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(unlikeAFreshRenderer(shot, store.engine), 0);
+  }
+  EXPECT_GT(keptFrames, 2 * frontend::Renderer::kFramesToSettle);
+  EXPECT_GT(shot.renderStats().keptShapes, 50);
 }
 
 TEST_F(Rendered, AFrameWithFarMoreShapesThanTheLastDrawsEveryOne) {
