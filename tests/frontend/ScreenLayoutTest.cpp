@@ -349,3 +349,85 @@ TEST(ScreenPlan, ABannerIsBeneathEveryOpenedPanelWhicheverCameFirst) {
   EXPECT_TRUE(sc.placed("Banner").blocked) << "the panel's dim covers the banner";
   EXPECT_LT(sc.plan.positionOf(sc.placed("Banner").element), sc.plan.dimBefore);
 }
+
+namespace {
+
+/// A panel of two side-by-side halves that stand one above the other on a
+/// narrow screen; and a HUD hint hung from the top centre beside a
+/// left-column button and a readout hung from the right.
+void buildNarrowScreen(Scene& s) {
+  GameObject& canvas = createRect(s, "Canvas", nullptr, {0, 0}, {0, 0}, kFull);
+  button(s, "LeftBtn", &canvas, {0, 0}, {20, 72}, {180, 48});
+  element(s, "Readout", &canvas, {1, 0}, {-20, 72}, {200, 40});
+  element(s, "Hint", &canvas, {0.5f, 0}, {0, 72}, {560, 44});
+  button(s, "Scan", &canvas, {0.5f, 1}, {0, -20}, {140, 64});
+  button(s, "Clean", &canvas, {0, 1}, {16, -20}, {190, 60});
+  GameObject& panel = element(s, "Panel", &canvas, {0.5f, 0.5f}, {0, 0}, {800, 560}, false);
+  panel.getComponent<RectTransform>()->setNarrow({0, 0}, {400, 700});
+  setLayer(panel, Layer::Panel, true);
+  element(s, "LeftHalf", &panel, {0, 0}, {10, 60}, {380, 300});
+  element(s, "RightHalf", &panel, {0, 0}, {410, 60}, {380, 300})
+      .getComponent<RectTransform>()
+      ->setNarrow({10, 370}, {380, 300});
+}
+
+}  // namespace
+
+TEST(ScreenPlan, ANarrowScreenStacksAPanelsHalvesAndFillsItsWidthWiderScreensKeepThemSideBySide) {
+  TestGame g;
+  g.build(buildNarrowScreen);
+  g.get("Panel").setActive(true);
+  const struct {
+    glm::vec2 display;
+    bool narrow;
+  } cases[] = {{{390, 844}, true},
+               {{400, 900}, true},
+               {{844, 390}, false},
+               {{720, 1280}, false},
+               {{1280, 720}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.display.x) + "x" + std::to_string(c.display.y));
+    Screen sc;
+    sc.read(g, c.display);
+    const auto& panel = sc.placed("Panel");
+    const auto& left = sc.placed("LeftHalf");
+    const auto& right = sc.placed("RightHalf");
+    EXPECT_GE(panel.min.x, -0.5f);
+    EXPECT_LE(panel.max.x, c.display.x + 0.5f);
+    EXPECT_LE(panel.max.y, c.display.y + 0.5f);
+    if (c.narrow) {
+      EXPECT_NEAR(right.min.x, left.min.x, 0.5f);
+      EXPECT_GE(right.min.y, left.max.y - 0.5f) << "the second half is not under the first";
+      EXPECT_GT(panel.max.x - panel.min.x, 0.9f * c.display.x)
+          << "the panel does not fill the width";
+      EXPECT_GT(panel.scale, frontend::uiScale(c.display)) << "not drawn larger than the HUD";
+    } else {
+      EXPECT_NEAR(right.min.y, left.min.y, 0.5f);
+      EXPECT_GE(right.min.x, left.max.x - 0.5f) << "the halves are not side by side";
+    }
+  }
+}
+
+TEST(ScreenPlan, OnANarrowScreenTheHudsReadoutsAndCentredElementsStepClearOfTheSideControls) {
+  TestGame g;
+  g.build(buildNarrowScreen);
+  for (glm::vec2 display : {glm::vec2(390, 844), glm::vec2(1280, 720), glm::vec2(844, 390)}) {
+    SCOPED_TRACE(std::to_string(display.x) + "x" + std::to_string(display.y));
+    Screen sc;
+    sc.read(g, display);
+    const float s = frontend::uiScale(display);
+    const char* names[] = {"LeftBtn", "Readout", "Hint", "Scan", "Clean"};
+    for (const char* a : names)
+      for (const char* b : names)
+        if (std::string(a) < b) {
+          EXPECT_TRUE(apart(sc.placed(a), sc.placed(b))) << a << " overlaps " << b;
+        }
+    // The side controls keep the places they hang from.
+    EXPECT_NEAR(sc.placed("LeftBtn").min.y, 72.0f * s, 0.5f);
+    EXPECT_NEAR(sc.placed("Clean").max.y, display.y - 20.0f * s, 0.5f);
+    if (display.x >= 960.0f * s) {
+      // Where the layout fits as it was made, the hint stays where it hangs.
+      EXPECT_NEAR(sc.placed("Hint").min.y, 72.0f * s, 0.5f);
+    }
+  }
+}
