@@ -327,6 +327,47 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
   }
 }
 
+bool crosses(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 bMin, glm::vec2 bMax) {
+  return aMin.x < bMax.x && aMax.x > bMin.x && aMin.y < bMax.y && aMax.y > bMin.y;
+}
+
+/// The area around a control a fingertip press on it covers: its rect, grown
+/// about its centre to at least kLeastReach each way.
+void fingertip(const Placed& p, glm::vec2& min, glm::vec2& max) {
+  const glm::vec2 centre = 0.5f * (p.min + p.max);
+  const glm::vec2 half = 0.5f * glm::max(p.max - p.min, glm::vec2(kLeastReach));
+  min = glm::min(p.min, centre - half);
+  max = glm::max(p.max, centre + half);
+}
+
+/// A control smaller than a fingertip (a panel's cross on a phone) is reached
+/// over that larger area, unless it would run into another control's; then
+/// both keep their drawn rects, so no press on a control goes to its neighbour.
+void widenReach(ScreenPlan& plan) {
+  for (Placed& p : plan.order) {
+    p.reachMin = p.min;
+    p.reachMax = p.max;
+    if (!p.clickable) continue;
+    glm::vec2 lo, hi;
+    fingertip(p, lo, hi);
+    if (lo == p.min && hi == p.max) continue;  // large enough as drawn
+    bool clear = true;
+    for (const Placed& q : plan.order) {
+      if (&q == &p || !q.clickable) continue;
+      glm::vec2 qlo, qhi;
+      fingertip(q, qlo, qhi);
+      if (crosses(lo, hi, qlo, qhi)) {
+        clear = false;
+        break;
+      }
+    }
+    if (clear) {
+      p.reachMin = lo;
+      p.reachMax = hi;
+    }
+  }
+}
+
 int rankOf(platform::Layer l) {
   return static_cast<int>(l);
 }
@@ -345,7 +386,7 @@ int ScreenPlan::hitTest(glm::vec2 p) const {
   for (int k = static_cast<int>(order.size()) - 1; k >= 0; --k) {
     const Placed& e = order[static_cast<std::size_t>(k)];
     if (e.blocked) return -1;  // the dim under a modal element takes it
-    if (e.catchesClicks && e.contains(p)) return k;
+    if (e.catchesClicks && (e.contains(p) || e.reaches(p))) return k;
   }
   return -1;
 }
@@ -446,6 +487,7 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
     p.blocked = true;
     p.clickable = false;
   }
+  widenReach(out);
 }
 
 }  // namespace frontend

@@ -44,10 +44,20 @@ struct Placed {
   bool modal = false;          ///< it blocks what is beneath it
   bool blocked = false;        ///< beneath the topmost modal element
 
+  /// Where a press reaches it: its drawn rect, or for a control too small
+  /// for a fingertip a larger area around it that no other control's reaches.
+  glm::vec2 reachMin{0.0f}, reachMax{0.0f};
+
   bool contains(glm::vec2 p) const {
     return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y;
   }
+  bool reaches(glm::vec2 p) const {
+    return p.x >= reachMin.x && p.y >= reachMin.y && p.x < reachMax.x && p.y < reachMax.y;
+  }
 };
+
+/// The least width and height, in window pixels, a press reaches a control over.
+inline constexpr float kLeastReach = 36.0f;
 
 struct ScreenPlan {
   glm::vec2 display{0.0f};

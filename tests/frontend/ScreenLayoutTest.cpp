@@ -431,3 +431,42 @@ TEST(ScreenPlan, OnANarrowScreenTheHudsReadoutsAndCentredElementsStepClearOfTheS
     }
   }
 }
+
+TEST(ScreenPlan, AControlTooSmallForAFingertipIsReachedAroundItUnlessANeighbourIsThatClose) {
+  TestGame g;
+  g.build([](Scene& s) {
+    GameObject& canvas = createRect(s, "Canvas", nullptr, {0, 0}, {0, 0}, kFull);
+    GameObject& panel = element(s, "Panel", &canvas, {0.5f, 0.5f}, {0, 0}, {800, 560});
+    setLayer(panel, Layer::Panel, true);
+    button(s, "Cross", &panel, {1, 0}, {-8, 8}, {30, 24});
+    // Two small buttons a few reference pixels apart, and a big one.
+    button(s, "PlusA", &panel, {0, 0}, {20, 300}, {40, 30});
+    button(s, "PlusB", &panel, {0, 0}, {20, 336}, {40, 30});
+    button(s, "Big", &panel, {0, 0}, {300, 300}, {300, 120});
+  });
+  Screen sc;
+  sc.read(g, {844, 390});  // a phone on its side: everything small
+  const auto& cross = sc.placed("Cross");
+  ASSERT_LT(cross.max.x - cross.min.x, frontend::kLeastReach) << "the case needs a small cross";
+  const glm::vec2 c = sc.centre("Cross");
+  const float outside = 0.5f * (cross.max.y - cross.min.y) + 4.0f;  // past its drawn edge
+  const auto& a = sc.placed("PlusA");
+  const auto& b = sc.placed("PlusB");
+  const auto& big = sc.placed("Big");
+  const struct {
+    glm::vec2 at;
+    const char* reaches;
+  } presses[] = {
+      {c, "Cross"},
+      {c + glm::vec2(0, outside), "Cross"},  // a fingertip just under the cross
+      {c - glm::vec2(0, outside), "Cross"},  // and just over it
+      {sc.centre("PlusA"), "PlusA"},
+      {sc.centre("PlusB"), "PlusB"},
+      // Between the two close buttons a press reaches neither: the panel takes it.
+      {glm::vec2(0.5f * (a.min.x + a.max.x), 0.5f * (a.max.y + b.min.y)), "Panel"},
+      // Beside a large button nothing widens it.
+      {glm::vec2(big.min.x - 3.0f, 0.5f * (big.min.y + big.max.y)), "Panel"},
+  };
+  for (const auto& p : presses)
+    EXPECT_EQ(sc.clickAt(p.at), p.reaches) << "at " << p.at.x << ", " << p.at.y;
+}
