@@ -147,10 +147,17 @@ void placeAll(const std::vector<UiElement>& ui, glm::vec2 display, float top, fl
 }
 
 /// The band element `i` is drawn in: its own or its nearest ancestor's.
-platform::Layer bandOf(const std::vector<UiElement>& ui, std::size_t i) {
+/// The screen layer an element is drawn in: its own, or its nearest parent's
+/// (nullptr for the always-there controls).
+const platform::ScreenLayer* layerOf(const std::vector<UiElement>& ui, std::size_t i) {
   for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
-    if (const platform::ScreenLayer* l = ui[static_cast<std::size_t>(k)].layer) return l->layer;
-  return platform::Layer::Hud;
+    if (const platform::ScreenLayer* l = ui[static_cast<std::size_t>(k)].layer) return l;
+  return nullptr;
+}
+
+platform::Layer bandOf(const std::vector<UiElement>& ui, std::size_t i) {
+  const platform::ScreenLayer* l = layerOf(ui, i);
+  return l ? l->layer : platform::Layer::Hud;
 }
 
 bool shows(const UiElement& e) {
@@ -274,14 +281,11 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
     float panelBottom = -1.0f, stack = 0.0f;
     // What a modal panel draws: its own plate or, where it is a whole-screen
     // holder, the plates inside it.
-    auto inModal = [&](std::size_t i) {
-      for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
-        if (const platform::ScreenLayer* l = ui[static_cast<std::size_t>(k)].layer) return l->modal;
-      return false;
-    };
-    for (std::size_t i = 0; i < ui.size(); ++i)
-      if (!boxes[i].screen && shows(ui[i]) && inModal(i))
+    for (std::size_t i = 0; i < ui.size(); ++i) {
+      const platform::ScreenLayer* l = layerOf(ui, i);
+      if (l && l->modal && !boxes[i].screen && shows(ui[i]))
         panelBottom = std::max(panelBottom, boxes[i].max.y);
+    }
     for (std::size_t i : notices) stack += boxes[i].max.y - boxes[i].min.y + gap;
     if (panelBottom >= 0.0f && panelBottom + gap + stack <= lowest + gap) under = panelBottom + gap;
   }
