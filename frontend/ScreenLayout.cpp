@@ -30,6 +30,14 @@ struct Box {
   float scale = 1.0f;
   bool screen = false;    ///< the box is the whole screen (a canvas or a full backdrop)
   bool topLevel = false;  ///< its parent is the whole screen
+
+  /// Moves the box and where its children hang together.
+  void move(glm::vec2 d) {
+    min += d;
+    max += d;
+    contentMin += d;
+    contentMax += d;
+  }
 };
 
 bool inBand(const UiElement& e, platform::Layer l) {
@@ -183,10 +191,7 @@ void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
   auto isHud = [&](std::size_t i) {
     const int parent = ui[i].parent;
     if (parent >= 0 && !boxes[static_cast<std::size_t>(parent)].screen) return false;
-    if (boxes[i].screen || !shows(ui[i])) return false;
-    for (int k = static_cast<int>(i); k >= 0; k = ui[static_cast<std::size_t>(k)].parent)
-      if (ui[static_cast<std::size_t>(k)].layer) return false;
-    return true;
+    return !boxes[i].screen && shows(ui[i]) && !layerOf(ui, i);
   };
   auto movable = [&](std::size_t i) {
     return std::abs(ui[i].anchor.x - 0.5f) < 0.01f || !(ui[i].button || ui[i].slider);
@@ -211,10 +216,7 @@ void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
         if (!overlaps(other, b.min, b.max) || within(b, other) || within(other, b)) continue;
         const float dy = fromBottom ? other.min.y - gap - b.max.y : other.max.y + gap - b.min.y;
         if (b.min.y + dy < 0.0f || b.max.y + dy > display.y) continue;  // no room: it stays
-        b.min.y += dy;
-        b.max.y += dy;
-        b.contentMin.y += dy;
-        b.contentMax.y += dy;
+        b.move({0.0f, dy});
         shift[i].y += dy;
         moved = any = true;
       }
@@ -225,11 +227,7 @@ void clearHudOverlaps(const std::vector<UiElement>& ui, glm::vec2 display,
   for (std::size_t i = 0; i < ui.size(); ++i) {
     if (isHud(i) || ui[i].parent < 0) continue;
     shift[i] = shift[static_cast<std::size_t>(ui[i].parent)];
-    Box& b = boxes[i];
-    b.min += shift[i];
-    b.max += shift[i];
-    b.contentMin += shift[i];
-    b.contentMax += shift[i];
+    boxes[i].move(shift[i]);
   }
 }
 
@@ -317,17 +315,12 @@ void stackNotices(const std::vector<UiElement>& ui, glm::vec2 display, float top
     shift[i] = min - b.min;
     stacked[i] = true;
     Box moved = b;
-    moved.min += shift[i];
-    moved.max += shift[i];
+    moved.move(shift[i]);
     placed.push_back(moved);
   }
   for (std::size_t i = 0; i < ui.size(); ++i) {
     if (!stacked[i] && ui[i].parent >= 0) shift[i] = shift[static_cast<std::size_t>(ui[i].parent)];
-    Box& b = boxes[i];
-    b.min += shift[i];
-    b.max += shift[i];
-    b.contentMin += shift[i];
-    b.contentMax += shift[i];
+    boxes[i].move(shift[i]);
   }
 }
 
