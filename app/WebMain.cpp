@@ -6,17 +6,27 @@
 // after every committed write of the progress store and of the ad network's
 // store (the consent answer).
 //
-// The page and its tests read the game through exported calls:
+// The page and its tests reach the game through exported calls:
+//   minimart_start()              opens the progress and the window, then plays
 //   minimart_state()              JSON: scene, money, saves, the player's place, the screen
-//   elements shown
-//                                 (in drawing order, rects in CSS pixels; buttons say
-//                                 whether a tap at their middle reaches them)
+//                                 elements shown (in drawing order, rects in CSS pixels;
+//                                 buttons say whether a tap at their middle reaches them),
+//                                 and the pause menu's buttons while it is open
 //   minimart_set_int(key, value)  writes a stored value (as `minimart prefs set` does)
+//   minimart_flush()              commits what waits for the end of the frame (page hidden)
+//   minimart_pause()              opens the pause menu (back from the background)
+//   minimart_import(file)         puts a progress file in place, checked as `prefs restore` does
+//   minimart_damage()             JSON: the refused file and the newest sound start backup
+//   minimart_restore_backup(file), minimart_set_aside()
+//                                 the damaged-progress screen's choices
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +36,7 @@
 #include "frontend/SceneView.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/Window.h"
+#include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Ui.h"
@@ -44,19 +55,63 @@ struct Page {
   double lastSeconds = -1.0;
   std::uint64_t frames = 0;
   std::uint64_t commits = 0;  ///< writes that reached a store's file
+  int scene = -1;             ///< the scene the page was last told of
+  bool replaced = false;      ///< an imported file is in place; the page starts again on it
   std::vector<frontend::UiElement> ui;
   frontend::ScreenPlan plan;
-  std::string state;  ///< the last minimart_state() answer, alive until the next call
+  std::string state;   ///< the last minimart_state() answer, alive until the next call
+  std::string answer;  ///< the last text answer of the other calls, likewise
 };
 Page page;
 
-EM_JS(void, saveToLastingStorage, (double commits), { Module.minimartStorage.save(commits); });
+// JavaScript bodies, kept as written.
+// clang-format off
+EM_JS(void, saveToLastingStorage, (double commits, const char* file), {
+  Module.minimartStorage.save(commits, UTF8ToString(file));
+});
 EM_JS(void, showFailure, (const char* message), { Module.minimartFail(UTF8ToString(message)); });
+EM_JS(void, showDamaged, (const char* message), { Module.minimartDamaged(UTF8ToString(message)); });
+EM_JS(void, tellScene, (int scene), { Module.minimartSceneShown(scene); });
+EM_JS(void, offerDownload, (const char* file), { Module.minimartExport(UTF8ToString(file)); });
+EM_JS(void, pickImport, (), { Module.minimartImport(); });
+EM_JS(void, tellPlayer, (const char* message), { minimartToast(UTF8ToString(message)); });
+/// 1 kept for good, 0 the browser may clear it, -1 not known (yet).
+EM_JS(int, storagePersisted, (), {
+  var p = Module.minimartStorage.persisted;
+  return p === null ? -1 : p ? 1 : 0;
+});
+EM_JS(int, storageFailing, (), { return Module.minimartStorage.retryMs > 0 ? 1 : 0; });
+EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
+// clang-format on
 
-void onCommit() {
-  ++page.commits;
-  saveToLastingStorage(static_cast<double>(page.commits));
+const char* answer(std::string text) {
+  page.answer = std::move(text);
+  return page.answer.c_str();
 }
+
+std::string progressFile() {
+  return platform::SqliteSettingsStore::fileIn(kDataDir);
+}
+
+/// "20261231-234501", the time now in UTC, for the names of files set aside.
+std::string stampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return stamp;
+}
+
+/// The pause menu's lines and buttons that only the browser has.
+std::vector<frontend::PauseEntry> browserPauseEntries();
+
+}  // namespace
+
+extern "C" void minimart_export();
+
+namespace {
 
 glm::vec2 canvasCssSize() {
   double w = 0, h = 0;
@@ -86,11 +141,13 @@ EMSCRIPTEN_KEEPALIVE int minimart_open() {
   try {
     page.host = std::make_unique<app::GameHost>(app::HostOptions{kDataDir, 1});
     using Event = platform::SqliteSettingsStore::WriteEvent;
-    const auto copyOut = [](Event event, std::string_view, std::int32_t) {
-      if (event == Event::Committed) onCommit();
-    };
-    page.host->prefs().watchWrites(copyOut);
-    page.host->adsStore().watchWrites(copyOut);
+    for (platform::SqliteSettingsStore* store : {&page.host->prefs(), &page.host->adsStore()}) {
+      store->watchWrites([file = store->path()](Event event, std::string_view, std::int32_t) {
+        if (event != Event::Committed) return;
+        ++page.commits;
+        saveToLastingStorage(static_cast<double>(page.commits), file.c_str());
+      });
+    }
     page.host->engine().loadSceneNow(scenes::kSplash);
     page.window = std::make_unique<frontend::Window>(page.host->engine());
     frontend::WindowOptions options;
@@ -99,6 +156,14 @@ EMSCRIPTEN_KEEPALIVE int minimart_open() {
     options.height = static_cast<int>(size.y);
     options.fpsCap = 0;  // the page's animation frames set the pace
     options.wording = scenes::playerWording();
+    options.pauseEntries = browserPauseEntries();
+    // A phone's screen has up to three pixels per CSS pixel, too many to
+    // shade the store into every frame: the 3D view starts at two at most
+    // and goes down to under one when the frames are slow; text and controls
+    // keep every pixel.
+    const auto ratio = static_cast<float>(std::max(1.0, pixelRatio()));
+    options.sceneScaleStart = std::min(1.0f, 2.0f / ratio);
+    options.sceneScaleLowest = 0.75f / ratio;
     std::string error;
     if (!page.window->open(options, &error)) {
       showFailure(("The game cannot draw here: " + error).c_str());
@@ -106,10 +171,8 @@ EMSCRIPTEN_KEEPALIVE int minimart_open() {
     }
     return 1;
   } catch (const platform::StoreError& e) {
-    const std::string why = std::string(e.what()) +
-                            " In the browser the progress file is kept in this site's stored data;"
-                            " clearing that data starts afresh.";
-    showFailure(why.c_str());
+    page.host.reset();
+    showDamaged(e.what());
     return 0;
   } catch (const std::exception& e) {
     showFailure(e.what());
@@ -123,6 +186,11 @@ EMSCRIPTEN_KEEPALIVE void minimart_frame() {
     const double dt = page.lastSeconds < 0 ? 0.0 : now - page.lastSeconds;
     page.lastSeconds = now;
     ++page.frames;
+    const platform::Scene* scene = page.host->engine().scene();
+    if (const int shown = scene ? scene->number() : -1; shown != page.scene) {
+      page.scene = shown;
+      tellScene(shown);
+    }
     if (!page.window->frame(dt)) stop("The game has ended. Reload the page to play again.");
   } catch (const std::exception& e) {
     stop(e.what());
@@ -153,6 +221,8 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
   appendNumber(s, static_cast<double>(page.commits));
   s += ",\"paused\":";
   s += page.window->paused() ? "true" : "false";
+  s += ",\"sceneScale\":";
+  appendNumber(s, page.window->sceneScale());
   if (engine.scene()) {
     for (const auto& o : engine.scene()->objects()) {
       if (!o->compareTag("Player") || !o->activeInHierarchy()) continue;
@@ -209,7 +279,27 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_state() {
     }
     s += '}';
   }
-  s += "]}";
+  s += "]";
+  if (page.window->paused()) {
+    s += ",\"pauseMenu\":[";
+    first = true;
+    for (const frontend::ShownButton& b : page.window->pauseButtons()) {
+      s += first ? "{\"text\":" : ",{\"text\":";
+      first = false;
+      platform::appendJsonString(s, b.label);
+      s += ",\"rect\":[";
+      appendNumber(s, b.min.x);
+      s += ',';
+      appendNumber(s, b.min.y);
+      s += ',';
+      appendNumber(s, b.max.x - b.min.x);
+      s += ',';
+      appendNumber(s, b.max.y - b.min.y);
+      s += "]}";
+    }
+    s += "]";
+  }
+  s += "}";
   return s.c_str();
 }
 
@@ -229,10 +319,156 @@ EMSCRIPTEN_KEEPALIVE int minimart_set_int(const char* key, int value) {
   }
 }
 
-}  // extern "C"
-
-int main() {
+EMSCRIPTEN_KEEPALIVE int minimart_start() {
   if (!minimart_open()) return 0;
   emscripten_set_main_loop(minimart_frame, 0, false);
+  return 1;
+}
+
+/// Puts the writes still waiting for the frame's end into the files (the
+/// page is being hidden or closed, and may get no further frame).
+EMSCRIPTEN_KEEPALIVE void minimart_flush() {
+  if (!page.host || page.replaced) return;
+  try {
+    page.host->prefs().commit();
+    page.host->adsStore().commit();
+  } catch (const std::exception& e) {
+    stop(e.what());
+  }
+}
+
+/// Offers a checked copy of the progress as a download (the pause menu's export).
+EMSCRIPTEN_KEEPALIVE void minimart_export() {
+  if (!page.host || page.replaced) return;
+  const std::string file = "/tmp/minimart-export.db";
+  try {
+    page.host->prefs().commit();
+    page.host->prefs().saveCopy(file);
+    offerDownload(file.c_str());
+  } catch (const std::exception& e) {
+    tellPlayer((std::string("The progress could not be exported: ") + e.what()).c_str());
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void minimart_pause() {
+  if (page.window) page.window->setPaused(true);
+}
+
+/// Checks `file` as `minimart prefs restore` does and puts it in place of the
+/// progress; the progress it replaces is kept beside it. Empty when done (the
+/// page then starts again on it), else why the file was refused; the game
+/// plays on unchanged then.
+EMSCRIPTEN_KEEPALIVE const char* minimart_import(const char* file) {
+  if (!page.host || page.replaced || !file) return answer("the game is not running");
+  try {
+    page.host->prefs().commit();
+    platform::SqliteSettingsStore::restore(file, progressFile());
+    // The open store now writes to the file set aside; nothing more is written.
+    page.replaced = true;
+    emscripten_cancel_main_loop();
+    return answer("");
+  } catch (const std::exception& e) {
+    return answer(e.what());
+  }
+}
+
+/// The store file that the start refused: the progress, unless it is sound
+/// (then the ad network's, the other file opened at start). A function of its
+/// own with C linkage, so the build can let it catch (web/Libraries.cmake).
+const char* minimart_refused_file() {
+  try {
+    static_cast<void>(platform::SqliteSettingsStore::inspect(progressFile()));
+    return answer(std::string(kDataDir) + "/ads.db");
+  } catch (const std::exception&) {
+    return answer(progressFile());
+  }
+}
+
+/// For the damaged-progress screen: which file was refused, and the newest
+/// start backup that is sound, with its money.
+EMSCRIPTEN_KEEPALIVE const char* minimart_damage() {
+  std::string out = "{\"file\":";
+  const std::string refused = minimart_refused_file();
+  platform::appendJsonString(out, refused);
+  out += ",\"backup\":";
+  bool found = false;
+  if (refused == progressFile()) {
+    for (const std::string& copy : platform::StartBackups(kDataDir).list()) {
+      try {
+        std::int32_t money = 0;
+        for (const auto& [key, value] : platform::SqliteSettingsStore::inspect(copy))
+          if (key == progress::keys::kMoney) money = value;
+        out += "{\"path\":";
+        platform::appendJsonString(out, copy);
+        out += ",\"file\":";
+        platform::appendJsonString(out, std::filesystem::path(copy).filename().string());
+        out += ",\"money\":";
+        appendNumber(out, money);
+        out += "}";
+        found = true;
+        break;
+      } catch (const std::exception&) {
+        // a damaged copy is passed over for the next older one
+      }
+    }
+  }
+  if (!found) out += "null";
+  out += "}";
+  return answer(out);
+}
+
+/// Puts the start backup `file` in place of the refused progress (which is
+/// kept beside it). Empty when done, else why not.
+EMSCRIPTEN_KEEPALIVE const char* minimart_restore_backup(const char* file) {
+  try {
+    platform::SqliteSettingsStore::restore(file, progressFile());
+    return answer("");
+  } catch (const std::exception& e) {
+    return answer(e.what());
+  }
+}
+
+/// Sets the refused file aside under a new name (nothing is deleted), so the
+/// next start begins afresh. Empty when done, else why not.
+EMSCRIPTEN_KEEPALIVE const char* minimart_set_aside() {
+  namespace fs = std::filesystem;
+  const std::string refused = minimart_refused_file();
+  const std::string aside = refused + ".damaged-" + stampNow();
+  std::error_code ec;
+  fs::rename(refused, aside, ec);
+  if (ec) return answer("the damaged file could not be set aside: " + ec.message());
+  for (const char* side : {"-journal", "-wal", "-shm"})
+    if (fs::exists(refused + side, ec)) fs::rename(refused + side, aside + side, ec);
+  return answer("");
+}
+
+}  // extern "C"
+
+namespace {
+
+std::vector<frontend::PauseEntry> browserPauseEntries() {
+  std::vector<frontend::PauseEntry> entries;
+  entries.push_back({[] {
+                       if (storageFailing())
+                         return std::string("Progress: not saving, trying again");
+                       switch (storagePersisted()) {
+                         case 1:
+                           return std::string("Progress: kept by the browser for good");
+                         case 0:
+                           return std::string("Progress: may be cleared if space runs low");
+                         default:
+                           return std::string("Progress: kept in this browser");
+                       }
+                     },
+                     {}});
+  entries.push_back({[] { return std::string("Export progress"); }, [] { minimart_export(); }});
+  entries.push_back({[] { return std::string("Import progress"); }, [] { pickImport(); }});
+  return entries;
+}
+
+}  // namespace
+
+int main() {
+  minimart_start();
   return 0;
 }

@@ -81,6 +81,11 @@ ImGuiContext* makeImGui() {
 }
 
 Painter::~Painter() {
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColour_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
   if (initialised_) ImGui_ImplOpenGL3_Shutdown();
 }
 
@@ -124,7 +129,37 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   list_.hideOccludedLabels(camera_.pose().eye);
   const glm::mat4 view = camera_.view(), projection = camera_.projection(aspect);
   viewProjection_ = projection * view;
-  renderer_.draw(list_, view, projection, camera_.pose().eye, o.width, o.height);
+  const int sw = std::max(1, static_cast<int>(static_cast<float>(o.width) * o.sceneScale + 0.5f));
+  const int sh = std::max(1, static_cast<int>(static_cast<float>(o.height) * o.sceneScale + 0.5f));
+  if (o.sceneScale < 1.0f && (sw < o.width || sh < o.height)) {
+    // Drawn into a smaller picture, then stretched smoothly over the frame.
+    if (sw != sceneWidth_ || sh != sceneHeight_) {
+      if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                sceneColour_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+      sceneWidth_ = sw;
+      sceneHeight_ = sh;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    renderer_.draw(list_, view, projection, camera_.pose().eye, sw, sh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, o.width, o.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, o.width, o.height);
+  } else {
+    renderer_.draw(list_, view, projection, camera_.pose().eye, o.width, o.height);
+  }
 
   gatherUi(engine);
   ImGui_ImplOpenGL3_NewFrame();

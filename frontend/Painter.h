@@ -52,6 +52,9 @@ class Painter {
     float dt = 0.0f;          ///< real seconds since the last paint (camera easing)
     bool snapCamera = false;  ///< place the camera at once
     bool interactive = true;  ///< the screen layer takes the pointer
+    /// The 3D view's pixels per side as a fraction of the frame's (below 1 it
+    /// is drawn smaller and stretched; the screen layer is drawn at full size).
+    float sceneScale = 1.0f;
     LayoutReport* report = nullptr;
   };
   /// After the platform backend's NewFrame (if any). `overlay` adds more ImGui content.
@@ -73,6 +76,9 @@ class Painter {
   std::vector<glm::vec3> occludedTargets_;
   glm::mat4 viewProjection_{1.0f};
   bool initialised_ = false;
+  /// The framebuffer a scaled 3D view is drawn into, and its size.
+  unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
 };
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 #include "frontend/Controls.h"
 #include "frontend/Gl.h"
 #include "frontend/Painter.h"
+#include "frontend/SceneScaler.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/Sound.h"
 #include "platform/Device.h"
@@ -69,10 +70,16 @@ struct Window::Impl {
   int swapInterval = -1;
   std::uint64_t vibrations = 0;
   std::string device;
+  std::vector<ShownButton> pauseButtons;
+  SceneScaler scaler;
 };
 
 bool Window::Impl::open(const WindowOptions& o, std::string* error) {
   options = o;
+  SceneScaler::Limits limits;
+  limits.start = o.sceneScaleStart;
+  limits.lowest = std::min(o.sceneScaleLowest, o.sceneScaleStart);
+  scaler = SceneScaler(limits);
   if (!startVideo(true, error)) return false;
   video = true;
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;  // no gamepads is fine
@@ -213,6 +220,7 @@ void Window::Impl::followDevice() {
 }
 
 void Window::Impl::pauseMenu() {
+  pauseButtons.clear();
   if (!paused && !popupOpen) return;
   if (paused && !popupOpen) {
     ImGui::OpenPopup("Paused");
@@ -227,11 +235,26 @@ void Window::Impl::pauseMenu() {
     const float scale = std::max(1.0f, std::min(display.x / 1280.0f, display.y / 720.0f));
     ImGui::SetWindowFontScale(1.4f * scale);
     const ImVec2 size(260.0f * scale, 0.0f);
-    if (ImGui::Button("Resume", size)) paused = false;
-    if (ImGui::Button(audio.muted() ? "Sound: off" : "Sound: on", size))
-      audio.setMuted(!audio.muted());
-    if (ImGui::Button(fullscreen ? "Windowed" : "Fullscreen", size)) setFullscreen(!fullscreen);
-    if (ImGui::Button("Quit", size)) quit = true;
+    const auto button = [&](const std::string& label) {
+      const bool pressed = ImGui::Button(label.c_str(), size);
+      const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+      pauseButtons.push_back({label, glm::vec2(min.x, min.y), glm::vec2(max.x, max.y)});
+      return pressed;
+    };
+    if (button("Resume")) paused = false;
+    if (button(audio.muted() ? "Sound: off" : "Sound: on")) audio.setMuted(!audio.muted());
+    if (button(fullscreen ? "Windowed" : "Fullscreen")) setFullscreen(!fullscreen);
+    for (const PauseEntry& entry : options.pauseEntries) {
+      const std::string text = entry.text ? entry.text() : std::string();
+      if (!entry.press) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+        ImGui::TextUnformatted(text.c_str());
+        ImGui::PopTextWrapPos();
+      } else if (button(text)) {
+        entry.press();
+      }
+    }
+    if (button("Quit")) quit = true;
     if (!paused) {
       ImGui::CloseCurrentPopup();
       popupOpen = false;
@@ -243,6 +266,7 @@ void Window::Impl::pauseMenu() {
 bool Window::Impl::frame(double dt, const std::function<void(double)>& beforeFrame) {
   SDL_GL_MakeCurrent(window, gl);
   ImGui::SetCurrentContext(imgui);
+  const float sceneScale = scaler.update(dt);
   dt = std::clamp(dt, 0.0, kLongestFrame);
   pollEvents();
   if (quit) return false;
@@ -262,6 +286,7 @@ bool Window::Impl::frame(double dt, const std::function<void(double)>& beforeFra
   po.height = std::max(h, 1);
   po.dt = static_cast<float>(dt);
   po.interactive = !paused;
+  po.sceneScale = sceneScale;
   painter->paint(engine, po, [this] { pauseMenu(); });
   SDL_GL_SwapWindow(window);
   return !quit;
@@ -280,6 +305,12 @@ bool Window::paused() const {
 }
 void Window::setPaused(bool paused) {
   impl_->paused = paused;
+}
+float Window::sceneScale() const {
+  return impl_->scaler.scale();
+}
+const std::vector<ShownButton>& Window::pauseButtons() const {
+  return impl_->pauseButtons;
 }
 const std::string& Window::deviceName() const {
   return impl_->device;

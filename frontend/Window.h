@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 namespace platform {
 class Engine;
 }
@@ -25,6 +27,20 @@ class Engine;
 namespace frontend {
 
 struct RenderStats;
+
+/// A line of the pause menu that the host adds below the menu's own buttons:
+/// a button when `press` is set, else a line of text. `text` is read each
+/// frame the menu shows.
+struct PauseEntry {
+  std::function<std::string()> text;
+  std::function<void()> press;
+};
+
+/// A button as the last frame drew it, in the pointer's units.
+struct ShownButton {
+  std::string label;
+  glm::vec2 min{0.0f}, max{0.0f};
+};
 
 struct WindowOptions {
   int width = 1280;
@@ -36,6 +52,11 @@ struct WindowOptions {
   std::string title = "minimart";
   /// Words drawn in place of the game's own: pairs of (written, drawn), whole words only.
   std::vector<std::pair<std::string, std::string>> wording;
+  std::vector<PauseEntry> pauseEntries;  ///< the host's own lines of the pause menu
+  /// The 3D view's resolution follows the frame time (SceneScaler) between
+  /// these fractions of the screen's pixels; 1 and 1 draw every pixel always.
+  float sceneScaleStart = 1.0f;
+  float sceneScaleLowest = 1.0f;
 };
 
 /// runWindow's result when no window could be opened (no display): run headless instead.
@@ -64,6 +85,10 @@ class Window {
   bool frame(double realSeconds, const std::function<void(double)>& beforeFrame = {});
   bool paused() const;
   void setPaused(bool paused);
+  /// The fraction of the screen's pixels per side the 3D view was last drawn at.
+  float sceneScale() const;
+  /// The pause menu's buttons as last drawn (empty while it is closed).
+  const std::vector<ShownButton>& pauseButtons() const;
   /// Name of the GL renderer ("llvmpipe ..." when drawing in software).
   const std::string& deviceName() const;
   /// What the last frame's 3D view sent to the GL (draw calls, uploads).

@@ -7,6 +7,9 @@
 #   tools/web.sh serve    serve build-web/site on http://localhost:8080 (PORT=... for another)
 #   tools/web.sh test     build, then run the browser tests in headless chromium
 #   tools/web.sh shots    build, then write screenshots into build-web/shots/
+#   tools/web.sh bench    build, then print frame rates at the till, the time a write
+#                         takes to reach the browser's storage and the Lighthouse
+#                         scores (Lighthouse comes from the npm registry, into build-web/tools)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,8 +22,11 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-packages=(emscripten node-acorn nodejs chromium cmake ninja-build dpkg-dev tcl
-  libglm-dev fonts-dejavu-core xz-utils)
+packages=(emscripten node-acorn nodejs chromium chromium-driver cmake ninja-build dpkg-dev tcl
+  libglm-dev fonts-dejavu-core libharfbuzz-bin xz-utils)
+
+# As many compile jobs as the caller allows, else one per core.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 install_missing() {
   local missing=()
@@ -102,7 +108,7 @@ prepare_sources() {
       echo "web: configuring SDL2 failed, see $deps/sdl2-configure.log" >&2
       exit 1
     }
-    cmake --build "$deps/sdl2-build" --target install >"$deps/sdl2-build.log" 2>&1 || {
+    cmake --build "$deps/sdl2-build" --target install -j "$CMAKE_BUILD_PARALLEL_LEVEL" >"$deps/sdl2-build.log" 2>&1 || {
       echo "web: building SDL2 failed, see $deps/sdl2-build.log" >&2
       exit 1
     }
@@ -116,7 +122,7 @@ build_game() {
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMINIMART_IMGUI_SOURCE="$imgui_src" -DMINIMART_SQLITE_SOURCE="$sqlite_dir" \
     -DMINIMART_SDL2_PREFIX="$sdl_prefix" >/dev/null
-  cmake --build "$build"
+  cmake --build "$build" -j "$CMAKE_BUILD_PARALLEL_LEVEL"
   echo "web: built $build/site"
 }
 
@@ -132,12 +138,25 @@ case "${1:-build}" in
     build_game
     exec node web/browser-test.mjs "$build/site" "$build/shots"
     ;;
+  bench)
+    build_game
+    lighthouse="$build/tools/node_modules/.bin/lighthouse"
+    if [ ! -x "$lighthouse" ]; then
+      echo "web: installing Lighthouse from the npm registry into $build/tools"
+      mkdir -p "$build/tools"
+      (cd "$build/tools" && npm install --no-audit --no-fund --loglevel=error lighthouse@12 >/dev/null) || {
+        echo "web: installing Lighthouse failed; the benchmark runs without its scores" >&2
+        lighthouse=""
+      }
+    fi
+    exec node web/bench.mjs "$build/site" ${lighthouse:+"$(realpath "$lighthouse")"}
+    ;;
   shots)
     build_game
     exec node web/browser-test.mjs "$build/site" "$build/shots" --shots-only
     ;;
   *)
-    echo "usage: tools/web.sh [build|serve|test|shots]" >&2
+    echo "usage: tools/web.sh [build|serve|test|shots|bench]" >&2
     exit 2
     ;;
 esac

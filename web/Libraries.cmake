@@ -22,7 +22,7 @@ endforeach()
 # error ends the game anyway, with its message on the page. The host's
 # constructor catches a failed start-up copy of the progress and plays on.
 set(MINIMART_WEB_CATCHING
-    "-sEXCEPTION_CATCHING_ALLOWED=[minimart_open,minimart_frame,minimart_set_int,_ZN3app8GameHostC2ERKNS_11HostOptionsE]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[minimart_open,minimart_frame,minimart_set_int,minimart_flush,minimart_export,minimart_import,minimart_damage,minimart_restore_backup,minimart_set_aside,minimart_refused_file,_ZN3app8GameHostC2ERKNS_11HostOptionsE]")
 add_compile_options(${MINIMART_WEB_CATCHING})
 
 # The compiler's C++ library may predate the standard <coroutine> header; a
@@ -44,9 +44,13 @@ set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_
 # rollback journal instead, and the page copies the files to lasting storage.
 add_library(minimart_sqlite STATIC ${MINIMART_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(minimart_sqlite SYSTEM PUBLIC ${MINIMART_SQLITE_SOURCE})
+# Nor the parts of SQL the store never asks for (JSON, UTF-16 text, tracing,
+# authorisers, ...): less to download.
 target_compile_definitions(minimart_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
   SQLITE_OMIT_WAL SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
-  SQLITE_DQS=0)
+  SQLITE_DQS=0 SQLITE_OMIT_JSON SQLITE_OMIT_UTF16 SQLITE_OMIT_COMPLETE SQLITE_OMIT_DECLTYPE
+  SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_PROGRESS_CALLBACK
+  SQLITE_OMIT_AUTHORIZATION SQLITE_OMIT_TRACE SQLITE_UNTESTABLE)
 target_compile_options(minimart_sqlite PRIVATE -w -Os)
 # The name the desktop's pkg-config lookup gives, so platform/ links the same way.
 add_library(PkgConfig::SQLITE3 ALIAS minimart_sqlite)

@@ -10,7 +10,7 @@
 // panel, a save) or a generous limit passes; no check depends on how fast
 // this machine is. The download size and the load times are measured and
 // printed, never asserted.
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -57,7 +57,7 @@ function reach(page, name) {
 /// under the finger took the tap, so after closing it the tap is made again.
 async function tapThenPlay(page, name, what, test) {
   const until = Date.now() + kWaitMs;
-  let tapped = false, taps = 0, closedAt = -100;
+  let tapped = false, taps = 0, closedAt = -100, tappedAt = 0;
   for (;;) {
     const s = await page.state();
     if (s && taps > 0 && test(s)) return s;
@@ -67,9 +67,11 @@ async function tapThenPlay(page, name, what, test) {
       closedAt = s.frames;
       await page.tap(close.rect);
       tapped = false;
-    } else if (!tapped && e?.reachable && e.interactable) {
+    } else if (e?.reachable && e.interactable && (!tapped || Date.now() > tappedAt + 5000)) {
+      // Tapped again, as a player would, when the first tap seems to have done nothing.
       await page.tap(e.rect);
       tapped = true;
+      tappedAt = Date.now();
       ++taps;
     }
     expect(page.problems.length === 0, page.problems.join('\n'));
@@ -98,7 +100,7 @@ function expect(condition, message) {
 }
 
 function downloadSizes() {
-  const files = readdirSync(site).filter((f) => /\.(html|js|wasm|data)$/.test(f));
+  const files = readdirSync(site);
   let raw = 0, gzip = 0, brotli = 0;
   const parts = [];
   for (const f of files) {
@@ -117,8 +119,9 @@ const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 
 async function main() {
   mkdirSync(shots, { recursive: true });
-  const server = await serve(site, 0);
-  const url = `http://localhost:${server.address().port}/`;
+  let server = await serve(site, 0);
+  const port = server.address().port;
+  const url = `http://localhost:${port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'minimart-browser-'));
   let browser = await Browser.launch(profile);
   let page = await browser.newPage();
@@ -164,6 +167,25 @@ async function main() {
         await page.waitFor('the first tab playing on', (t) => t.frames > s.frames + 10);
         expect(page.problems.length === 0, page.problems.join('\n'));
       });
+      const downloads = join(profile, 'downloads');
+      mkdirSync(downloads, { recursive: true });
+      await browser.allowDownloads(downloads);
+      const phone = {
+        browser,
+        page,
+        url,
+        downloads,
+        // The site goes away (no network) and comes back on the same address.
+        async offline() {
+          server.closeAllConnections();
+          await new Promise((r) => server.close(r));
+        },
+        async online() {
+          server = await serve(site, port);
+        },
+      };
+      await phoneChecks(phone);
+      page = phone.page;
     }
   } finally {
     await browser.close();
@@ -289,6 +311,257 @@ async function suite(page, url) {
     await page.screenshot(join(shots, 'store-390x844.png'));
     await page.setSize(844, 390, 3, true);
     await page.waitFor('the game turned to landscape', (t) => t.display[0] === 844 && t.display[1] === 390);
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+}
+
+const setMoney = (page, money) =>
+  page.eval(`Module.ccall('minimart_set_int', 'number', ['string', 'number'], ['paisa', ${money}])`);
+
+/// Opens a new tab on the game (after the last one closed), at the phone's shape.
+async function reopen(t) {
+  t.page = await t.browser.newPage();
+  await t.page.start();
+  await t.page.setSize(390, 844, 3, true);
+  await t.page.open(t.url);
+  // The closed tab lets go of the game's storage a moment after it is gone.
+  for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(100)) {
+    const note = await t.page.eval("(document.getElementById('note') || {}).textContent || ''").catch(() => '');
+    if (/already open/.test(note)) {
+      t.page.problems.length = 0;  // told as it should be; this tab tries again
+      await t.page.reload();
+    }
+    else if (await t.page.state().catch(() => null)) break;
+  }
+  return t.page;
+}
+
+/// Taps a button of the pause menu by its label (a pattern).
+async function tapPauseButton(page, label) {
+  const s = await page.waitFor(`the pause menu's ${label}`, (t) =>
+    t.paused && (t.pauseMenu || []).some((b) => label.test(b.text)));
+  await page.tap(s.pauseMenu.find((b) => label.test(b.text)).rect);
+}
+
+/// A button of the page itself (not of the game), tapped at its middle.
+async function tapPageButton(page, id) {
+  const r = await page.eval(`(() => { const b = document.getElementById('${id}');
+    if (!b) return null; const r = b.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()`);
+  expect(r, `the page shows no button #${id}`);
+  await page.tap(r);
+}
+
+/// Overwrites the stored progress file in the browser's storage while no game
+/// runs (from another page of the site), as a broken disk or a bad copy would.
+async function damageStoredProgress(t) {
+  await t.page.close();  // the game's tab goes (a tab left by navigating could linger in the history's cache)
+  t.page = await t.browser.newPage();
+  await t.page.start();
+  await t.page.setSize(390, 844, 3, true);
+  await t.page.open(t.url + 'icon-192.png');  // a page of the site where the game does not run
+  for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50))
+    if (await t.page.eval("location.pathname.endsWith('.png') && document.readyState === 'complete'")) break;
+  // Once the game's tab has let go of its storage lock it writes no more.
+  return t.page.eval(`navigator.locks.request('minimart-data', async () => {
+    const db = await new Promise((ok, no) => {
+      const r = indexedDB.open('/data');
+      r.onsuccess = () => ok(r.result);
+      r.onerror = () => no(r.error);
+    });
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const files = tx.objectStore('FILE_DATA');
+    const old = await new Promise((ok) => { const r = files.get('/data/progress.db'); r.onsuccess = () => ok(r.result); });
+    const bad = new Uint8Array(old.contents);
+    for (let i = 0; i < bad.length; i += 3) bad[i] ^= 0x5a;  // every third byte, the header too
+    files.put({ timestamp: new Date(), mode: old.mode, contents: bad }, '/data/progress.db');
+    await new Promise((ok) => { tx.oncomplete = ok; });
+    db.close();
+    return Array.from(bad.slice(0, 64));
+  })`);
+}
+
+async function phoneChecks(t) {
+  await check('on a phone, the sound starts with the first tap (the browser\'s own autoplay rules)', async () => {
+    const page = t.page;
+    await page.setSize(390, 844, 3, true);
+    await page.reload();
+    const s = await page.waitFor('the menu', (s) => s.scene === 1 && element(s, 'PlayBtn'));
+    const sound = () => page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    const before = await sound();
+    expect(before === 'suspended', `the sound is '${before}' before any tap, want suspended`);
+    await page.tap(element(s, 'MenuTitle').rect);  // a tap on nothing in particular
+    let after = before;
+    for (const until = Date.now() + 10000; Date.now() < until && after !== 'running'; await sleep(50))
+      after = await sound();
+    expect(after === 'running', `the sound is '${after}' after the first tap`);
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+
+  await check('the site passes the browser\'s install check, and after one visit it starts offline', async () => {
+    const page = t.page;
+    const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors.length === 0, `install check: ${JSON.stringify(installabilityErrors)}`);
+    await page.eval('navigator.serviceWorker.ready.then(() => true)');
+    await page.reload(false);  // a visit after the worker has installed
+    await page.waitFor('the menu', (s) => s.scene === 1);
+    const controlled = await page.eval('!!navigator.serviceWorker.controller');
+    expect(controlled, 'the offline worker does not control the page');
+    await t.offline();
+    try {
+      await page.reload(false);
+      const s = await page.waitFor('the menu with no network', (s) => s.scene === 1);
+      expect(element(s, 'PlayBtn'), 'no Play button offline');
+      const failed = await page.eval("fetch('index.html', { cache: 'no-store' }).then(() => 'served', () => 'refused')");
+      expect(failed === 'served', 'the worker did not answer for the page offline');
+    } finally {
+      await t.online();
+    }
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+
+  await check('a write is kept when the tab is closed straight after it', async () => {
+    await setMoney(t.page, 24680);
+    await t.page.close();
+    const page = await reopen(t);
+    const s = await page.waitFor('the menu in a new tab', (s) => s.scene === 1);
+    expect(s.money === 24680, `money in the new tab is ${s.money}, want 24680`);
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+
+  await check('progress exported from the pause menu comes back by importing it; a bad file is refused', async () => {
+    const page = t.page;
+    await setMoney(page, 13579);
+    await page.press('Escape');
+    let file = '';
+    for (let tries = 0; !file && tries < 4; ++tries) {
+      // Tapped again, as a player would, when the first tap seems to have done nothing.
+      const saving = page.browser.download('the exported progress', 10000);
+      await tapPauseButton(page, /^Export progress$/);
+      file = await saving.catch(() => '');
+    }
+    expect(file, 'no download after four taps on Export progress');
+    const bytes = readFileSync(file);
+    expect(bytes.subarray(0, 15).toString() === 'SQLite format 3', `the export ${file} is no progress file`);
+
+    // A file that is not progress is refused, and the game plays on unchanged.
+    const junk = join(t.downloads, 'not-progress.db');
+    writeFileSync(junk, 'a shopping list, not a save\n'.repeat(50));
+    await setMoney(page, 555);
+    let chosen = page.chooseFileWhenAsked(junk);
+    await tapPauseButton(page, /^Import progress$/);
+    await chosen;
+    let told = '';
+    for (const until = Date.now() + kWaitMs; Date.now() < until && !told; await sleep(50))
+      told = await page.eval("document.getElementById('toast').hidden ? '' : document.getElementById('toast').textContent");
+    expect(/not loaded/.test(told), `the refusal says '${told}'`);
+    expect((await page.state()).money === 555, 'a refused import changed the money');
+
+    chosen = page.chooseFileWhenAsked(file);
+    const before = await page.eval('performance.timeOrigin');
+    await tapPauseButton(page, /^Import progress$/);
+    await chosen;
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50))
+      if ((await page.eval('performance.timeOrigin').catch(() => before)) !== before) break;
+    const s = await page.waitFor('the menu on the imported progress', (s) => s.scene === 1);
+    expect(s.money === 13579, `money after the import is ${s.money}, want 13579`);
+    const kept = await page.eval("FS.readdir('/data').filter((f) => f.startsWith('progress.db.replaced-')).length");
+    expect(kept >= 1, 'the progress the import replaced was not kept');
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+
+  await check('a save the browser refuses is told once, plainly, and made when the browser lets it', async () => {
+    const page = t.page;
+    await page.eval(`(() => {
+      window.testRealTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        throw new DOMException('The disk is full.', 'QuotaExceededError');
+      };
+      window.testToasts = 0;
+      new MutationObserver(() => { if (/could not be saved/.test(document.getElementById('toast').textContent)) ++window.testToasts; })
+        .observe(document.getElementById('toast'), { childList: true, characterData: true, subtree: true });
+    })()`);
+    for (const money of [1111, 2222, 3333]) await setMoney(page, money);
+    let st;
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50)) {
+      st = await page.eval("({ failures: Module.minimartStorage.failures, told: window.testToasts, text: document.getElementById('toast').textContent })");
+      if (st.failures >= 4) break;  // three saves and a retry
+    }
+    expect(st.failures >= 4, `only ${st.failures} refused saves seen`);
+    expect(st.told === 1, `the player was told ${st.told} times`);
+    expect(/could not be saved in this browser/.test(st.text), `the message is '${st.text}'`);
+    await page.eval('IDBDatabase.prototype.transaction = window.testRealTransaction');
+    let saved;
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(100)) {
+      saved = await page.eval("({ saved: Module.minimartStorage.saved, wanted: Module.minimartStorage.wanted, retry: Module.minimartStorage.retryMs })");
+      if (saved.saved >= saved.wanted && saved.retry === 0) break;
+    }
+    expect(saved.saved >= saved.wanted && saved.retry === 0, `after the retries ${JSON.stringify(saved)}`);
+    await page.close();
+    const again = await reopen(t);
+    const s = await again.waitFor('the menu in a new tab', (s) => s.scene === 1);
+    expect(s.money === 3333, `money after the refused saves is ${s.money}, want 3333`);
+  });
+
+  await check('a damaged progress file: the page offers the newest backup, the damaged file and a fresh start', async () => {
+    const damaged = await damageStoredProgress(t);
+    let page = t.page;
+    await page.open(t.url);
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50))
+      if (await page.eval("!!document.getElementById('start-afresh')")) break;
+    const message = await page.eval("(document.querySelector('#note p') || document.getElementById('note')).textContent");
+    expect(await page.eval("!!document.getElementById('start-afresh')"),
+           `the damaged progress was not noticed; the page says '${message}'`);
+    await page.screenshot(join(shots, 'damaged-390x844.png'));
+    expect(!/--data-dir|Move /.test(message), `the message gives desktop advice: ${message}`);
+
+    const saving = t.browser.download('the damaged file');
+    await tapPageButton(page, 'download-damaged');
+    const file = readFileSync(await saving);
+    expect(file.subarray(0, 64).equals(Buffer.from(damaged)), 'the download is not the damaged file');
+
+    const label = await page.eval("document.getElementById('restore-backup').textContent");
+    const money = Number(/money (-?\d+)/.exec(label)?.[1]);
+    await tapPageButton(page, 'restore-backup');
+    let s = await page.waitFor('the menu on the restored backup', (s) => s.scene === 1);
+    expect(s.money === money, `money after the restore is ${s.money}, the button said ${money} (${label})`);
+
+    await damageStoredProgress(t);
+    page = t.page;
+    await page.open(t.url);
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50))
+      if (await page.eval("!!document.getElementById('start-afresh')")) break;
+    await tapPageButton(page, 'start-afresh');
+    s = await page.waitFor('the menu of a fresh start', (s) => s.scene === 1 && s.money === 200);
+    const aside = await page.eval("FS.readdir('/data').filter((f) => f.startsWith('progress.db.damaged-')).length");
+    expect(aside >= 1, 'the damaged file was not kept aside');
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+
+  await check('in the store a phone keeps its screen on and goes full screen at the first tap; ' +
+              'back from the background the store waits behind the pause menu', async () => {
+    const page = t.page;
+    let s = await playUntil(page, 'the menu ready', (s) =>
+      element(s, 'ConsentAcceptBtn')?.reachable || element(s, 'PlayBtn')?.reachable);
+    if (element(s, 'ConsentAcceptBtn')?.reachable)
+      await tapThenPlay(page, 'ConsentAcceptBtn', 'the question closed', (s) => !element(s, 'ConsentAcceptBtn'));
+    await tapThenPlay(page, 'PlayBtn', 'the store', (s) => s.scene === 2 && element(s, 'StoreBtn'));
+    s = await reach(page, 'StoreBtn');
+    await page.tap(element(s, 'CashText')?.rect || [150, 400, 10, 10]);
+    let shown;
+    for (const until = Date.now() + kWaitMs; Date.now() < until; await sleep(50)) {
+      shown = await page.eval("({ full: !!document.fullscreenElement, awake: !!Module.minimartPage.wakeLock, error: Module.minimartPage.wakeLockError })");
+      if (shown.full && (shown.awake || shown.error)) break;
+    }
+    expect(shown.full, 'the first tap in the store did not fill the screen');
+    expect(shown.awake, `the screen may sleep in the store (${shown.error})`);
+    await page.sendToBackground();
+    expect(await page.eval('document.visibilityState') === 'hidden', 'the tab is not hidden');
+    await page.bringToFront();
+    s = await page.waitFor('the pause menu', (s) => s.paused && s.pauseMenu?.length);
+    await page.screenshot(join(shots, 'paused-390x844.png'));
+    const at = s.gameTime;
+    await tapPauseButton(page, /^Resume$/);
+    await page.waitFor('the store going on', (s) => !s.paused && s.gameTime > at + 0.5);
     expect(page.problems.length === 0, page.problems.join('\n'));
   });
 }

@@ -18,7 +18,7 @@ export class Browser {
       // Software WebGL2 when there is no GPU; a page behind other windows keeps its frames.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      '--autoplay-policy=no-user-gesture-required', '--mute-audio', 'about:blank',
+      '--mute-audio', 'about:blank',
     ];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     const child = spawn(kChromium, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
@@ -67,6 +67,34 @@ export class Browser {
     if (sessionId) message.sessionId = sessionId;
     this.child.stdio[3].write(JSON.stringify(message) + '\0');
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+
+  /// Downloads go into `folder`; download() then waits for the next one to finish.
+  async allowDownloads(folder) {
+    this.downloads = folder;
+    await this.send('Browser.setDownloadBehavior',
+                    { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  }
+
+  /// Waits for a download to begin and finish; returns its file's path.
+  download(what, ms = kWaitMs) {
+    return new Promise((resolve, reject) => {
+      let name = '';
+      const timer = setTimeout(() => done(new Error(`no download of ${what} in ${ms / 1000} s`)), ms);
+      const listener = (m) => {
+        if (m.method === 'Browser.downloadWillBegin') name = m.params.suggestedFilename;
+        else if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed')
+          done(null, `${this.downloads}/${name}`);
+        else if (m.method === 'Browser.downloadProgress' && m.params.state === 'canceled')
+          done(new Error(`the download of ${what} was cancelled`));
+      };
+      const done = (err, file) => {
+        clearTimeout(timer);
+        this.listeners = this.listeners.filter((l) => l !== listener);
+        if (err) reject(err); else resolve(file);
+      };
+      this.listeners.push(listener);
+    });
   }
 
   async newPage() {
@@ -134,6 +162,11 @@ export class Page {
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 5 });
   }
 
+  /// Slows the page's main thread by `rate` (1: full speed), as a slower phone would be.
+  async throttle(rate) {
+    await this.send('Emulation.setCPUThrottlingRate', { rate });
+  }
+
   async eval(expression) {
     const r = await this.send('Runtime.evaluate',
                               { expression, returnByValue: true, awaitPromise: true });
@@ -149,10 +182,10 @@ export class Page {
   }
 
   /// Reloads and waits for the new document, so no later read reaches the old one.
-  async reload() {
+  async reload(ignoreCache = true) {
     const before = await this.eval('performance.timeOrigin');
     const started = Date.now();
-    await this.send('Page.reload', { ignoreCache: true });
+    await this.send('Page.reload', { ignoreCache });
     const until = started + kWaitMs;
     for (;;) {
       const now = await this.eval('performance.timeOrigin').catch(() => before);
@@ -190,6 +223,49 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
     await sleep(kTapMs);
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  /// A key pressed and let go ('Escape', 'Enter', ...).
+  async press(key, code = 0) {
+    const codes = { Escape: 27, Enter: 13 };
+    const params = { key, code: key, windowsVirtualKeyCode: code || codes[key] || 0 };
+    await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...params });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...params });
+  }
+
+  /// Answers the next file picker the page opens with `file`, as a player
+  /// choosing it would; resolves once it is chosen.
+  async chooseFileWhenAsked(file) {
+    await this.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no file picker in ${kWaitMs / 1000} s`)), kWaitMs);
+      const listener = async (m) => {
+        if (m.sessionId !== this.session || m.method !== 'Page.fileChooserOpened') return;
+        this.browser.listeners = this.browser.listeners.filter((l) => l !== listener);
+        clearTimeout(timer);
+        try {
+          await this.send('DOM.setFileInputFiles', { files: [file], backendNodeId: m.params.backendNodeId });
+          await this.send('Page.setInterceptFileChooserDialog', { enabled: false });
+          resolve();
+        } catch (e) {
+          reject(e);
+        }
+      };
+      this.browser.listeners.push(listener);
+    });
+  }
+
+  /// Another tab comes to the front, as a phone player switching apps; the
+  /// game's tab is hidden until bringToFront().
+  async sendToBackground() {
+    this.cover = await this.browser.newPage();
+    await this.browser.send('Target.activateTarget', { targetId: this.cover.target });
+  }
+
+  async bringToFront() {
+    await this.browser.send('Target.activateTarget', { targetId: this.target });
+    if (this.cover) await this.cover.close();
+    this.cover = null;
   }
 
   /// One finger: 'touchStart' and 'touchMove' at a CSS-pixel point, 'touchEnd' lifts it.

@@ -15,6 +15,7 @@ const kTypes = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 /// Compressed copies, made once per file and kept while its mtime stays.
