@@ -336,8 +336,10 @@ async function reopen(t) {
   return t.page;
 }
 
-/// Taps a button of the pause menu by its label (a pattern).
+/// Taps a button of the pause menu by its label (a pattern), opening the
+/// menu with its key first when it is closed.
 async function tapPauseButton(page, label) {
+  if (!(await page.state()).paused) await page.press('Escape');
   const s = await page.waitFor(`the pause menu's ${label}`, (t) =>
     t.paused && (t.pauseMenu || []).some((b) => label.test(b.text)));
   await page.tap(s.pauseMenu.find((b) => label.test(b.text)).rect);
@@ -431,13 +433,13 @@ async function phoneChecks(t) {
   await check('progress exported from the pause menu comes back by importing it; a bad file is refused', async () => {
     const page = t.page;
     await setMoney(page, 13579);
-    await page.press('Escape');
     let file = '';
     for (let tries = 0; !file && tries < 4; ++tries) {
       // Tapped again, as a player would, when the first tap seems to have done nothing.
-      const saving = page.browser.download('the exported progress', 10000);
+      if (!(await page.state()).paused) await page.press('Escape');
+      const saving = page.browser.download('the exported progress', 10000).catch(() => '');
       await tapPauseButton(page, /^Export progress$/);
-      file = await saving.catch(() => '');
+      file = await saving;
     }
     expect(file, 'no download after four taps on Export progress');
     const bytes = readFileSync(file);

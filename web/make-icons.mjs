@@ -1,6 +1,6 @@
 // Draws the site's icons (a shop front under a striped awning) as PNG files,
-// with node alone: `node web/make-icons.mjs OUT_DIR` writes icon-192.png and
-// icon-512.png. The picture keeps to the middle 80 %, so a launcher that cuts
+// with node alone: `node web/make-icons.mjs OUT_DIR` writes icon-192.png,
+// icon-512.png and favicon.ico. The picture keeps to the middle 80 %, so a launcher that cuts
 // the icon to a circle or a rounded square loses none of it.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -83,5 +83,22 @@ function png(size) {
                         chunk('IEND', Buffer.alloc(0))]);
 }
 
+/// An .ico file holding one PNG picture (the form browsers ask for at /favicon.ico).
+function ico(size) {
+  const picture = png(size);
+  const head = Buffer.alloc(22);
+  head.writeUInt16LE(0, 0);
+  head.writeUInt16LE(1, 2);  // an icon
+  head.writeUInt16LE(1, 4);  // one picture
+  head[6] = size;
+  head[7] = size;
+  head.writeUInt16LE(1, 10);  // colour planes
+  head.writeUInt16LE(32, 12);  // bits per pixel
+  head.writeUInt32LE(picture.length, 14);
+  head.writeUInt32LE(22, 18);  // where the picture starts
+  return Buffer.concat([head, picture]);
+}
+
 const out = process.argv[2] || '.';
 for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), png(size));
+writeFileSync(join(out, 'favicon.ico'), ico(48));

@@ -5,7 +5,7 @@
 const kVersion = '@MINIMART_SITE_VERSION@';
 const kCache = `minimart-${kVersion}`;
 const kFiles = ['./', 'index.html', 'minimart.js', 'minimart.wasm', 'minimart.data',
-                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+                'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'favicon.ico'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
