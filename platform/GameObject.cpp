@@ -145,6 +145,7 @@ Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component) {
   Behaviour& c = *component;
   c.object_ = this;
   c.engine_ = &engine();
+  hears_ |= c.hears_;
   components_.push_back(std::move(component));
   engine().registerComponent(c);
   return c;

@@ -1,6 +1,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -176,9 +177,11 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
 
 namespace {
 /// Bit for bit: a field set again to its value keeps the cached shape.
-template <class V>
-bool same(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
+bool same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same(glm::vec3 a, glm::vec3 b) {
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
 }
 }  // namespace
 
@@ -238,8 +241,13 @@ namespace {
 constexpr float kCell = 2.0f;           ///< metres per grid cell
 constexpr std::int64_t kMaxCells = 64;  ///< more than this and a collider goes in `big`
 constexpr float kFarCell = 1.0e6f;      ///< cell numbers are kept within this
-std::int32_t cellOf(float v) {
-  const float q = v / kCell;
+/// The bodies' cells: about a walker's size. A body whose bounds are wider
+/// than kBodyFit on the ground is kept apart and met by every query.
+constexpr float kBodyCell = 1.25f;
+constexpr float kBodyFit = 1.2f;
+constexpr std::int64_t kMaxBodyCells = 256;
+std::int32_t cellOf(float v, float cell = kCell) {
+  const float q = v / cell;
   if (!(q > -kFarCell)) return std::isnan(q) ? 0 : static_cast<std::int32_t>(-kFarCell);
   if (!(q < kFarCell)) return static_cast<std::int32_t>(kFarCell);
   // Rounded down: the conversion rounds towards zero, one less below zero.
@@ -258,18 +266,19 @@ void dropFrom(std::vector<Collider*>& v, const Collider* c) {
 }
 }  // namespace
 
+PhysicsWorld::PhysicsWorld() : buckets_(1024, nullptr) {}
+
 void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   colliders_.reserve(colliders_.size() + all.size());
   bodies_.reserve(bodies_.size() + all.size());
-  sweep_.reserve(sweep_.size() + all.size());
+  bodyBig_.reserve(bodyBig_.size() + all.size());
+  dirty_.reserve(colliders_.capacity());
+  listeners_.reserve(colliders_.capacity());
   // Room for as many contacts as there are colliders (a crowd may need more).
-  const std::size_t pairs = std::max<std::size_t>(256, colliders_.capacity());
-  for (auto* v : {&current_, &prev_, &entered_, &seenAs_}) v->reserve(pairs);
-  seen_.reserve(pairs);
-  indexed_.reserve(pairs);
-  std::size_t size = 16;
-  while (size < 2 * pairs) size *= 2;
-  if (index_.size() < size) index_.assign(size, 0);
+  const std::size_t pairs = std::max<std::size_t>(256, 2 * colliders_.capacity());
+  links_.reserve(pairs);
+  due_.reserve(pairs);
+  while (table_.size() < 2 * pairs) growTable();
   // The cells where each collider starts get room now, shown or not, so that
   // showing one during a frame finds its place there.
   std::unordered_map<std::uint64_t, std::size_t> wanted[2];
@@ -396,38 +405,206 @@ void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
 }
 
 // ---------------------------------------------------------------------------
+// The grid of colliders with a body
+// ---------------------------------------------------------------------------
+void PhysicsWorld::binBody(Collider& c) {
+  c.bodyBinned_ = true;
+  const glm::vec3 ext = c.max_ - c.min_;
+  // Bounds that are not numbers fit no cell either.
+  c.bodyBig_ = !(ext.x <= kBodyFit) || !(ext.z <= kBodyFit);
+  if (c.bodyBig_) {
+    bodyBig_.push_back(&c);
+    return;
+  }
+  c.bodyX_ = cellOf(c.min_.x, kBodyCell);
+  c.bodyZ_ = cellOf(c.min_.z, kBodyCell);
+  Collider*& head = buckets_[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets_.size() - 1)];
+  c.cellPrev_ = nullptr;
+  c.cellNext_ = head;
+  if (head) head->cellPrev_ = &c;
+  head = &c;
+}
+
+void PhysicsWorld::unbinBody(Collider& c) {
+  if (!c.bodyBinned_) return;
+  c.bodyBinned_ = false;
+  if (c.bodyBig_) {
+    dropFrom(bodyBig_, &c);
+    return;
+  }
+  if (c.cellPrev_) {
+    c.cellPrev_->cellNext_ = c.cellNext_;
+  } else {
+    buckets_[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets_.size() - 1)] = c.cellNext_;
+  }
+  if (c.cellNext_) c.cellNext_->cellPrev_ = c.cellPrev_;
+  c.cellPrev_ = c.cellNext_ = nullptr;
+}
+
+template <class F>
+void PhysicsWorld::queryBodies(glm::vec3 mn, glm::vec3 mx, F&& f) {
+  for (Collider* c : bodyBig_) f(*c);
+  // A body that meets the bounds has its low corner at most one fitting
+  // width below them.
+  const std::int32_t x0 = cellOf(mn.x - kBodyCell, kBodyCell), x1 = cellOf(mx.x, kBodyCell);
+  const std::int32_t z0 = cellOf(mn.z - kBodyCell, kBodyCell), z1 = cellOf(mx.z, kBodyCell);
+  if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
+      (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+          kMaxBodyCells) {
+    for (Collider* c : bodies_)  // a huge or broken shape: meet every body
+      if (!c->bodyBig_) f(*c);
+    return;
+  }
+  const std::size_t mask = buckets_.size() - 1;
+  for (std::int32_t x = x0; x <= x1; ++x)
+    for (std::int32_t z = z0; z <= z1; ++z)
+      for (Collider* c = buckets_[cellHash(cellKey(x, z)) & mask]; c; c = c->cellNext_)
+        if (c->bodyX_ == x && c->bodyZ_ == z) f(*c);
+}
+
+// ---------------------------------------------------------------------------
 // Membership
 // ---------------------------------------------------------------------------
 void PhysicsWorld::add(Collider& c) {
   if (c.inWorld_) return;
   c.inWorld_ = true;
   c.epoch_ = ++epochCounter_;
+  c.fresh_ = true;
+  c.links_ = Collider::kNoLink;
   c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
   colliders_.push_back(&c);
+  cache(c);
   if (c.body_) {
     bodies_.push_back(&c);
-    sweep_.push_back(&c);
+    binBody(c);
   } else {
-    cache(c);
     bin(c);
   }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.inWorld_) return;
-  c.inWorld_ = false;  // its pairs are dropped silently at the next detect
+  c.inWorld_ = false;  // events already listed for its pairs are not sent
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
   if (c.body_) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
-    sweep_.erase(std::remove(sweep_.begin(), sweep_.end(), &c), sweep_.end());
+    unbinBody(c);
   }
   unbin(c);
-  current_.erase(std::remove_if(current_.begin(), current_.end(),
-                                [&](const Pair& p) { return p.a == &c || p.b == &c; }),
-                 current_.end());
+  dropLinks(c);
 }
 
-void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
+// ---------------------------------------------------------------------------
+// The contacts
+// ---------------------------------------------------------------------------
+namespace {
+std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+void PhysicsWorld::growTable() {
+  table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+  const std::size_t mask = table_.size() - 1;
+  for (std::uint32_t i = 0; i < links_.size(); ++i) {
+    const Link& l = links_[i];
+    if (!l.pair.a) continue;  // a free one
+    std::size_t h = pairHash(l.pair.serialA, l.pair.serialB) & mask;
+    while (table_[h]) h = (h + 1) & mask;
+    table_[h] = i + 1;
+  }
+}
+
+std::uint32_t PhysicsWorld::findLink(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t h = pairHash(a, b) & mask; table_[h]; h = (h + 1) & mask) {
+    const Pair& p = links_[table_[h] - 1].pair;
+    if (p.serialA == a && p.serialB == b) return table_[h] - 1;
+  }
+  return Collider::kNoLink;
+}
+
+void PhysicsWorld::found(Collider& a, Collider& b) {
+  Collider& lo = a.serial_ < b.serial_ ? a : b;
+  Collider& hi = a.serial_ < b.serial_ ? b : a;
+  if (const std::uint32_t k = findLink(lo.serial_, hi.serial_); k != Collider::kNoLink) {
+    links_[k].seen = pass_;
+    return;
+  }
+  if (2 * (linkCount_ + 1) > table_.size()) growTable();
+  std::uint32_t k = freeLink_;
+  if (k != Collider::kNoLink) {
+    freeLink_ = links_[k].next[0];
+  } else {
+    k = static_cast<std::uint32_t>(links_.size());
+    links_.emplace_back();
+  }
+  Link& l = links_[k];
+  l.pair = {&lo, &hi, lo.serial_, hi.serial_, lo.epoch_, hi.epoch_};
+  l.seen = l.born = pass_;
+  l.listed = 0;
+  // First in the lists of both.
+  Collider* sides[2] = {&lo, &hi};
+  for (int s = 0; s < 2; ++s) {
+    Collider& c = *sides[s];
+    l.prev[s] = Collider::kNoLink;
+    l.next[s] = c.links_;
+    if (c.links_ != Collider::kNoLink) {
+      Link& n = links_[c.links_];
+      n.prev[n.pair.a == &c ? 0 : 1] = k;
+    }
+    c.links_ = k;
+  }
+  ++linkCount_;
+  const std::size_t mask = table_.size() - 1;
+  std::size_t h = pairHash(lo.serial_, hi.serial_) & mask;
+  while (table_[h]) h = (h + 1) & mask;
+  table_[h] = k + 1;
+  due_.push_back({l.pair, Event::Enter});
+}
+
+void PhysicsWorld::dropLink(std::uint32_t k) {
+  Link& l = links_[k];
+  Collider* sides[2] = {l.pair.a, l.pair.b};
+  for (int s = 0; s < 2; ++s) {
+    Collider& c = *sides[s];
+    if (l.prev[s] != Collider::kNoLink) {
+      Link& p = links_[l.prev[s]];
+      p.next[p.pair.a == &c ? 0 : 1] = l.next[s];
+    } else {
+      c.links_ = l.next[s];
+    }
+    if (l.next[s] != Collider::kNoLink) {
+      Link& n = links_[l.next[s]];
+      n.prev[n.pair.a == &c ? 0 : 1] = l.prev[s];
+    }
+  }
+  // Out of the hash; the entries after it in its run move up where they may.
+  const std::size_t mask = table_.size() - 1;
+  std::size_t h = pairHash(l.pair.serialA, l.pair.serialB) & mask;
+  while (table_[h] != k + 1) h = (h + 1) & mask;
+  for (std::size_t next = (h + 1) & mask; table_[next]; next = (next + 1) & mask) {
+    const Pair& p = links_[table_[next] - 1].pair;
+    const std::size_t home = pairHash(p.serialA, p.serialB) & mask;
+    // Moves up unless its home lies after the hole (cyclically) up to it.
+    if (((next - home) & mask) >= ((next - h) & mask)) {
+      table_[h] = table_[next];
+      h = next;
+    }
+  }
+  table_[h] = 0;
+  l.pair.a = l.pair.b = nullptr;
+  l.next[0] = freeLink_;
+  freeLink_ = k;
+  --linkCount_;
+}
+
+void PhysicsWorld::dropLinks(Collider& c) {
+  while (c.links_ != Collider::kNoLink) dropLink(c.links_);
+}
+
+void PhysicsWorld::send(Event kind, Collider& self, Collider& other) {
   GameObject& so = self.gameObject();
   GameObject& oo = other.gameObject();
   // The components the object has now, by place (a handler may hide objects
@@ -436,9 +613,9 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
     Behaviour* c = parts[i].get();
     if (!c->isLive()) continue;
-    if (kind == 0)
+    if (kind == Event::Enter)
       c->OnTriggerEnter(oo);
-    else if (kind == 1)
+    else if (kind == Event::Stay)
       c->OnTriggerStay(oo);
     else
       c->OnTriggerExit(oo);
@@ -448,73 +625,44 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
 // ---------------------------------------------------------------------------
 // Detection
 // ---------------------------------------------------------------------------
-void PhysicsWorld::consider(Collider& a, Collider& b) {
-  if (!a.isTrigger && !b.isTrigger) return;
-  if (&a.gameObject() == &b.gameObject()) return;
-  if (b.body_ && b.body_ == a.body_) return;
-  if (!overlapsCached(a, b)) return;
-  Collider* lo = a.serial_ < b.serial_ ? &a : &b;
-  Collider* hi = a.serial_ < b.serial_ ? &b : &a;
-  const Pair p{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_};
-  if (const std::uint32_t k = findPrevious(p.serialA, p.serialB)) {
-    seen_[k - 1] = 1;
-    seenAs_[k - 1] = p;
-  } else {
-    entered_.push_back(p);
-  }
-}
-
-namespace {
-std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-}  // namespace
-
-void PhysicsWorld::indexPrevious() {
-  const std::size_t n = prev_.size();
-  std::size_t size = 16;
-  while (size < 2 * n) size *= 2;
-  if (index_.size() < size) {
-    index_.assign(size, 0);  // it keeps its largest size
-  } else {
-    // Only the slots the last step filled are emptied, not the whole table.
-    for (const std::uint32_t h : indexed_) index_[h] = 0;
-  }
-  indexed_.clear();
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::size_t h = pairHash(prev_[i].serialA, prev_[i].serialB) & mask;
-    while (index_[h]) h = (h + 1) & mask;
-    index_[h] = static_cast<std::uint32_t>(i + 1);
-    indexed_.push_back(static_cast<std::uint32_t>(h));
-  }
-  seen_.assign(n, 0);
-  seenAs_.resize(n);
-}
-
-std::uint32_t PhysicsWorld::findPrevious(std::uint64_t a, std::uint64_t b) const {
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t h = pairHash(a, b) & mask; index_[h]; h = (h + 1) & mask) {
-    const Pair& p = prev_[index_[h] - 1];
-    if (p.serialA == a && p.serialB == b) return index_[h];
-  }
-  return 0;
+bool PhysicsWorld::pairable(const Collider& a, const Collider& b) {
+  return (a.isTrigger || b.isTrigger) && &a.gameObject() != &b.gameObject() &&
+         !(b.body_ && b.body_ == a.body_) && (a.detectedHears_ | b.detectedHears_) != 0;
 }
 
 void PhysicsWorld::detect() {
-  if (bodies_.empty() && current_.empty()) return;  // no body, no contact
-  // Last step's contacts (less any that were switched off since) are looked
-  // up by the overlaps found now.
-  prev_.swap(current_);
-  current_.clear();
-  entered_.clear();
-  indexPrevious();
-  // Shapes that moved since the last step are worked out again; a collider
-  // without a body that moved changes cells.
+  if (bodies_.empty() && linkCount_ == 0) return;  // no body, no contact
+  ++pass_;
+  due_.clear();
+  dirty_.clear();
+  listeners_.clear();
+  // What changed since the last detection: shapes that moved, switched
+  // between solid and trigger, or whose objects came to hear other events,
+  // and colliders that joined. A collider without a body that moved changes
+  // cells, one with a body may too.
   for (Collider* c : colliders_) {
     cache(*c);
-    if (c->body_ || (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger)) continue;
+    const std::uint8_t hears = c->gameObject().hears_;
+    if (hears & Behaviour::kHearsStay) listeners_.push_back(c);
+    if (!c->fresh_ && c->detectedShape_ == c->shapes_ && c->detectedTrigger_ == c->isTrigger &&
+        c->detectedHears_ == hears)
+      continue;
+    c->fresh_ = false;
+    c->detectedShape_ = c->shapes_;
+    c->detectedTrigger_ = c->isTrigger;
+    c->detectedHears_ = hears;
+    c->dirty_ = true;
+    dirty_.push_back(c);
+    if (c->body_) {
+      if (c->bodyBig_ || !(c->max_.x - c->min_.x <= kBodyFit) ||
+          !(c->max_.z - c->min_.z <= kBodyFit) || c->bodyX_ != cellOf(c->min_.x, kBodyCell) ||
+          c->bodyZ_ != cellOf(c->min_.z, kBodyCell)) {
+        unbinBody(*c);
+        binBody(*c);
+      }
+      continue;
+    }
+    if (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger) continue;
     if (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
         c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
         c->cell1z_ != cellOf(c->max_.z)) {
@@ -523,75 +671,76 @@ void PhysicsWorld::detect() {
     }
     c->binnedShape_ = c->shapes_;
   }
-  // Bodies against the colliders without one, through the grid (a solid body
-  // only meets triggers)...
-  for (Collider* a : bodies_) {
-    query(triggers_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
-    if (a->isTrigger) query(solids_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+  // Each changed collider against what its bounds meet: a body against the
+  // volumes without one (a solid body only against triggers) and the other
+  // bodies, a collider without a body against the bodies. A pair of two
+  // changed ones is tested once, from the one made first.
+  for (Collider* d : dirty_) {
+    auto test = [&](Collider& x) {
+      if (x.dirty_ && x.serial_ < d->serial_) return;
+      if (!pairable(*d, x)) return;
+      ++pairTests_;
+      if (overlapsCached(*d, x)) found(*d, x);
+    };
+    if (d->body_) {
+      query(triggers_, d->min_, d->max_, test);
+      if (d->isTrigger) query(solids_, d->min_, d->max_, test);
+    }
+    queryBodies(d->min_, d->max_, test);
   }
-  // ...and against each other: sorted by the low x of their bounds (nearly
-  // sorted from the last step already), each meets those that start before
-  // it ends.
-  for (std::size_t i = 1; i < sweep_.size(); ++i)
-    for (std::size_t j = i; j > 0 && sweep_[j]->min_.x < sweep_[j - 1]->min_.x; --j)
-      std::swap(sweep_[j], sweep_[j - 1]);
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    Collider& a = *sweep_[i];
-    for (std::size_t j = i + 1; j < sweep_.size() && !(sweep_[j]->min_.x > a.max_.x); ++j)
-      consider(a, *sweep_[j]);
-  }
-  std::sort(entered_.begin(), entered_.end());
-  // The events in the order of the pairs: last step's contacts (each staying,
-  // or ended when not seen) merged with the new ones. Events may hide objects
-  // and switch colliders off: a pair is only reported while both sides are alive.
-  const std::vector<Pair>& previous = prev_;
-  std::size_t i = 0, j = 0;
-  while (i < previous.size() || j < entered_.size()) {
-    if (j == entered_.size() || (i < previous.size() && previous[i] < entered_[j])) {
-      const std::size_t k = i++;
-      if (!seen_[k]) {
-        const Pair p = previous[k];
-        if (alive(p)) {
-          send(2, *p.a, *p.b);
-          if (alive(p)) send(2, *p.b, *p.a);
-        }
-        continue;
+  // The contacts of changed colliders not found again have ended; those
+  // between two unchanged ones stand as they were.
+  for (Collider* d : dirty_) {
+    for (std::uint32_t k = d->links_; k != Collider::kNoLink;) {
+      const Link& l = links_[k];
+      const std::uint32_t next = l.next[l.pair.a == d ? 0 : 1];
+      if (l.seen != pass_) {
+        due_.push_back({l.pair, Event::Exit});
+        dropLink(k);
       }
-      // Still overlapping; a side switched off and on again since is a fresh enter.
-      const Pair p = seenAs_[k];
-      const bool same = previous[k].epochA == p.epochA && previous[k].epochB == p.epochB;
-      if (alive(p)) {
-        current_.push_back(p);
-        send(same ? 1 : 0, *p.a, *p.b);
-        if (alive(p)) send(same ? 1 : 0, *p.b, *p.a);
-      }
-    } else {
-      const Pair p = entered_[j++];
-      if (alive(p)) {
-        current_.push_back(p);
-        send(0, *p.a, *p.b);
-        if (alive(p)) send(0, *p.b, *p.a);
-      }
+      k = next;
     }
   }
-  // Drop pairs whose colliders went away during the events; the merge kept
-  // the order, so the list stays sorted.
-  current_.erase(
-      std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
-      current_.end());
+  for (Collider* d : dirty_) d->dirty_ = false;
+  // Continuing contacts matter only to objects that hear stays.
+  for (Collider* c : listeners_) {
+    for (std::uint32_t k = c->links_; k != Collider::kNoLink;) {
+      Link& l = links_[k];
+      k = l.next[l.pair.a == c ? 0 : 1];
+      if (l.born == pass_ || l.listed == pass_) continue;
+      l.listed = pass_;
+      due_.push_back({l.pair, Event::Stay});
+    }
+  }
+  // The events in the order of the pairs. Events may hide objects and switch
+  // colliders off: a pair is only reported while both sides are alive.
+  std::sort(due_.begin(), due_.end());
+  for (const Due& e : due_) {
+    const Pair& p = e.pair;
+    if (!alive(p)) continue;
+    send(e.event, *p.a, *p.b);
+    if (alive(p)) send(e.event, *p.b, *p.a);
+  }
 }
 
 void PhysicsWorld::resolvePenetration(GameObject& body) {
   for (const auto& comp : body.components()) {
-    auto* self = dynamic_cast<Collider*>(comp.get());
-    if (!self || !self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
+    if (!comp->collider_) continue;
+    auto* self = static_cast<Collider*>(comp.get());
+    if (!self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
+    // The body's shape, worked out again only after a push has moved it.
+    Segment s = segmentOf(*self);
     for (Collider* solid : colliders_) {
       if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box)
         continue;
       if (solid->body_ && solid->body_ == self->body_) continue;
       cache(*solid);  // a solid that has not moved keeps its bounds
       const glm::vec3 mn = solid->min_, mx = solid->max_;
-      const Segment s = segmentOf(*self);
+      // Far apart on the ground: no push (with room to spare for rounding).
+      const float reach = s.r * 1.001f + 1e-3f;
+      if (mn.x - std::max(s.a.x, s.b.x) > reach || std::min(s.a.x, s.b.x) - mx.x > reach ||
+          mn.z - std::max(s.a.z, s.b.z) > reach || std::min(s.a.z, s.b.z) - mx.z > reach)
+        continue;
       const float t = closestToBox(s, mn, mx);
       const glm::vec3 p = segmentPoint(s, t);
       const glm::vec3 q = glm::clamp(p, mn, mx);
@@ -616,6 +765,7 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
           push = {0, 0, front + s.r};
       }
       body.setPosition(body.position() + push);
+      s = segmentOf(*self);
     }
   }
 }

@@ -48,6 +48,7 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  static constexpr std::uint32_t kNoLink = ~std::uint32_t{0};
   Rigidbody* body_ = nullptr;
   std::uint64_t serial_ = 0;  ///< creation order in its world, for a repeatable event order
   std::uint32_t epoch_ = 0;
@@ -70,6 +71,19 @@ class Collider : public Behaviour {
   std::uint64_t visit_ = 0;        ///< last grid query that met it
   std::uint32_t shapes_ = 0;       ///< how many times its world shape was worked out
   std::uint32_t binnedShape_ = 0;  ///< ... as of its binning
+  // Colliders with a body: the cell of their low corner in the bodies' grid.
+  bool bodyBinned_ = false;
+  bool bodyBig_ = false;
+  std::int32_t bodyX_ = 0, bodyZ_ = 0;
+  Collider* cellPrev_ = nullptr;
+  Collider* cellNext_ = nullptr;
+  // As the last detection saw it: anything different makes it one to test again.
+  bool fresh_ = true;  ///< joined the world since
+  bool detectedTrigger_ = false;
+  std::uint8_t detectedHears_ = 0;
+  std::uint32_t detectedShape_ = 0;
+  bool dirty_ = false;             ///< tested again in the detection under way
+  std::uint32_t links_ = kNoLink;  ///< first of its contacts
 };
 
 class Rigidbody : public Behaviour {
@@ -81,10 +95,13 @@ class Rigidbody : public Behaviour {
 
 class PhysicsWorld {
  public:
-  PhysicsWorld() = default;
+  PhysicsWorld();
   /// Gives a new collider its place in the creation order (the engine calls
   /// this when the component is made).
-  void enroll(Collider& c) { c.serial_ = ++serials_; }
+  void enroll(Collider& c) {
+    c.serial_ = ++serials_;
+    c.collider_ = true;
+  }
   void add(Collider& c);
   void remove(Collider& c);
   /// Finds overlaps and sends the trigger events (after each fixed step).
@@ -100,7 +117,9 @@ class PhysicsWorld {
   static bool overlapsCached(const Collider& a, const Collider& b);
   [[nodiscard]] std::size_t colliderCount() const { return colliders_.size(); }
   /// Overlapping pairs that report events, as of the last step.
-  [[nodiscard]] std::size_t contactCount() const { return current_.size(); }
+  [[nodiscard]] std::size_t contactCount() const { return linkCount_; }
+  /// Pair tests made by the detections so far (for the benchmarks).
+  [[nodiscard]] std::uint64_t pairTests() const { return pairTests_; }
   /// Makes room for these colliders (a scene's, when it loads), so that
   /// showing them later needs no memory.
   void makeRoom(const std::vector<Collider*>& all);
@@ -118,6 +137,21 @@ class PhysicsWorld {
     bool operator<(const Pair& o) const {
       return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
     }
+  };
+  /// A contact kept from step to step, in the lists of both its colliders.
+  struct Link {
+    Pair pair;
+    std::uint32_t next[2];  ///< the next contact of pair.a (0) and of pair.b (1)
+    std::uint32_t prev[2];
+    std::uint32_t seen;    ///< the detection that last found the overlap
+    std::uint32_t born;    ///< the detection that found it first
+    std::uint32_t listed;  ///< the detection that listed its stay
+  };
+  enum class Event : std::uint8_t { Enter, Stay, Exit };
+  struct Due {
+    Pair pair;
+    Event event;
+    bool operator<(const Due& o) const { return pair < o.pair; }
   };
   /// Colliders without a body, binned by the ground cells (x, z) their
   /// bounds cover; one grid for triggers, one for solids. A collider too
@@ -145,33 +179,48 @@ class PhysicsWorld {
   /// Calls `f` once for each collider of `grid` whose cells meet the bounds.
   template <class F>
   void query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f);
-  void consider(Collider& a, Collider& b);
+  // The colliders with a body, each in the cell of its low corner (cells as
+  // large as a walker, chained in a fixed table of buckets: no memory is
+  // taken as they move); larger ones in `bodyBig_`, met by every query.
+  void binBody(Collider& c);
+  void unbinBody(Collider& c);
+  template <class F>
+  void queryBodies(glm::vec3 mn, glm::vec3 mx, F&& f);
+  /// Whether the two may form a contact that reports events.
+  [[nodiscard]] static bool pairable(const Collider& a, const Collider& b);
+  void found(Collider& a, Collider& b);
+  std::uint32_t findLink(std::uint64_t a, std::uint64_t b) const;
+  void dropLink(std::uint32_t i);
+  void dropLinks(Collider& c);
   /// Works a collider's world shape out again (the rare part of cache()).
   static void reshape(Collider& c);
   [[nodiscard]] bool alive(const Pair& p) const {
     return p.a->inWorld_ && p.b->inWorld_ && p.a->epoch_ == p.epochA && p.b->epoch_ == p.epochB;
   }
-  void send(int kind, Collider& self, Collider& other);
+  void send(Event kind, Collider& self, Collider& other);
 
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
-  std::vector<Collider*> sweep_;   ///< the same, by the low x of their bounds
   Grid triggers_, solids_;
+  std::vector<Collider*> buckets_;  ///< the bodies' grid: first collider of each bucket
+  std::vector<Collider*> bodyBig_;
   std::uint64_t visits_ = 0;
   std::uint64_t serials_ = 0;
-  // The pairs in contact, sorted, kept from step to step. A step looks each
-  // overlap up in `index_` (by the two serials): a known one is marked seen,
-  // a new one joins `entered_`, and only those are sorted before the events.
-  std::vector<Pair> current_;
-  std::vector<Pair> prev_;
-  std::vector<Pair> entered_;
-  std::vector<Pair> seenAs_;            ///< per previous pair: how it was seen this step
-  std::vector<std::uint8_t> seen_;      ///< per previous pair: seen this step
-  std::vector<std::uint32_t> index_;    ///< open hash of previous pairs: place + 1, 0 empty
-  std::vector<std::uint32_t> indexed_;  ///< the slots of index_ in use
-  void indexPrevious();
-  [[nodiscard]] std::uint32_t findPrevious(std::uint64_t a, std::uint64_t b) const;
   std::uint32_t epochCounter_ = 0;
+  std::uint32_t pass_ = 0;  ///< detections so far
+  std::uint64_t pairTests_ = 0;
+  // The contacts, kept from step to step: a pool of links (free ones chained
+  // from `freeLink_`) and an open hash by the two serials. A detection tests
+  // only the colliders that changed since the last (`dirty_`); a contact
+  // between two that did not is still there as it was.
+  std::vector<Link> links_;
+  std::uint32_t freeLink_ = Collider::kNoLink;
+  std::size_t linkCount_ = 0;
+  std::vector<std::uint32_t> table_;  ///< link + 1, 0 empty
+  std::vector<Collider*> dirty_;
+  std::vector<Collider*> listeners_;  ///< colliders whose object hears stays
+  std::vector<Due> due_;              ///< this detection's events, sorted by pair
+  void growTable();
 };
 
 }  // namespace platform
