@@ -128,6 +128,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   std::uint8_t hears_ = 0;  ///< the trigger events its components hear (Behaviour::Hears)
+  std::uint16_t physicsColliders_ = 0;  ///< its colliders in the physics world, told when it moves
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

@@ -209,6 +209,9 @@ void PhysicsWorld::reshape(Collider& c) {
   }
   c.cached_ = true;
   ++c.shapes_;
+  // A shape worked out anew outside a detection (a push, a query) is
+  // looked at in the next one.
+  if (c.inWorld_ && !c.listedMoved_) c.engine().physics().listMoved(c);
   c.cachedVersion_ = o.worldVersion();
   c.cachedShape_ = c.shape;
   c.cachedCenter_ = c.center;
@@ -247,7 +250,7 @@ constexpr float kBodyCell = 1.25f;
 constexpr float kBodyFit = 1.2f;
 constexpr std::int64_t kMaxBodyCells = 256;
 std::int32_t cellOf(float v, float cell = kCell) {
-  const float q = v / cell;
+  const float q = v * (1.0f / cell);
   if (!(q > -kFarCell)) return std::isnan(q) ? 0 : static_cast<std::int32_t>(-kFarCell);
   if (!(q < kFarCell)) return static_cast<std::int32_t>(kFarCell);
   // Rounded down: the conversion rounds towards zero, one less below zero.
@@ -266,13 +269,16 @@ void dropFrom(std::vector<Collider*>& v, const Collider* c) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : buckets_(1024, nullptr) {}
+PhysicsWorld::PhysicsWorld() {
+  for (auto& b : buckets_) b.assign(1024, nullptr);
+}
 
 void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   colliders_.reserve(colliders_.size() + all.size());
   bodies_.reserve(bodies_.size() + all.size());
-  bodyBig_.reserve(bodyBig_.size() + all.size());
+  for (auto& big : bodyBig_) big.reserve(big.size() + all.size());
   dirty_.reserve(colliders_.capacity());
+  moved_.reserve(colliders_.capacity());
   listeners_.reserve(colliders_.capacity());
   // Room for as many contacts as there are colliders (a crowd may need more).
   const std::size_t pairs = std::max<std::size_t>(256, 2 * colliders_.capacity());
@@ -281,12 +287,12 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   while (table_.size() < 2 * pairs) growTable();
   // The cells where each collider starts get room now, shown or not, so that
   // showing one during a frame finds its place there.
-  std::unordered_map<std::uint64_t, std::size_t> wanted[2];
-  std::size_t big[2] = {0, 0};
+  std::unordered_map<std::uint64_t, std::size_t> wanted[4];
+  std::size_t big[4] = {0, 0, 0, 0};
   for (Collider* c : all) {
     if (c->inWorld_ || c->gameObject().getComponentInParent<Rigidbody>()) continue;
     cache(*c);
-    const int g = c->isTrigger ? 1 : 0;
+    const int g = (c->isTrigger ? 2 : 0) + (c->gameObject().hears_ != 0 ? 1 : 0);
     const std::int32_t x0 = cellOf(c->min_.x), x1 = cellOf(c->max_.x);
     const std::int32_t z0 = cellOf(c->min_.z), z1 = cellOf(c->max_.z);
     if ((static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
@@ -297,8 +303,8 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
     for (std::int32_t x = x0; x <= x1; ++x)
       for (std::int32_t z = z0; z <= z1; ++z) ++wanted[g][cellKey(x, z)];
   }
-  for (int g = 0; g < 2; ++g) {
-    Grid& grid = g ? triggers_ : solids_;
+  for (int g = 0; g < 4; ++g) {
+    Grid& grid = grids_[g / 2][g % 2];
     grid.big.reserve(grid.big.size() + big[g]);
     for (const auto& [key, n] : wanted[g]) {
       auto& cell = grid.cells.at(key);
@@ -345,7 +351,8 @@ void PhysicsWorld::CellMap::grow() {
 }
 
 void PhysicsWorld::bin(Collider& c) {
-  Grid& g = c.isTrigger ? triggers_ : solids_;
+  c.binnedLoud_ = c.gameObject().hears_ != 0;
+  Grid& g = grids_[c.isTrigger][c.binnedLoud_];
   c.binned_ = true;
   c.binnedTrigger_ = c.isTrigger;
   c.binnedShape_ = c.shapes_;
@@ -368,7 +375,7 @@ void PhysicsWorld::bin(Collider& c) {
 void PhysicsWorld::unbin(Collider& c) {
   if (!c.binned_) return;
   c.binned_ = false;
-  Grid& g = c.binnedTrigger_ ? triggers_ : solids_;
+  Grid& g = grids_[c.binnedTrigger_][c.binnedLoud_];
   if (c.binnedBig_) {
     dropFrom(g.big, &c);
     return;
@@ -380,28 +387,37 @@ void PhysicsWorld::unbin(Collider& c) {
 }
 
 template <class F>
-void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
+void PhysicsWorld::query(Grid* const* grids, int count, glm::vec3 mn, glm::vec3 mx, F&& f) {
   const std::uint64_t visit = ++visits_;
   auto meet = [&](Collider* c) {
     if (c->visit_ == visit) return;
     c->visit_ = visit;
     f(*c);
   };
-  for (Collider* c : grid.big) meet(c);
-  if (grid.cells.empty()) return;
+  bool cells = false;
+  for (int g = 0; g < count; ++g) {
+    for (Collider* c : grids[g]->big) meet(c);
+    cells = cells || !grids[g]->cells.empty();
+  }
+  if (!cells) return;
   const std::int32_t x0 = cellOf(mn.x), x1 = cellOf(mx.x), z0 = cellOf(mn.z), z1 = cellOf(mx.z);
   if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
       (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
           kMaxCells) {
-    for (auto& cell : grid.cells.lists())  // a huge or broken body: meet everything
-      for (Collider* c : cell) meet(c);
+    for (int g = 0; g < count; ++g)
+      for (auto& cell : grids[g]->cells.lists())  // a huge or broken body: meet everything
+        for (Collider* c : cell) meet(c);
     return;
   }
-  for (std::int32_t x = x0; x <= x1; ++x)
-    for (std::int32_t z = z0; z <= z1; ++z) {
-      if (auto* cell = grid.cells.find(cellKey(x, z)))
-        for (Collider* c : *cell) meet(c);
-    }
+  for (int g = 0; g < count; ++g) {
+    CellMap& map = grids[g]->cells;
+    if (map.empty()) continue;
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z) {
+        if (auto* cell = map.find(cellKey(x, z)))
+          for (Collider* c : *cell) meet(c);
+      }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -409,16 +425,19 @@ void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
 // ---------------------------------------------------------------------------
 void PhysicsWorld::binBody(Collider& c) {
   c.bodyBinned_ = true;
+  c.bodyTable_ = tableOf(c, c.gameObject().hears_ != 0);
+  ++tableSize_[c.bodyTable_];
   const glm::vec3 ext = c.max_ - c.min_;
   // Bounds that are not numbers fit no cell either.
   c.bodyBig_ = !(ext.x <= kBodyFit) || !(ext.z <= kBodyFit);
   if (c.bodyBig_) {
-    bodyBig_.push_back(&c);
+    bodyBig_[c.bodyTable_].push_back(&c);
     return;
   }
   c.bodyX_ = cellOf(c.min_.x, kBodyCell);
   c.bodyZ_ = cellOf(c.min_.z, kBodyCell);
-  Collider*& head = buckets_[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets_.size() - 1)];
+  auto& buckets = buckets_[c.bodyTable_];
+  Collider*& head = buckets[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets.size() - 1)];
   c.cellPrev_ = nullptr;
   c.cellNext_ = head;
   if (head) head->cellPrev_ = &c;
@@ -428,38 +447,46 @@ void PhysicsWorld::binBody(Collider& c) {
 void PhysicsWorld::unbinBody(Collider& c) {
   if (!c.bodyBinned_) return;
   c.bodyBinned_ = false;
+  --tableSize_[c.bodyTable_];
   if (c.bodyBig_) {
-    dropFrom(bodyBig_, &c);
+    dropFrom(bodyBig_[c.bodyTable_], &c);
     return;
   }
   if (c.cellPrev_) {
     c.cellPrev_->cellNext_ = c.cellNext_;
   } else {
-    buckets_[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets_.size() - 1)] = c.cellNext_;
+    auto& buckets = buckets_[c.bodyTable_];
+    buckets[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets.size() - 1)] = c.cellNext_;
   }
   if (c.cellNext_) c.cellNext_->cellPrev_ = c.cellPrev_;
   c.cellPrev_ = c.cellNext_ = nullptr;
 }
 
 template <class F>
-void PhysicsWorld::queryBodies(glm::vec3 mn, glm::vec3 mx, F&& f) {
-  for (Collider* c : bodyBig_) f(*c);
+void PhysicsWorld::queryBodies(glm::vec3 mn, glm::vec3 mx, unsigned tables, F&& f) {
   // A body that meets the bounds has its low corner at most one fitting
   // width below them.
   const std::int32_t x0 = cellOf(mn.x - kBodyCell, kBodyCell), x1 = cellOf(mx.x, kBodyCell);
   const std::int32_t z0 = cellOf(mn.z - kBodyCell, kBodyCell), z1 = cellOf(mx.z, kBodyCell);
-  if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
+  const bool everyBody =
+      !(mn.x <= mx.x) || !(mn.z <= mx.z) ||
       (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
-          kMaxBodyCells) {
-    for (Collider* c : bodies_)  // a huge or broken shape: meet every body
-      if (!c->bodyBig_) f(*c);
-    return;
+          kMaxBodyCells;
+  for (unsigned t = 0; t < 4; ++t) {
+    if (!(tables & (1u << t)) || tableSize_[t] == 0) continue;
+    for (Collider* c : bodyBig_[t]) f(*c);
+    if (everyBody) {  // a huge or broken shape: meet every body
+      for (Collider* c : bodies_)
+        if (c->bodyBinned_ && !c->bodyBig_ && c->bodyTable_ == t) f(*c);
+      continue;
+    }
+    const auto& buckets = buckets_[t];
+    const std::size_t mask = buckets.size() - 1;
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z)
+        for (Collider* c = buckets[cellHash(cellKey(x, z)) & mask]; c; c = c->cellNext_)
+          if (c->bodyX_ == x && c->bodyZ_ == z) f(*c);
   }
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::int32_t x = x0; x <= x1; ++x)
-    for (std::int32_t z = z0; z <= z1; ++z)
-      for (Collider* c = buckets_[cellHash(cellKey(x, z)) & mask]; c; c = c->cellNext_)
-        if (c->bodyX_ == x && c->bodyZ_ == z) f(*c);
 }
 
 // ---------------------------------------------------------------------------
@@ -472,7 +499,9 @@ void PhysicsWorld::add(Collider& c) {
   c.fresh_ = true;
   c.links_ = Collider::kNoLink;
   c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
+  ++c.gameObject().physicsColliders_;
   colliders_.push_back(&c);
+  if (!c.listedMoved_) listMoved(c);
   cache(c);
   if (c.body_) {
     bodies_.push_back(&c);
@@ -485,13 +514,35 @@ void PhysicsWorld::add(Collider& c) {
 void PhysicsWorld::remove(Collider& c) {
   if (!c.inWorld_) return;
   c.inWorld_ = false;  // events already listed for its pairs are not sent
+  --c.gameObject().physicsColliders_;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  if (c.listedMoved_) {
+    dropFrom(moved_, &c);
+    c.listedMoved_ = false;
+  }
+  if (c.listening_) {
+    dropFrom(listeners_, &c);
+    c.listening_ = false;
+  }
   if (c.body_) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
     unbinBody(c);
   }
   unbin(c);
   dropLinks(c);
+}
+
+void PhysicsWorld::listMoved(Collider& c) {
+  c.listedMoved_ = true;
+  moved_.push_back(&c);
+}
+
+void PhysicsWorld::moved(GameObject& o) {
+  for (const auto& part : o.components()) {
+    if (!part->collider_) continue;
+    auto& c = static_cast<Collider&>(*part);
+    if (c.inWorld_ && !c.listedMoved_) listMoved(c);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -635,15 +686,15 @@ void PhysicsWorld::detect() {
   ++pass_;
   due_.clear();
   dirty_.clear();
-  listeners_.clear();
-  // What changed since the last detection: shapes that moved, switched
-  // between solid and trigger, or whose objects came to hear other events,
-  // and colliders that joined. A collider without a body that moved changes
-  // cells, one with a body may too.
-  for (Collider* c : colliders_) {
-    cache(*c);
+  // What changed since the last detection: colliders that joined, moved
+  // (their objects say so), switched between solid and trigger, or whose
+  // objects came to hear other events. A collider at rest is not looked at.
+  for (Collider* c : colliders_)
+    if (c->isTrigger != c->detectedTrigger_ && !c->listedMoved_) listMoved(*c);
+  for (Collider* c : moved_) {
+    cache(*c);  // while still listed, so that working the shape out does not list it again
+    c->listedMoved_ = false;
     const std::uint8_t hears = c->gameObject().hears_;
-    if (hears & Behaviour::kHearsStay) listeners_.push_back(c);
     if (!c->fresh_ && c->detectedShape_ == c->shapes_ && c->detectedTrigger_ == c->isTrigger &&
         c->detectedHears_ == hears)
       continue;
@@ -651,26 +702,34 @@ void PhysicsWorld::detect() {
     c->detectedShape_ = c->shapes_;
     c->detectedTrigger_ = c->isTrigger;
     c->detectedHears_ = hears;
+    if ((hears & Behaviour::kHearsStay) && !c->listening_) {
+      c->listening_ = true;
+      listeners_.push_back(c);
+    }
     c->dirty_ = true;
     dirty_.push_back(c);
+    // A collider without a body that moved changes cells, one with a body may too.
     if (c->body_) {
-      if (c->bodyBig_ || !(c->max_.x - c->min_.x <= kBodyFit) ||
-          !(c->max_.z - c->min_.z <= kBodyFit) || c->bodyX_ != cellOf(c->min_.x, kBodyCell) ||
-          c->bodyZ_ != cellOf(c->min_.z, kBodyCell)) {
+      if (c->bodyBig_ || c->bodyTable_ != tableOf(*c, hears != 0) ||
+          !(c->max_.x - c->min_.x <= kBodyFit) || !(c->max_.z - c->min_.z <= kBodyFit) ||
+          c->bodyX_ != cellOf(c->min_.x, kBodyCell) || c->bodyZ_ != cellOf(c->min_.z, kBodyCell)) {
         unbinBody(*c);
         binBody(*c);
       }
       continue;
     }
-    if (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger) continue;
-    if (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
-        c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
-        c->cell1z_ != cellOf(c->max_.z)) {
+    if (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger &&
+        c->binnedLoud_ == (hears != 0))
+      continue;
+    if (c->binnedTrigger_ != c->isTrigger || c->binnedLoud_ != (hears != 0) ||
+        c->cell0x_ != cellOf(c->min_.x) || c->cell0z_ != cellOf(c->min_.z) ||
+        c->cell1x_ != cellOf(c->max_.x) || c->cell1z_ != cellOf(c->max_.z)) {
       unbin(*c);
       bin(*c);
     }
     c->binnedShape_ = c->shapes_;
   }
+  moved_.clear();
   // Each changed collider against what its bounds meet: a body against the
   // volumes without one (a solid body only against triggers) and the other
   // bodies, a collider without a body against the bodies. A pair of two
@@ -682,11 +741,21 @@ void PhysicsWorld::detect() {
       ++pairTests_;
       if (overlapsCached(*d, x)) found(*d, x);
     };
+    const bool loud = d->detectedHears_ != 0;
     if (d->body_) {
-      query(triggers_, d->min_, d->max_, test);
-      if (d->isTrigger) query(solids_, d->min_, d->max_, test);
+      Grid* grids[4];
+      int n = 0;
+      for (int trigger = 1; trigger >= (d->isTrigger ? 0 : 1); --trigger) {
+        grids[n++] = &grids_[trigger][1];
+        if (loud) grids[n++] = &grids_[trigger][0];
+      }
+      query(grids, n, d->min_, d->max_, test);
     }
-    queryBodies(d->min_, d->max_, test);
+    // Of the bodies, a solid meets only triggers, a silent one only heard ones.
+    unsigned tables = 0;
+    for (unsigned t = 0; t < 4; ++t)
+      if ((d->isTrigger || (t & 2)) && (loud || (t & 1))) tables |= 1u << t;
+    queryBodies(d->min_, d->max_, tables, test);
   }
   // The contacts of changed colliders not found again have ended; those
   // between two unchanged ones stand as they were.

@@ -66,6 +66,7 @@ class Collider : public Behaviour {
   // Where it sits in the world's grid (colliders without a body only).
   bool binned_ = false;
   bool binnedTrigger_ = false;
+  bool binnedLoud_ = false;  ///< binned with the colliders whose objects hear events
   bool binnedBig_ = false;
   std::int32_t cell0x_ = 0, cell0z_ = 0, cell1x_ = 0, cell1z_ = 0;
   std::uint64_t visit_ = 0;        ///< last grid query that met it
@@ -74,6 +75,7 @@ class Collider : public Behaviour {
   // Colliders with a body: the cell of their low corner in the bodies' grid.
   bool bodyBinned_ = false;
   bool bodyBig_ = false;
+  std::uint8_t bodyTable_ = 0;  ///< which of the bodies' tables: trigger * 2 + heard
   std::int32_t bodyX_ = 0, bodyZ_ = 0;
   Collider* cellPrev_ = nullptr;
   Collider* cellNext_ = nullptr;
@@ -83,6 +85,8 @@ class Collider : public Behaviour {
   std::uint8_t detectedHears_ = 0;
   std::uint32_t detectedShape_ = 0;
   bool dirty_ = false;             ///< tested again in the detection under way
+  bool listedMoved_ = false;       ///< in the world's list of colliders to look at
+  bool listening_ = false;         ///< in the world's list of colliders that hear stays
   std::uint32_t links_ = kNoLink;  ///< first of its contacts
 };
 
@@ -104,6 +108,10 @@ class PhysicsWorld {
   }
   void add(Collider& c);
   void remove(Collider& c);
+  /// The object moved, or its components came to hear more events (the
+  /// object calls this for its colliders in the world): they are looked at
+  /// in the next detection, and the others are not.
+  void moved(GameObject& o);
   /// Finds overlaps and sends the trigger events (after each fixed step).
   void detect();
   /// Pushes a dynamic body's colliders out of solid colliders (horizontal plane).
@@ -154,7 +162,9 @@ class PhysicsWorld {
     bool operator<(const Due& o) const { return pair < o.pair; }
   };
   /// Colliders without a body, binned by the ground cells (x, z) their
-  /// bounds cover; one grid for triggers, one for solids. A collider too
+  /// bounds cover; a grid for triggers and one for solids, each split by
+  /// whether the collider's object hears trigger events (a pair needs one
+  /// that does, so a silent collider looks only among those). A collider too
   /// large for cells is kept in `big` and met by every query.
   /// Cell lists by cell key, in an open hash (cells are never dropped).
   class CellMap {
@@ -176,16 +186,21 @@ class PhysicsWorld {
   };
   void bin(Collider& c);
   void unbin(Collider& c);
-  /// Calls `f` once for each collider of `grid` whose cells meet the bounds.
+  /// Calls `f` once for each collider of these grids whose cells meet the bounds.
   template <class F>
-  void query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f);
+  void query(Grid* const* grids, int count, glm::vec3 mn, glm::vec3 mx, F&& f);
   // The colliders with a body, each in the cell of its low corner (cells as
   // large as a walker, chained in a fixed table of buckets: no memory is
   // taken as they move); larger ones in `bodyBig_`, met by every query.
   void binBody(Collider& c);
   void unbinBody(Collider& c);
+  /// Calls `f` for each body whose cell may meet the bounds, from the
+  /// tables in `tables` (bit trigger * 2 + heard).
   template <class F>
-  void queryBodies(glm::vec3 mn, glm::vec3 mx, F&& f);
+  void queryBodies(glm::vec3 mn, glm::vec3 mx, unsigned tables, F&& f);
+  [[nodiscard]] static std::uint8_t tableOf(const Collider& c, bool heard) {
+    return static_cast<std::uint8_t>((c.isTrigger ? 2 : 0) + (heard ? 1 : 0));
+  }
   /// Whether the two may form a contact that reports events.
   [[nodiscard]] static bool pairable(const Collider& a, const Collider& b);
   void found(Collider& a, Collider& b);
@@ -201,9 +216,12 @@ class PhysicsWorld {
 
   std::vector<Collider*> colliders_;
   std::vector<Collider*> bodies_;  ///< colliders with a rigid body
-  Grid triggers_, solids_;
-  std::vector<Collider*> buckets_;  ///< the bodies' grid: first collider of each bucket
-  std::vector<Collider*> bodyBig_;
+  Grid grids_[2][2];               ///< [trigger][heard]
+  /// The bodies' grid, one table each for solids and triggers, heard or
+  /// not: the first collider of each bucket.
+  std::vector<Collider*> buckets_[4];
+  std::vector<Collider*> bodyBig_[4];
+  std::size_t tableSize_[4] = {0, 0, 0, 0};  ///< bodies in each table
   std::uint64_t visits_ = 0;
   std::uint64_t serials_ = 0;
   std::uint32_t epochCounter_ = 0;
@@ -217,6 +235,8 @@ class PhysicsWorld {
   std::uint32_t freeLink_ = Collider::kNoLink;
   std::size_t linkCount_ = 0;
   std::vector<std::uint32_t> table_;  ///< link + 1, 0 empty
+  void listMoved(Collider& c);
+  std::vector<Collider*> moved_;  ///< to look at in the next detection
   std::vector<Collider*> dirty_;
   std::vector<Collider*> listeners_;  ///< colliders whose object hears stays
   std::vector<Due> due_;              ///< this detection's events, sorted by pair
