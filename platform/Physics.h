@@ -8,6 +8,13 @@
 // OnTriggerExit. Hiding an object or switching a collider off ends its
 // overlaps silently; switching it on again reports a fresh enter for whatever
 // is inside. Solid colliders push dynamic (non-kinematic) bodies out.
+//
+// A detection looks only at colliders that joined, moved (their objects tell
+// the world) or switched between solid and trigger; the shape fields are read
+// when a collider joins and whenever its object moves, so a change to them on
+// a collider at rest takes effect when it is switched off and on again. Only
+// pairs whose objects hear trigger events (a class overriding one of the
+// three) are tracked.
 #pragma once
 
 #include <cstdint>
