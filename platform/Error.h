@@ -41,10 +41,10 @@ class ContractError : public std::logic_error {
                                         std::string_view file, int line) {
   const auto last = file.rfind('/');
   const auto folder = last == std::string_view::npos || last == 0 ? std::string_view::npos
-                                                                   : file.rfind('/', last - 1);
+                                                                  : file.rfind('/', last - 1);
   if (folder != std::string_view::npos) file.remove_prefix(folder + 1);
-  throw ContractError(std::string(file) + ":" + std::to_string(line) + ": expected " +
-                      condition + " (" + meaning + ")");
+  throw ContractError(std::string(file) + ":" + std::to_string(line) + ": expected " + condition +
+                      " (" + meaning + ")");
 }
 
 }  // namespace platform
