@@ -584,6 +584,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     }
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
+    readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
+    mindReaders();
   } catch (...) {
     for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
     sqlite3_close(db_);
@@ -641,7 +643,29 @@ void SqliteSettingsStore::deleteAll() {
   if (commits_ == Commits::EachWrite) commit();
 }
 
+void SqliteSettingsStore::mindReaders() {
+  if (!readers_->watching()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lookedAt_ < kReaderLook && lookedAt_ != std::chrono::steady_clock::time_point{}) return;
+  lookedAt_ = now;
+  const bool waiting = readers_->readerWaiting();
+  if (waiting == !ownsFile_) return;
+  // Mode changes are no writes: one that fails leaves the mode as it was, and
+  // a reader kept waiting says the file is busy.
+  if (waiting) {
+    // Back to taking the locks each commit; the lock held goes with the next
+    // use of the file, so use it now.
+    if (sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM prefs", nullptr,
+                     nullptr, nullptr) == SQLITE_OK)
+      ownsFile_ = false;
+  } else if (sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) ==
+             SQLITE_OK) {
+    ownsFile_ = true;  // taken with the next write and kept: commits then take no locks
+  }
+}
+
 void SqliteSettingsStore::commit() {
+  mindReaders();
   if (waiting_.empty() && !wipeWaiting_) return;
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)

@@ -17,9 +17,11 @@
 // format, or the machine (read-only, full, busy, permission).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+class ReaderSignal;
 
 class SqliteSettingsStore final : public SettingsStore {
  public:
@@ -123,6 +127,10 @@ class SqliteSettingsStore final : public SettingsStore {
   void step(sqlite3_stmt* statement, const char* what);
   /// After a refused commit: the transaction goes, the values return to the file's.
   void undoWaiting();
+  /// Every kReaderLook of real time: keeps the file locked for this
+  /// connection alone while no reader of the folder waits (a commit then
+  /// takes no locks), and lets go of it while one does.
+  void mindReaders();
   void heard(WriteEvent event, std::string_view key, std::int32_t value) {
     if (watcher_) watcher_(event, key, value);
   }
@@ -143,6 +151,15 @@ class SqliteSettingsStore final : public SettingsStore {
   std::uint64_t checkpoints_ = 0;
   std::uint64_t commitsSinceCheckpoint_ = 0;
   WriteWatcher watcher_;
+  std::unique_ptr<ReaderSignal> readers_;
+  bool ownsFile_ = false;  ///< in exclusive locking mode
+  std::chrono::steady_clock::time_point lookedAt_{};
+
+ public:
+  /// How often a writer looks for readers waiting (a reader's busy wait is seconds).
+  static constexpr std::chrono::milliseconds kReaderLook{50};
+  /// Whether the file is locked for this connection alone (no reader waits).
+  [[nodiscard]] bool ownsFile() const { return ownsFile_; }
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.
