@@ -547,7 +547,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   };
 
   // Opened read-write but never created or truncated.
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
@@ -585,7 +586,10 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
     readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
-    mindReaders();
+    if (readers_->watching() && sqlite3_threadsafe()) {
+      mindReaders();
+      readerWatch_ = std::thread([this] { watchReaders(); });
+    }
   } catch (...) {
     for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
     sqlite3_close(db_);
@@ -596,6 +600,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  stopWatching();
   try {
     commit();
   } catch (const std::exception&) {
@@ -644,10 +649,6 @@ void SqliteSettingsStore::deleteAll() {
 }
 
 void SqliteSettingsStore::mindReaders() {
-  if (!readers_->watching()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lookedAt_ < kReaderLook && lookedAt_ != std::chrono::steady_clock::time_point{}) return;
-  lookedAt_ = now;
   const bool waiting = readers_->readerWaiting();
   if (waiting == !ownsFile_) return;
   // Mode changes are no writes: one that fails leaves the mode as it was, and
@@ -664,9 +665,33 @@ void SqliteSettingsStore::mindReaders() {
   }
 }
 
+void SqliteSettingsStore::watchReaders() {
+  std::unique_lock lock(watchMutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, kReaderLook);
+    if (stopping_) break;
+    lock.unlock();
+    {
+      const std::lock_guard db(dbMutex_);
+      mindReaders();
+    }
+    lock.lock();
+  }
+}
+
+void SqliteSettingsStore::stopWatching() {
+  if (!readerWatch_.joinable()) return;
+  {
+    const std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  readerWatch_.join();
+}
+
 void SqliteSettingsStore::commit() {
-  mindReaders();
   if (waiting_.empty() && !wipeWaiting_) return;
+  const std::lock_guard db(dbMutex_);
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)
     if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
@@ -740,6 +765,7 @@ SqliteSettingsStore::Entries SqliteSettingsStore::entries() const {
 void SqliteSettingsStore::checkpoint() {
   // Each fold syncs the log and the file; a short log waits for a later moment.
   if (commitsSinceCheckpoint_ < kCommitsBeforeQuietCheckpoint) return;
+  const std::lock_guard db(dbMutex_);
   ++statements_;
   ++checkpoints_;
   // PASSIVE: a reader in the way keeps its part of the log for the next time.
@@ -749,6 +775,7 @@ void SqliteSettingsStore::checkpoint() {
 }
 
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
+  const std::lock_guard db(dbMutex_);
   copyDatabase(db_, path_, dest);
 }
 

@@ -17,12 +17,16 @@
 // format, or the machine (read-only, full, busy, permission).
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -127,10 +131,14 @@ class SqliteSettingsStore final : public SettingsStore {
   void step(sqlite3_stmt* statement, const char* what);
   /// After a refused commit: the transaction goes, the values return to the file's.
   void undoWaiting();
-  /// Every kReaderLook of real time: keeps the file locked for this
-  /// connection alone while no reader of the folder waits (a commit then
-  /// takes no locks), and lets go of it while one does.
+  /// Keeps the file locked for this connection alone while no reader of the
+  /// folder waits (a commit then takes no locks), and lets go of it while
+  /// one does. Called under dbMutex_.
   void mindReaders();
+  /// The watcher: every kReaderLook of real time, mindReaders(), whether the
+  /// game is stepping frames or not.
+  void watchReaders();
+  void stopWatching();
   void heard(WriteEvent event, std::string_view key, std::int32_t value) {
     if (watcher_) watcher_(event, key, value);
   }
@@ -152,8 +160,14 @@ class SqliteSettingsStore final : public SettingsStore {
   std::uint64_t commitsSinceCheckpoint_ = 0;
   WriteWatcher watcher_;
   std::unique_ptr<ReaderSignal> readers_;
-  bool ownsFile_ = false;  ///< in exclusive locking mode
-  std::chrono::steady_clock::time_point lookedAt_{};
+  std::atomic<bool> ownsFile_{false};  ///< in exclusive locking mode
+  // The connection is shared with the watcher (serialized); what runs SQL
+  // on it holds dbMutex_.
+  mutable std::recursive_mutex dbMutex_;
+  std::mutex watchMutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread readerWatch_;
 
  public:
   /// How often a writer looks for readers waiting (a reader's busy wait is seconds).
