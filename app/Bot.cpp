@@ -46,7 +46,8 @@ constexpr const char* kMoney = "TotalCoins";
 constexpr const char* kDismiss[] = {
     "ConsentAcceptBtn",        "LowCashClose",    "FullRackClose",
     "StoreNotificationsClose", "WelcomeOk",       "InappClose",
-    "NoadsavCloseBtn",         "LoadingCloseBtn", "HouseAdCloseBtn"};
+    "NoadsavCloseBtn",         "LoadingCloseBtn", "HouseAdCloseBtn",
+    "EndShiftYes"};  // the bot asked to end the shift: it means it
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 

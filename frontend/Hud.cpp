@@ -217,6 +217,14 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
     frame.report->size = glm::ivec2(frame.display);
     frame.report->elements.clear();
   }
+  // A hint on the screen marks what it leads to; that is found as it is drawn.
+  pointedName_ = nullptr;
+  pointedFound_ = false;
+  for (const Placed& p : plan_.order) {
+    const UiElement& e = (*list)[p.element];
+    if (p.drawn && e.text && !e.text->pointsAt.empty() && e.text->colour.a > 0.01f)
+      pointedName_ = &e.text->pointsAt;
+  }
   drawLabels(world, frame, uiScale(frame.display), frame.report);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -253,6 +261,7 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
     drawElement(e, p, hot, frame, frame.report);
     stickShown = stickShown || e.joystick;
   }
+  if (pointedFound_) drawPointer(uiScale(frame.display));
   if (!stickShown || !frame.interactive || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
     dragging_ = false;
     stick_ = glm::vec2(0.0f);
@@ -361,6 +370,8 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     drawStick(dl, min, max, hot || dragging_);
   }
 
+  if (p.drawn && pointedName_ && e.object && e.object->name() == *pointedName_ && !p.blocked)
+    notePointed(min, max);
   if (report && p.drawn) {
     LayoutEntry r;
     r.name = e.object ? e.object->name() : "Stick";
@@ -368,7 +379,9 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     r.rect = {min.x, min.y, max.x - min.x, max.y - min.y};
     r.order = static_cast<int>(report->elements.size());
     r.clickable = p.clickable;
+    r.control = e.button || e.slider || e.joystick;
     r.modal = p.modal;
+    if (e.text && e.text->colour.a > 0.01f) r.pointsAt = e.text->pointsAt;
     if (hasText) {
       r.text = written;
       r.textRect = {block.min.x, block.min.y, block.max.x - block.min.x, block.max.y - block.min.y};
@@ -379,6 +392,23 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     }
     report->elements.push_back(std::move(r));
   }
+}
+
+void Hud::notePointed(glm::vec2 min, glm::vec2 max) {
+  pointedFound_ = true;
+  pointedMin_ = min;
+  pointedMax_ = max;
+}
+
+void Hud::drawPointer(float scale) {
+  // A gold frame around what the hint leads to, breathing so that it catches
+  // the eye; drawn over everything, it takes no clicks.
+  ImDrawList& dl = *ImGui::GetForegroundDrawList();
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 5.0f);
+  const float grow = (3.0f + 4.0f * pulse) * scale;
+  const float thick = std::max(2.0f, 4.0f * scale);
+  dl.AddRect(iv(pointedMin_ - glm::vec2(grow)), iv(pointedMax_ + glm::vec2(grow)),
+             IM_COL32(255, 214, 77, 255), 8.0f * scale, 0, thick);
 }
 
 void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
@@ -540,6 +570,7 @@ void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& fram
   const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
   dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
   labelPlates_.push_back(glm::vec4(lo, hi));
+  if (pointedName_ && l.object && l.object->name() == *pointedName_) notePointed(lo, hi);
   if (report)
     reportText(*report, l.object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, said,
                {textAt.x, textAt.y, extent.x, extent.y}, l.colour);

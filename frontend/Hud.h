@@ -70,6 +70,8 @@ class Hud {
   void drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
                    LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
+  void notePointed(glm::vec2 min, glm::vec2 max);
+  void drawPointer(float scale);
   TextBlock fitText(float wantPixels, glm::vec2 min, glm::vec2 max, const std::string& text) const;
   void drawText(ImDrawList& dl, const TextBlock& block, glm::vec4 colour) const;
   glm::vec3 backgroundAt(glm::vec2 p, int upTo, glm::vec3 textColour) const;
@@ -92,6 +94,10 @@ class Hud {
   };
   std::vector<TablePlace> tablePlaces_;
   long labelFrame_ = 0;
+  /// What this frame's hint leads to (Text::pointsAt), and where it was drawn.
+  const std::string* pointedName_ = nullptr;
+  bool pointedFound_ = false;
+  glm::vec2 pointedMin_{0.0f}, pointedMax_{0.0f};
   std::vector<std::string> cells_;  ///< a table's texts as drawn: title, then caption, value...
   Wording wording_;
   std::string scratch_;
