@@ -420,17 +420,37 @@ void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
   dl.AddCircleFilled(iv(knob), radius * 0.38f, IM_COL32(240, 240, 245, hot ? 230 : 170), 32);
 }
 
-bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const {
+bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display, bool overFigure) const {
   if (lo.x < 0.0f || lo.y < 0.0f || hi.x > display.x || hi.y > display.y) return false;
   const auto crosses = [&](const glm::vec4& r, float gap) {
     return lo.x < r.z + gap && hi.x > r.x - gap && lo.y < r.w + gap && hi.y > r.y - gap;
   };
-  for (const glm::vec4& r : keepClear_)
-    if (crosses(r, 0.0f)) return false;
+  for (std::size_t i = 0; i < keepClear_.size(); ++i)
+    if (!(overFigure && static_cast<int>(i) == figureClear_) && crosses(keepClear_[i], 0.0f))
+      return false;
   for (const glm::vec4& r : labelPlates_)
     if (crosses(r, kPlateGap)) return false;
   return true;
 }
+
+namespace {
+
+/// Something in the store the player must see (the figure they steer), by
+/// where it shows on the screen; nothing is drawn for it.
+void reportMark(LayoutReport& report, const platform::GameObject* o, glm::vec2 lo, glm::vec2 hi,
+                glm::vec2 display) {
+  lo = glm::clamp(lo, glm::vec2(0.0f), display);
+  hi = glm::clamp(hi, glm::vec2(0.0f), display);
+  if (hi.x - lo.x < 1.0f || hi.y - lo.y < 1.0f) return;
+  LayoutEntry r;
+  r.name = o->name();
+  r.path = pathOf(o);
+  r.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  r.order = static_cast<int>(report.elements.size());
+  report.elements.push_back(std::move(r));
+}
+
+}  // namespace
 
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
@@ -442,6 +462,7 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
   // The plates keep clear of whatever the screen draws over them; a layer
   // that covers most of the window (a see-through frame) does not count.
   keepClear_.clear();
+  figureClear_ = -1;
   const float screenArea = frame.display.x * frame.display.y;
   for (const Placed& p : plan_.order) {
     const glm::vec2 extent = p.max - p.min;
@@ -464,7 +485,11 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
       lo = glm::min(lo, at);
       hi = glm::max(hi, at);
     }
-    if (seen) keepClear_.push_back(glm::vec4(lo, hi));
+    if (seen) {
+      figureClear_ = static_cast<int>(keepClear_.size());
+      keepClear_.push_back(glm::vec4(lo, hi));
+      if (report) reportMark(*report, world.player, lo, hi, frame.display);
+    }
   }
   sightings_.clear();
   const auto sight = [&](bool table, std::size_t index, glm::vec3 position) {
@@ -546,7 +571,12 @@ void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& fram
   const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
   const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
   glm::vec2 at = seen.at;
-  if (!plateFits(at - half, at + half, frame.display)) {
+  // The sign a hint leads to stays in sight, even in front of the figure.
+  const bool pointed = pointedName_ && l.object && l.object->name() == *pointedName_;
+  if (pointed) {
+    // Kept on the screen, over whatever plate is there.
+    at = glm::clamp(at, half, frame.display - half);
+  } else if (!plateFits(at - half, at + half, frame.display)) {
     // Crowded by another label: step just clear of it, up or down, by at most
     // the plate's own height; never off the screen or over a control.
     const glm::vec2 lo = at - half, hi = at + half;

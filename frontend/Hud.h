@@ -66,7 +66,8 @@ class Hud {
                  LayoutReport* report);
   /// Whether a plate from `lo` to `hi` lies whole on the screen, clear of the
   /// screen's elements and of the plates already drawn this frame.
-  bool plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const;
+  /// `overFigure`: the plate may cover the figure the player steers.
+  bool plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display, bool overFigure = false) const;
   void drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
                    LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
@@ -84,6 +85,7 @@ class Hud {
   ScreenPlan plan_;
   std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
   std::vector<glm::vec4> keepClear_;    ///< this frame's screen elements the plates avoid
+  int figureClear_ = -1;                ///< the figure's box among them; -1 when not seen
   std::vector<Sighting> sightings_;
   /// Where each board's table was drawn last (tables pushed aside keep their spot).
   struct TablePlace {

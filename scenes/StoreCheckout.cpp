@@ -585,9 +585,10 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   guide.firstRunOnly.push_back(&s.get("TillSign"));
 
   // The sign on the floor that leads from the street to the till.
-  GameObject& waySign = kit::node(s, "TillWaySign", nullptr, L::kCashierWalk[1], false);
-  WorldText& wayText = kit::worldLabel(s, "TillWay", &waySign, {0, 0, 0}, "This way", 24.0f);
+  WorldText& wayText = kit::worldLabel(s, "TillWay", nullptr, L::kCashierWalk[1], "This way", 24.0f);
   wayText.colour = kit::kHighlight;
+  GameObject& waySign = wayText.gameObject();
+  waySign.setActive(false);
   auto& way = kit::node(s, "WayToTill").addComponent<WayToTill>();
   way.cashier = &cashier.gameObject();
   way.sign = &waySign;

@@ -24,7 +24,7 @@ class WayToTill : public platform::Behaviour {
   platform::GameObject* sign = nullptr;
   platform::WorldText* text = nullptr;
   std::vector<glm::vec3> points;  ///< the walkway, street first, the till spot last
-  float reach = 1.0f;             ///< m: a point is passed this close (on the floor)
+  float reach = 0.6f;             ///< m: a point is passed this close (on the floor)
   float height = 0.5f;            ///< m above the floor the sign stands
 
   void declareWires(platform::Wiring& w) override;
