@@ -194,8 +194,8 @@ FollowResult followHints(GameHost& host, frontend::Snapshot& shot, const FollowO
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (seen[i]) continue;
       const bool done = i == 0 ? consent == platform::ConsentStatus::Obtained ||
-                                    consent == platform::ConsentStatus::NotRequired
-                              : playAt >= 0 && (learnt & steps[i]) == steps[i];
+                                     consent == platform::ConsentStatus::NotRequired
+                               : playAt >= 0 && (learnt & steps[i]) == steps[i];
       if (!done) continue;
       seen[i] = true;
       r.reached.push_back(

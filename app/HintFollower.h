@@ -69,10 +69,10 @@ class HintFollower {
 };
 
 struct FollowOptions {
-  double limitSeconds = 900.0;   ///< real (frame) seconds the whole run may take
-  double stuckSeconds = 240.0;   ///< real seconds without a new milestone that count as stuck
-  std::string shotsDir;          ///< when set: a screenshot per milestone and where it got stuck
-  std::string shotsPrefix;       ///< put before each screenshot's name
+  double limitSeconds = 900.0;  ///< real (frame) seconds the whole run may take
+  double stuckSeconds = 240.0;  ///< real seconds without a new milestone that count as stuck
+  std::string shotsDir;         ///< when set: a screenshot per milestone and where it got stuck
+  std::string shotsPrefix;      ///< put before each screenshot's name
 };
 
 struct Milestone {

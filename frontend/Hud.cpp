@@ -261,7 +261,7 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
     drawElement(e, p, hot, frame, frame.report);
     stickShown = stickShown || e.joystick;
   }
-  if (pointedFound_) drawPointer(uiScale(frame.display));
+  if (pointedFound_) drawPointer(uiScale(frame.display), frame.seconds);
   if (!stickShown || !frame.interactive || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
     dragging_ = false;
     stick_ = glm::vec2(0.0f);
@@ -400,11 +400,11 @@ void Hud::notePointed(glm::vec2 min, glm::vec2 max) {
   pointedMax_ = max;
 }
 
-void Hud::drawPointer(float scale) {
+void Hud::drawPointer(float scale, float seconds) {
   // A gold frame around what the hint leads to, breathing so that it catches
   // the eye; drawn over everything, it takes no clicks.
   ImDrawList& dl = *ImGui::GetForegroundDrawList();
-  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(ImGui::GetTime()) * 5.0f);
+  const float pulse = 0.5f + 0.5f * std::sin(seconds * 5.0f);
   const float grow = (3.0f + 4.0f * pulse) * scale;
   const float thick = std::max(2.0f, 4.0f * scale);
   dl.AddRect(iv(pointedMin_ - glm::vec2(grow)), iv(pointedMax_ + glm::vec2(grow)),

@@ -37,6 +37,7 @@ class Hud {
     bool interactive = true;             ///< false while the pause menu is open
     bool defaultStick = false;           ///< draw a joystick bottom-left when the scene has none
     LayoutReport* report = nullptr;      ///< when set, filled with what this frame drew
+    float seconds = 0.0f;                ///< the game's real time, for what moves on its own
   };
   /// Builds this frame's ImGui content; call between ImGui::NewFrame and ImGui::Render.
   void build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame);
@@ -72,7 +73,7 @@ class Hud {
                    LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
   void notePointed(glm::vec2 min, glm::vec2 max);
-  void drawPointer(float scale);
+  void drawPointer(float scale, float seconds);
   TextBlock fitText(float wantPixels, glm::vec2 min, glm::vec2 max, const std::string& text) const;
   void drawText(ImDrawList& dl, const TextBlock& block, glm::vec4 colour) const;
   glm::vec3 backgroundAt(glm::vec2 p, int upTo, glm::vec3 textColour) const;

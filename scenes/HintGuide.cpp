@@ -47,7 +47,8 @@ void HintGuide::declareWires(platform::Wiring& w) {
       .optional("summaryOk", summaryOk)
       .optional("way", way)
       .optional("firstRunOnly", firstRunOnly)
-      .optional("gameHints", gameHints);
+      .optional("gameHints", gameHints)
+      .optional("notices", notices);
 }
 
 bool HintGuide::over() const {
@@ -57,8 +58,7 @@ bool HintGuide::over() const {
 void HintGuide::Start() {
   learnt_ = prefs().getInt(keys::kTutorial);
   // Progress from when the tutorial ended at ordering stock: that one was done.
-  if (!knows(keys::kTutorialLong) && knows(keys::kTutorialFirstFour))
-    learnt(keys::kTutorialAll);
+  if (!knows(keys::kTutorialLong) && knows(keys::kTutorialFirstFour)) learnt(keys::kTutorialAll);
   learnt(keys::kTutorialLong);
   if (!over()) return;
   done_ = true;
@@ -79,8 +79,19 @@ void HintGuide::hideFirstRunHints() {
     if (o && o->activeSelf()) o->setActive(false);
 }
 
-void HintGuide::say(std::string_view hint, const GameObject* target) {
+void HintGuide::say(std::string_view hint, const GameObject* target, bool overPanel) {
   text->setText(hint);
+  // Over a panel the plate is a notice; otherwise one of the HUD's readouts.
+  if (auto* layer = plate->getComponent<platform::ScreenLayer>();
+      layer && layer->enabled() != overPanel)
+    layer->setEnabled(overPanel);
+  // Over a panel another message (not enough money, a full shelf) has the strip.
+  bool yields = false;
+  for (const GameObject* n : notices) yields = yields || (overPanel && shown(n));
+  if (yields) {
+    if (plate->activeSelf()) plate->setActive(false);
+    return;
+  }
   if (!target)
     text->pointsAt.clear();
   else if (text->pointsAt != target->name())
@@ -136,20 +147,20 @@ void HintGuide::Update() {
 
   if (shown(summary)) {
     learnt(keys::kTutorialSummary);
-    return say("The day's sales, less 10 % tax. Press OK", summaryOk);
+    return say("The day's sales, less 10 % tax. Press OK", summaryOk, true);
   }
   if (knows(keys::kTutorialSummary) && over()) return finish();
-  if (shown(confirm))
-    return say("Shoppers still inside go home unserved", confirmYes);
+  if (shown(confirm)) return say("Shoppers still inside go home unserved", confirmYes, true);
   if (shown(taskPanel)) {
     learnt(keys::kTutorialTask);
-    return say("Task complete! Press Next task", nextTask);
+    return say("Task complete! Press Next task", nextTask, true);
   }
-  if (shown(coinStore)) return say("The coin store: close it to see your order", coinStoreClose);
+  if (shown(coinStore))
+    return say("The coin store: close it to see your order", coinStoreClose, true);
   if (orderOpen) {
     if (unitsInOrder() < unitsToOrder)
-      return say("Press + to add stock: 5 units or more", addButton);
-    return say("Press Place order: a van brings it", placeButton);
+      return say("Press + to add stock: 5 units or more", addButton, true);
+    return say("Press Place order: a van brings it", placeButton, true);
   }
   if (shown(calculator)) return say("Press OK, or type the bill and press =", okButton);
   if (shown(takeCash)) {

@@ -60,6 +60,9 @@ class HintGuide : public platform::Behaviour {
   std::vector<platform::GameObject*> firstRunOnly;
   /// The game's own hints alone (hidden while the guide speaks).
   std::vector<platform::GameObject*> gameHints;
+  /// The store's other notices: over an open panel the hint stands in the
+  /// notice strip, and gives its place to any of these.
+  std::vector<platform::GameObject*> notices;
   int unitsToOrder = 5;  ///< the first order asks for at least this many units
 
   void declareWires(platform::Wiring& w) override;
@@ -74,7 +77,9 @@ class HintGuide : public platform::Behaviour {
 
  private:
   /// Puts up `hint`, leading to `target` (none: null).
-  void say(std::string_view hint, const platform::GameObject* target);
+  /// Puts up `hint`, leading to `target` (none: null); `overPanel`: about a
+  /// panel the player opened, so it stands above it in the notice strip.
+  void say(std::string_view hint, const platform::GameObject* target, bool overPanel = false);
   void sayServeMore();
   /// Notes a step as done, in the store too.
   void learnt(int step);

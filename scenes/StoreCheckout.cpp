@@ -438,8 +438,8 @@ void buildEndShift(Scene& s, GameObject* canvas, checkout::BtnController& counte
   button.bind(owner, "Ask");
   counter.CheckOutBtn = &button.gameObject();
 
-  GameObject& ask = kit::panel(s, "EndShiftConfirm", canvas, {0.5f, 0.5f}, {0, 0},
-                               L::kConfirmSize, kit::kPanel, false);
+  GameObject& ask = kit::panel(s, "EndShiftConfirm", canvas, {0.5f, 0.5f}, {0, 0}, L::kConfirmSize,
+                               kit::kPanel, false);
   setLayer(ask, Layer::Panel, true);
   kit::label(s, "EndShiftTitle", &ask, {0.5f, 0}, {0, 20}, {L::kConfirmSize.x - 40, 44},
              "End the shift?", kit::kTitleText);
@@ -543,28 +543,27 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
 
   // The welcome shown on entering the store: a short message in the notice
   // strip that blocks nothing and answers itself after a few seconds.
-  GameObject& welcome = kit::panel(s, "WelcomeTxt", canvas, {0.5f, 1}, {0, 0}, L::kNoticeSize,
-                                   kit::kGood, false);
+  GameObject& welcome =
+      kit::panel(s, "WelcomeTxt", canvas, {0.5f, 1}, {0, 0}, L::kNoticeSize, kit::kGood, false);
   switchable(welcome);
   setLayer(welcome, Layer::Notice);
   kit::label(s, "WelcomeText", &welcome, {0.5f, 0.5f}, {-40, 0}, L::kNoticeTextSize,
              "Welcome to your store!", kit::kBodyText);
-  Button& welcomeOk =
-      kit::button(s, "WelcomeOk", &welcome, {1, 0.5f}, {-8, 0}, {72, 48}, "OK")
-          .bind(cashier.gameObject(), "Secondentry")
-          .bind(welcome, "hide");
+  Button& welcomeOk = kit::button(s, "WelcomeOk", &welcome, {1, 0.5f}, {-8, 0}, {72, 48}, "OK")
+                          .bind(cashier.gameObject(), "Secondentry")
+                          .bind(welcome, "hide");
   welcome.addComponent<AutoPress>().button = &welcomeOk;
   cashier.WelcomeTxt = &welcome;
 
   counter.StoreNotifications =
       &notice(s, "StoreNotifications", canvas, "An order is already on its way");
 
-  // The first shift, step by step, on the hint plate. It stands in the
-  // notice band, so that it still speaks over an open panel.
+  // The first shift, step by step, on the hint plate.
   Text& guideText = kit::plateLabel(s, "GuideHint", canvas, {0.5f, 0}, {0, L::kTopBarY + 60},
                                     {560, 44}, "", kit::kBodyText, kit::kPlate, false);
   guideText.colour = kit::kHighlight;
-  setLayer(guideText.gameObject(), Layer::Notice);
+  // Over an open panel the guide switches this on: a notice, above the panel.
+  setLayer(guideText.gameObject(), Layer::Notice).setEnabled(false);
   auto& guide = kit::node(s, "HintGuide").addComponent<HintGuide>();
   guide.atTill = counter.CheckOutBtn;
   guide.scan = counter.ScannerBtn;
@@ -585,7 +584,8 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   guide.firstRunOnly.push_back(&s.get("TillSign"));
 
   // The sign on the floor that leads from the street to the till.
-  WorldText& wayText = kit::worldLabel(s, "TillWay", nullptr, L::kCashierWalk[1], "This way", 24.0f);
+  WorldText& wayText =
+      kit::worldLabel(s, "TillWay", nullptr, L::kCashierWalk[1], "This way", 24.0f);
   wayText.colour = kit::kHighlight;
   GameObject& waySign = wayText.gameObject();
   waySign.setActive(false);
@@ -647,6 +647,11 @@ void buildCheckoutPieces(StoreContext& ctx) {
     guide.nextTask = s.find("CompleteTask/NextTaskBtn");
     guide.summary = s.find("ChkOutPnl");
     guide.summaryOk = s.find("ChkOutPnl/ChkOutOkBtn");
+    for (const auto& o : s.objects()) {
+      const auto* layer = o->getComponent<ScreenLayer>();
+      if (layer && layer->layer == Layer::Notice && o.get() != guide.plate)
+        guide.notices.push_back(o.get());
+    }
     if (GameObject* scheduler = s.find("CustomerHandler")) {
       s.get("CompleteTask/NextTaskBtn").getComponent<Button>()->bind(*scheduler, "NextBtn");
       // Everyone the end of the shift would send away.

@@ -31,9 +31,10 @@ TEST_P(HintFollowerJourney, ReachesTheFirstTaxedSummaryByTheHintsAlone) {
   std::string why;
   if (testing_support::XvfbDisplay::ensure(&why).empty()) GTEST_SKIP() << "no display: " << why;
   const Shape shape = GetParam();
-  const std::string dir = (fs::temp_directory_path() / ("minimart-follow-" + std::string(shape.name) +
-                                                        "-" + std::to_string(::getpid())))
-                              .string();
+  const std::string dir =
+      (fs::temp_directory_path() /
+       ("minimart-follow-" + std::string(shape.name) + "-" + std::to_string(::getpid())))
+          .string();
   fs::remove_all(dir);
   frontend::Snapshot shot;
   std::string error;
@@ -65,7 +66,8 @@ TEST_P(HintFollowerJourney, ReachesTheFirstTaxedSummaryByTheHintsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HintFollowerJourney,
-                         ::testing::Values(Shape{"1280x720", 1280, 720}, Shape{"390x844", 390, 844}),
+                         ::testing::Values(Shape{"1280x720", 1280, 720},
+                                           Shape{"390x844", 390, 844}),
                          [](const auto& info) {
                            return std::string(info.param.width == 1280 ? "Desktop" : "Phone");
                          });
