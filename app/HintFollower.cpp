@@ -161,6 +161,7 @@ FollowResult followHints(GameHost& host, frontend::Snapshot& shot, const FollowO
   double playAt = -1.0, nextLook = 0.0, lastProgress = 0.0;
   std::size_t pressedSeen = 0;
   std::string traced;
+  std::vector<std::string> hintsShot;
   const auto shoot = [&](const std::string& name) {
     if (o.shotsDir.empty()) return std::string();
     std::filesystem::create_directories(o.shotsDir);
@@ -178,10 +179,18 @@ FollowResult followHints(GameHost& host, frontend::Snapshot& shot, const FollowO
     if (now >= nextLook) {
       nextLook = now + HintFollower::kLookSeconds;
       player.look(e);
-      if (std::getenv("MINIMART_FOLLOW_TRACE") && player.hint() != traced) {
+      if (player.hint() != traced) {
         traced = player.hint();
-        std::fprintf(stderr, "%.2f hint \"%s\" -> %s\n", e.time().time(), traced.c_str(),
-                     player.target().c_str());
+        if (std::getenv("MINIMART_FOLLOW_TRACE"))
+          std::fprintf(stderr, "%.2f hint \"%s\" -> %s\n", e.time().time(), traced.c_str(),
+                       player.target().c_str());
+        if (o.shotPerHint && !traced.empty() &&
+            std::find(hintsShot.begin(), hintsShot.end(), traced) == hintsShot.end()) {
+          hintsShot.push_back(traced);
+          char n[8];
+          std::snprintf(n, sizeof n, "h%02zu-", hintsShot.size());
+          shoot(n + player.target());
+        }
       }
       for (; pressedSeen < player.pressed().size(); ++pressedSeen)
         if (playAt < 0 && player.pressed()[pressedSeen] == "PlayBtn") playAt = e.time().time();

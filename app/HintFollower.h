@@ -73,6 +73,7 @@ struct FollowOptions {
   double stuckSeconds = 240.0;  ///< real seconds without a new milestone that count as stuck
   std::string shotsDir;         ///< when set: a screenshot per milestone and where it got stuck
   std::string shotsPrefix;      ///< put before each screenshot's name
+  bool shotPerHint = false;     ///< also a screenshot the first time each hint is read
 };
 
 struct Milestone {

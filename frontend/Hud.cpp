@@ -491,6 +491,26 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
       if (report) reportMark(*report, world.player, lo, hi, frame.display);
     }
   }
+  // Nor the counter's work while a basket is on it (the basket, the scanner,
+  // the shopper being served).
+  for (const WorkMark& m : world.work) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    bool seen = true;
+    for (int corner = 0; corner < 8 && seen; ++corner) {
+      const glm::vec3 p =
+          m.centre + glm::vec3(corner & 1 ? m.half.x : -m.half.x, corner & 2 ? m.half.y : -m.half.y,
+                               corner & 4 ? m.half.z : -m.half.z);
+      const glm::vec4 c = frame.viewProjection * glm::vec4(p, 1.0f);
+      seen = c.w > 0.2f;
+      const glm::vec2 at((c.x / c.w + 1.0f) * 0.5f * frame.display.x,
+                         (1.0f - c.y / c.w) * 0.5f * frame.display.y);
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    if (!seen) continue;
+    keepClear_.push_back(glm::vec4(lo, hi));
+    if (report) reportMark(*report, m.object, lo, hi, frame.display);
+  }
   sightings_.clear();
   const auto sight = [&](bool table, std::size_t index, glm::vec3 position) {
     const glm::vec4 clip = frame.viewProjection * glm::vec4(position, 1.0f);

@@ -42,6 +42,8 @@ class Hud {
   /// Builds this frame's ImGui content; call between ImGui::NewFrame and ImGui::Render.
   void build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame);
 
+  /// Forgets where each table was drawn last (see TablePlace).
+  void forgetPlaces() { tablePlaces_.clear(); }
   /// The mouse-drag joystick: x right, y forward, length at most 1; zero when not held.
   glm::vec2 stick() const { return stick_; }
   /// This frame's plan, over the elements of build's list (plus the default stick, last).

@@ -60,6 +60,9 @@ constexpr glm::vec4 kDeskColour{0.45f, 0.32f, 0.22f, 1.0f};
 constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
 constexpr glm::vec4 kStampColour = kit::kGood;
+/// The till's rows, in reference pixels: above the HUD's largest text (seen
+/// from the till the table is drawn at no less than 0.7 of it).
+constexpr float kTillText = 44.0f;
 
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -201,7 +204,7 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   const glm::vec3 deskCentre{(L::kDeskMinX + L::kDeskMaxX) / 2, L::kDeskHeight / 2, L::kDeskZ};
   kit::wall(s, "CounterDesk", deskCentre, L::kDeskSize, kDeskColour);
   kit::shape(s, "ScannerPad", Shape::Box, {L::kScanner.x, L::kDeskHeight + 0.01f, L::kDeskZ},
-             {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+             {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f}, nullptr, true, "scanner");
   kit::volume(s, "Scanner", "scanner", L::kScanner, L::kScannerVolumeSize);
   GameObject& head = kit::volume(s, "prct", "prct", L::kScannerHead, L::kScannerHeadSize);
   head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "scan", "beep", &head);
@@ -224,11 +227,12 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   const char* startsAs[] = {"--", "--", "0"};
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 row(0, kRow * static_cast<float>(1 - i), 0);
+    // The largest text of the till's view: what is being sold, for how much.
     WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
-                                         captionAt + row, captions[i], 16.0f);
+                                         captionAt + row, captions[i], kTillText);
     caption.colour = kit::kHighlight;
     WorldText& value =
-        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], 16.0f);
+        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], kTillText);
     *values[i] = &value;
     till.rows.push_back({&caption, &value});
   }

@@ -46,6 +46,7 @@ TEST_P(HintFollowerJourney, ReachesTheFirstTaxedSummaryByTheHintsAlone) {
     app::FollowOptions o;
     o.shotsDir = std::string(MINIMART_ARTIFACT_DIR) + "/journey";
     o.shotsPrefix = std::string(shape.name) + "-";
+    o.shotPerHint = true;
     r = app::followHints(host, shot, o);
   }
   fs::remove_all(dir);
