@@ -8,19 +8,10 @@
 
 namespace stock {
 
-MINIMART_METHODS(BoxBanana)
-MINIMART_METHODS(RedApple)
-MINIMART_METHODS(PineAppleBox)
-MINIMART_METHODS(TarboozBox)
-MINIMART_METHODS(IceCreamBox)
-MINIMART_METHODS(CakeBox)
-MINIMART_METHODS(BurgerBox)
-MINIMART_METHODS(DonutBox)
-MINIMART_METHODS(GreenApple)
-MINIMART_METHODS(JappaniBox)
+MINIMART_METHODS(ShelfFill)
 
 void ShelfFill::OnEnable() {
-  startRoutine(adds());
+  startRoutine(fill());
 }
 
 platform::Routine ShelfFill::fill() {
