@@ -72,7 +72,10 @@ struct KindInfo {
   int boardSlot;  ///< place on the price board, which sets its sliders in this order
   std::string_view priceLabel;
   std::string_view priceTag;
-  std::string_view pickCheck;    ///< Customrs method run 1.9 s after stopping at the shelf
+  std::string_view pickCheck;  ///< Customrs method run 1.9 s after stopping at the shelf
+  /// The shopper's gate value the shelf volume needs; accepting it flips the
+  /// gate. Along the store's path the two groups alternate, starting with false.
+  bool pickGate;
   std::string_view carriedItem;  ///< Customrs field
 
   /// The smallest money at which a unit can be added (money must exceed the cost).
@@ -95,7 +98,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 0.5f, .fillUnitWait = 0.2f,
      .priceSlider = "bannaslider", .priceSetter = "BananaPrice", .boardSlot = 0,
      .priceLabel = "BananaAvl", .priceTag = "Btxt",
-     .pickCheck = "BanaChk", .carriedItem = "Banana"},
+     .pickCheck = "BanaChk", .pickGate = false, .carriedItem = "Banana"},
     {.kind = ProductKind::RedApple, .kindName = "RedApple", .displayName = "Red apple",
      .tag = "apple", .productName = "RedApple", .capacity = 12,
      .inList = "RedAppleIn", .outList = "RedAppleOut",
@@ -110,7 +113,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 0.2f, .fillUnitWait = 0.2f,
      .priceSlider = "redappleslider", .priceSetter = "RedApplePrice", .boardSlot = 2,
      .priceLabel = "RedApAvl", .priceTag = "Atxt",
-     .pickCheck = "Applechk", .carriedItem = "RedAple"},
+     .pickCheck = "Applechk", .pickGate = true, .carriedItem = "RedAple"},
     {.kind = ProductKind::Ananas, .kindName = "Ananas", .displayName = "Pineapple",
      .tag = "pineapple", .productName = "Pineapple", .capacity = 12,
      .inList = "AnanasIn", .outList = "AnanasOut",
@@ -125,7 +128,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 7.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "AnanasSlider", .priceSetter = "AnanasPrice", .boardSlot = 6,
      .priceLabel = "AnanasAvl", .priceTag = "Anatxt",
-     .pickCheck = "PineappChk", .carriedItem = "ananas"},
+     .pickCheck = "PineappChk", .pickGate = false, .carriedItem = "ananas"},
     {.kind = ProductKind::WaterLemon, .kindName = "WaterLemon", .displayName = "Watermelon",
      .tag = "water", .productName = "WaterLemon", .capacity = 8,
      .inList = "TarbozIn", .outList = "TarboozOut",
@@ -140,7 +143,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "lemonslider", .priceSetter = "WaterLmon", .boardSlot = 4,
      .priceLabel = "LemonAvl", .priceTag = "Ltxt",
-     .pickCheck = "TarbozzChk", .carriedItem = "tarboz"},
+     .pickCheck = "TarbozzChk", .pickGate = true, .carriedItem = "tarboz"},
     {.kind = ProductKind::IceCream, .kindName = "IceCream", .displayName = "Ice cream",
      .tag = "icecream", .productName = "IceCream", .capacity = 12,
      .inList = "IceCreamIn", .outList = "IceCreamOut",
@@ -155,7 +158,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 8.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "CreamSLider", .priceSetter = "IcecreamPrice", .boardSlot = 1,
      .priceLabel = "CreamAvl", .priceTag = "Ctxt",
-     .pickCheck = "IceCreamChk", .carriedItem = "icecrm"},
+     .pickCheck = "IceCreamChk", .pickGate = false, .carriedItem = "icecrm"},
     {.kind = ProductKind::Cake, .kindName = "Cake", .displayName = "Cake",
      .tag = "cake", .productName = "Cake", .capacity = 12,
      .inList = "CakeIn", .outList = "CakeOut",
@@ -170,7 +173,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 8.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "cakeSlider", .priceSetter = "CakePrice", .boardSlot = 3,
      .priceLabel = "CakeAvl", .priceTag = "Caktxt",
-     .pickCheck = "CakeChk", .carriedItem = "cake"},
+     .pickCheck = "CakeChk", .pickGate = true, .carriedItem = "cake"},
     {.kind = ProductKind::Burger, .kindName = "Burger", .displayName = "Burger",
      .tag = "burger", .productName = "Burger", .capacity = 12,
      .inList = "BurgerIn", .outList = "BurgerOut",
@@ -185,7 +188,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 8.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "BurgerSlider", .priceSetter = "BurgerPrice", .boardSlot = 9,
      .priceLabel = "BurgerAvl", .priceTag = "BrgrTxt",
-     .pickCheck = "BurgerChk", .carriedItem = "burger"},
+     .pickCheck = "BurgerChk", .pickGate = false, .carriedItem = "burger"},
     {.kind = ProductKind::Donut, .kindName = "Donut", .displayName = "Donut",
      .tag = "donut", .productName = "Donut", .capacity = 12,
      .inList = "DonutIn", .outList = "DonutOut",
@@ -200,7 +203,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "DonutSlider", .priceSetter = "DonutPrice", .boardSlot = 8,
      .priceLabel = "DonutAvl", .priceTag = "DonTxt",
-     .pickCheck = "DonutChk", .carriedItem = "donut"},
+     .pickCheck = "DonutChk", .pickGate = true, .carriedItem = "donut"},
     {.kind = ProductKind::GreenApple, .kindName = "GreenApple", .displayName = "Green apple",
      .tag = "appleg", .productName = "GreenApple", .capacity = 12,
      .inList = "GreenAppleIn", .outList = "GreenAppleOut",
@@ -215,7 +218,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "greenaplslider", .priceSetter = "GreenApplePrice", .boardSlot = 5,
      .priceLabel = "GreenAplAvl", .priceTag = "gatxt",
-     .pickCheck = "ApplegreChk", .carriedItem = "grenaple"},
+     .pickCheck = "ApplegreChk", .pickGate = true, .carriedItem = "grenaple"},
     {.kind = ProductKind::Orange, .kindName = "Orange", .displayName = "Orange",
      .tag = "orange", .productName = "Orange", .capacity = 12,
      .inList = "OrangeIn", .outList = "OrangeOut",
@@ -230,7 +233,7 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
      .robotPause = 5.0f, .fillFirstWait = 1.0f, .fillUnitWait = 0.5f,
      .priceSlider = "OrangeSlider", .priceSetter = "OrangePric", .boardSlot = 7,
      .priceLabel = "OrangeAvl", .priceTag = "Orngtxt",
-     .pickCheck = "OrangeChk", .carriedItem = "orange"},
+     .pickCheck = "OrangeChk", .pickGate = false, .carriedItem = "orange"},
 }};
 // clang-format on
 

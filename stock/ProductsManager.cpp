@@ -66,6 +66,24 @@ bool ProductsManager::placeUnit(ProductKind kind) {
   return true;
 }
 
+bool ProductsManager::fillUnit(ProductKind kind) {
+  if (!placeUnit(kind)) return false;
+  progress::addToKey(prefs(), info(kind).shelfKey, 1);
+  progress::noteUnitPlaced(prefs(), kind);
+  return true;
+}
+
+bool ProductsManager::takeUnit(ProductKind kind) {
+  ObjectList& shelf = In(kind);
+  if (shelf.empty()) return false;
+  platform::GameObject* unit = shelf.front();
+  shelf.erase(shelf.begin());
+  platform::hide(unit);
+  Out(kind).push_back(unit);
+  prefs().setInt(info(kind).shelfKey, static_cast<std::int32_t>(shelf.size()));
+  return true;
+}
+
 void ProductsManager::ProductsControll() {
   for (const auto& k : kCatalogue) {
     // A stored count comes from the settings file, which a damaged or edited

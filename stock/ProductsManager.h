@@ -85,11 +85,21 @@ class ProductsManager : public platform::Behaviour {
   void fillEnded(progress::ProductKind kind);
   /// No delivery dispatched and waiting for its fill, and no fill running.
   [[nodiscard]] bool suppliesSettled() const;
-  /// Places one reserve unit on the kind's shelf: the last Out object moves to
-  /// the end of In and is shown. False when the reserve is empty.
-  bool placeUnit(progress::ProductKind kind);
+  // The shelf lists and the shelf count keys change only through these two
+  // and the rebuild at Awake, so each key has this one writer and always
+  // equals the size of its In list.
+  /// A fill places one unit: the last reserve slot moves to the end of In and
+  /// is shown, the kind's shelf count key rises by 1 and the unit is no longer
+  /// owed. False (and nothing changes) when the reserve is empty.
+  bool fillUnit(progress::ProductKind kind);
+  /// A shopper takes the front unit of the shelf: it is hidden and goes to
+  /// the end of the reserve, and the shelf count key follows the shelf. False
+  /// (and nothing changes) when the shelf is empty.
+  bool takeUnit(progress::ProductKind kind);
 
  private:
+  /// The last Out object to the end of In, shown; false when Out is empty.
+  bool placeUnit(progress::ProductKind kind);
   /// Dispatched and its fill not begun yet.
   std::array<bool, progress::kKindCount> onTheWay_{};
   int fillsRunning_ = 0;

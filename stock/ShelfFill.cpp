@@ -29,10 +29,7 @@ platform::Routine ShelfFill::fill() {
       // Steps below the units already on the shelf place nothing; a step after
       // a shopper took units places as many as it takes to hold i + 1.
       while (reserveLeft && static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
-        reserveLeft = pm->placeUnit(kind_);
-        if (!reserveLeft) break;
-        progress::addToKey(prefs(), k.shelfKey, 1);
-        progress::noteUnitPlaced(prefs(), kind_);
+        reserveLeft = pm->fillUnit(kind_);
       }
     }
     if (i >= pm->Units(kind_) || !reserveLeft) {

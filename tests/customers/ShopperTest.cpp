@@ -156,7 +156,7 @@ TEST_F(ShopperTest, StopsAtAStockedShelfAndTakesTheFrontUnitAfterOnePointNineSec
   EXPECT_NEAR(g.engine.time().time() - stoppedAt, 1.9, 0.02);
   EXPECT_EQ(a.speed(), kWalkOn);
   EXPECT_FALSE(a.flag("pick"));
-  EXPECT_TRUE(a.logic->Banana->activeSelf());
+  EXPECT_TRUE(a.logic->carried[0]->activeSelf());
   ASSERT_EQ(shelves->In(progress::ProductKind::Banana).size(), 2u);
   EXPECT_EQ(shelves->In(progress::ProductKind::Banana)[0], second);
   EXPECT_EQ(shelves->Out(progress::ProductKind::Banana), std::vector<GameObject*>{front});
@@ -239,7 +239,7 @@ TEST_F(ShopperTest, LeavingAQueueResumesAtTwoWhileATakenUnitResumesAtThreePointO
   EXPECT_TRUE(b.flag("walk"));
   // B then takes its own banana and walks on at 3.1.
   ASSERT_TRUE(runUntil(
-      g, [&] { return b.logic->Banana->activeSelf(); }, 5));
+      g, [&] { return b.logic->carried[0]->activeSelf(); }, 5));
   EXPECT_EQ(b.speed(), kWalkOn);
 }
 
@@ -375,7 +375,7 @@ TEST_F(ShopperTest, ShowingItAgainStartsAFreshVisitFromItsStartPoint) {
   g.advance(0.5);
   EXPECT_GT(a.pos().x, -2.0f + 1.0f);
   ASSERT_TRUE(runUntil(
-      g, [&] { return a.logic->Banana->activeSelf(); }, 5));
+      g, [&] { return a.logic->carried[0]->activeSelf(); }, 5));
   EXPECT_EQ(shelfKey(ProductKind::Banana), 0);
 }
 
@@ -402,14 +402,14 @@ TEST_F(ShopperTest, AShelfEmptiedDuringTheWaitGivesNothingAndTheShopperWalksOn) 
   EXPECT_TRUE(b.flag("pick"));
 
   ASSERT_TRUE(runUntil(
-      g, [&] { return a.logic->Banana->activeSelf(); }, 3));
+      g, [&] { return a.logic->carried[0]->activeSelf(); }, 3));
   const std::uint64_t writes = g.prefs.writeCount();
   ASSERT_EQ(b.speed(), 0.0f);  // its check is still to come
   ASSERT_TRUE(runUntil(
       g, [&] { return b.speed() > 0.0f; }, 1));
   EXPECT_EQ(b.speed(), kWalkOn);
   EXPECT_FALSE(b.flag("pick"));
-  EXPECT_FALSE(b.logic->Banana->activeSelf());  // nothing handed over
+  EXPECT_FALSE(b.logic->carried[0]->activeSelf());  // nothing handed over
   EXPECT_TRUE(shelves->In(progress::ProductKind::Banana).empty());
   EXPECT_EQ(shelves->Out(progress::ProductKind::Banana), std::vector<GameObject*>{unit});
   EXPECT_EQ(g.prefs.writeCount(), writes);  // the shelf count is left alone
@@ -444,7 +444,7 @@ TEST_F(ShopperTest, AShopperBeatenToTheLastUnitWalksPastTheCounterWithNothing) {
       g, [&] { return b.speed() == 0.0f && b.flag("pick"); }, 5));
   ASSERT_TRUE(runUntil(
       g, [&] { return b.speed() > 0.0f; }, 3));
-  ASSERT_FALSE(b.logic->Banana->activeSelf());
+  ASSERT_FALSE(b.logic->carried[0]->activeSelf());
   EXPECT_FALSE(b.logic->buyprod);
   bool stopped = false, handedOver = false;
   ASSERT_TRUE(runUntil(
