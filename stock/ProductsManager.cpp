@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AudioSource.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -19,22 +20,19 @@ using progress::ProductKind;
 
 ProductsManager* ProductsManager::Instance = nullptr;
 
-// The add buttons are bound by the catalogue's method names.
-MINIMART_METHODS(ProductsManager, {"ProValues", &ProductsManager::ProValues},
-                 {info(ProductKind::Banana).addMethod, &ProductsManager::AddBanana},
-                 {info(ProductKind::RedApple).addMethod, &ProductsManager::AddRedApple},
-                 {info(ProductKind::Ananas).addMethod, &ProductsManager::AddAnanas},
-                 {info(ProductKind::WaterLemon).addMethod, &ProductsManager::AddWaterLemon},
-                 {info(ProductKind::IceCream).addMethod, &ProductsManager::AddIceCream},
-                 {info(ProductKind::Cake).addMethod, &ProductsManager::AddCake},
-                 {info(ProductKind::Burger).addMethod, &ProductsManager::AddBurger},
-                 {info(ProductKind::Donut).addMethod, &ProductsManager::AddDonuts},
-                 {info(ProductKind::GreenApple).addMethod, &ProductsManager::AddGreenApple},
-                 {info(ProductKind::Orange).addMethod, &ProductsManager::AddOrange},
-                 {"ProductPlacing", &ProductsManager::ProductPlacing},
-                 {"Playroot", &ProductsManager::Playroot},
-                 {"SellPrice", &ProductsManager::SellPrice},
-                 {"ProductsControll", &ProductsManager::ProductsControll})
+namespace {
+/// The add buttons, by the catalogue's method names, each bound to its kind.
+void addButtons(platform::MethodTable& t) {
+  for (const auto& k : kCatalogue)
+    t.add<ProductsManager>(k.addMethod, [kind = k.kind](ProductsManager& pm) { pm.add(kind); });
+}
+}  // namespace
+
+MINIMART_METHODS_AND(ProductsManager, addButtons, {"ProValues", &ProductsManager::ProValues},
+                     {"ProductPlacing", &ProductsManager::ProductPlacing},
+                     {"Playroot", &ProductsManager::Playroot},
+                     {"SellPrice", &ProductsManager::SellPrice},
+                     {"ProductsControll", &ProductsManager::ProductsControll})
 
 void ProductsManager::Awake() {
   if (!Instance) Instance = this;
@@ -64,7 +62,25 @@ bool ProductsManager::placeUnit(ProductKind kind) {
   platform::GameObject* unit = from.back();
   from.pop_back();
   In(kind).push_back(unit);
-  if (unit) unit->setActive(true);
+  platform::show(unit);
+  return true;
+}
+
+bool ProductsManager::fillUnit(ProductKind kind) {
+  if (!placeUnit(kind)) return false;
+  progress::addToKey(prefs(), info(kind).shelfKey, 1);
+  progress::noteUnitPlaced(prefs(), kind);
+  return true;
+}
+
+bool ProductsManager::takeUnit(ProductKind kind) {
+  ObjectList& shelf = In(kind);
+  if (shelf.empty()) return false;
+  platform::GameObject* unit = shelf.front();
+  shelf.erase(shelf.begin());
+  platform::hide(unit);
+  Out(kind).push_back(unit);
+  prefs().setInt(info(kind).shelfKey, static_cast<std::int32_t>(shelf.size()));
   return true;
 }
 
@@ -99,21 +115,21 @@ void ProductsManager::add(ProductKind kind) {
   const progress::KindInfo& k = info(kind);
   clickbtn->Play();
   progress::Hero* hero = progress::Hero::Instance;
+  MINIMART_EXPECTS(hero, "the store scene holds the Hero that shows the order notices");
   const std::int32_t money = prefs().getInt(progress::keys::kMoney);
   if (money <= k.unitCost) {
-    if (hero) hero->LowCash->setActive(true);
+    hero->LowCash->setActive(true);
     return;
   }
   std::int32_t& counter = Units(kind);
   if (counter >= k.capacity) {
-    if (hero) hero->FullRack->setActive(true);
+    hero->FullRack->setActive(true);
     return;
   }
   ++counter;
   progress::changeMoney(prefs(), -k.unitCost, progress::MoneyCause::Order);
   progress::noteUnitPaid(prefs(), kind);
-  if (platform::GameObject* marker = Positions[static_cast<std::size_t>(k.marker)])
-    marker->setActive(true);
+  platform::show(Positions[static_cast<std::size_t>(k.marker)]);
   progress::addToKey(prefs(), k.orderCostKey, k.unitCost);
   progress::addToKey(prefs(), k.orderUnitsKey, 1);
   progress::addToKey(prefs(), progress::keys::kOrderTotal, k.unitCost);
@@ -160,6 +176,7 @@ void ProductsManager::Playroot() {
 
 void ProductsManager::declareWires(platform::Wiring& w) {
   w.optional("txtani", txtani).optional("Addproani", Addproani).required("clickbtn", clickbtn);
+  w.optional("Positions", Positions);  // the order markers only decorate the panel
   for (const auto& k : progress::kCatalogue) {
     w.required(k.stockText, stockText[progress::index(k.kind)]);
     w.required(k.deliveryObject, delivery[progress::index(k.kind)]);
