@@ -51,6 +51,7 @@ async function walkToTill(page) {
   let sign = 0;  // screen right -> world x, found on the first move
   const until = Date.now() + kWaitMs;
   for (const point of kWay) {
+    let closest = Infinity;
     for (;;) {
       s = await page.state();
       const dx = point[0] - s.player[0], dz = point[1] - s.player[2];
@@ -59,11 +60,24 @@ async function walkToTill(page) {
       if (Date.now() > until) throw new Error(`the walk stopped ${far.toFixed(2)} m short`);
       const pull = Math.min(1, far / 0.8 + 0.2) * reach;
       if (!sign && Math.abs(dx) > 0.2) {
+        // Which way a push to the right walks: pushed until the cashier has moved.
         const from = s.player[0];
         await page.finger('touchMove', { x: centre.x + reach, y: centre.y });
-        await sleep(300);
-        sign = (await page.state()).player[0] > from ? 1 : -1;
+        for (const stop = Date.now() + 5000; Date.now() < stop; await sleep(50)) {
+          const moved = (await page.state()).player[0] - from;
+          if (Math.abs(moved) > 0.15) {
+            sign = moved > 0 ? 1 : -1;
+            break;
+          }
+        }
+        closest = Infinity;
         continue;
+      }
+      // Walking away from the point: the push to the right was misread.
+      closest = Math.min(closest, far);
+      if (far > closest + 1.0) {
+        sign = -(sign || 1);
+        closest = far;
       }
       const sx = (sign || 1) * dx / far, sz = dz / far;
       await page.finger('touchMove', { x: centre.x + sx * pull, y: centre.y - sz * pull });
