@@ -49,7 +49,7 @@ async function walkToTill(page) {
   const reach = 0.4 * Math.min(w, h);
   await page.finger('touchStart', centre);
   let sign = 0;  // screen right -> world x, found on the first move
-  const until = Date.now() + kWaitMs;
+  const until = Date.now() + 2 * kWaitMs;
   for (const point of kWay) {
     let closest = Infinity;
     for (;;) {
@@ -57,7 +57,10 @@ async function walkToTill(page) {
       const dx = point[0] - s.player[0], dz = point[1] - s.player[2];
       const far = Math.hypot(dx, dz);
       if (far < 0.3 || (point === kTill && far < 0.6)) break;
-      if (Date.now() > until) throw new Error(`the walk stopped ${far.toFixed(2)} m short`);
+      if (Date.now() > until) {
+        await page.finger('touchEnd');
+        return Math.hypot(kTill[0] - s.player[0], kTill[1] - s.player[2]);
+      }
       const pull = Math.min(1, far / 0.8 + 0.2) * reach;
       if (!sign && Math.abs(dx) > 0.2) {
         // Which way a push to the right walks: pushed until the cashier has moved.
@@ -85,6 +88,7 @@ async function walkToTill(page) {
     }
   }
   await page.finger('touchEnd');
+  return 0;
 }
 
 async function framesPerSecond(page, seconds) {
@@ -114,18 +118,19 @@ async function tillFps(browser, url, shape) {
   await tapWhenReady(page, 'PlayBtn', (t) => t.scene === 2 && element(t, 'jystick'));
   await page.waitFor('the store', (t) => t.scene === 2 && t.player && element(t, 'jystick'));
   await sleep(1000);
-  await walkToTill(page);
+  const short = await walkToTill(page);
   await sleep(2500);  // the stick hides, the camera settles
   const out = [];
   for (const rate of [1, 4]) {
     await page.throttle(rate);
     await framesPerSecond(page, 1);  // settle
-    out.push({ rate, fps: await framesPerSecond(page, 5) });
+    const fps = await framesPerSecond(page, 5);
+    out.push({ rate, fps, scale: (await page.state()).sceneScale });
   }
   await page.throttle(1);
   const backing = await page.eval('[canvas.width, canvas.height]');
   await page.close();
-  return { out, backing };
+  return { out, backing, short };
 }
 
 async function writeLatency(browser, url) {
@@ -175,14 +180,15 @@ function runLighthouse(url) {
 const server = await serve(site, 0);
 const url = `http://localhost:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'minimart-bench-'));
-const browser = await Browser.launch(profile);
+const browser = await Browser.launch(profile, { gpu: true });
 try {
   for (const shape of [{ name: 'desktop 1280x720', w: 1280, h: 720, scale: 1, mobile: false },
                        { name: 'phone 390x844 at 3x', w: 390, h: 844, scale: 3, mobile: true }]) {
-    const { out, backing } = await tillFps(browser, url, shape);
-    for (const { rate, fps } of out)
-      console.log(`fps at the till, ${shape.name}, CPU ${rate}x slower: ${fps.toFixed(1)} ` +
-                  `(canvas ${backing[0]}x${backing[1]} pixels)`);
+    const { out, backing, short } = await tillFps(browser, url, shape);
+    const where = short ? `${short.toFixed(1)} m from the till (the walk there timed out)` : 'at the till';
+    for (const { rate, fps, scale } of out)
+      console.log(`fps ${where}, ${shape.name}, CPU ${rate}x slower: ${fps.toFixed(1)} ` +
+                  `(canvas ${backing[0]}x${backing[1]} pixels, 3D view at ${scale.toFixed(2)} of them per side)`);
   }
   const w = await writeLatency(browser, url);
   console.log(`write to stored: median ${w.median.toFixed(1)} ms, 90th percentile ${w.p90.toFixed(1)} ms, ` +

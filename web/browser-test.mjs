@@ -185,6 +185,7 @@ async function main() {
         },
       };
       await phoneChecks(phone);
+      await safeAreaCheck(phone);
       page = phone.page;
     }
   } finally {
@@ -564,6 +565,24 @@ async function phoneChecks(t) {
     const at = s.gameTime;
     await tapPauseButton(page, /^Resume$/);
     await page.waitFor('the store going on', (s) => !s.paused && s.gameTime > at + 0.5);
+    expect(page.problems.length === 0, page.problems.join('\n'));
+  });
+}
+
+async function safeAreaCheck(t) {
+  await check('on a phone with a notch and a home bar the game keeps clear of both', async () => {
+    const page = t.page;
+    await page.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    try {
+      await page.reload();
+      const s = await page.waitFor('the menu inside the safe area', (s) => s.scene === 1 && s.display[1] === 844 - 47 - 34);
+      const r = await page.eval('(({ top, bottom }) => [top, bottom])(canvas.getBoundingClientRect())');
+      expect(r[0] === 47 && r[1] === 844 - 34, `the canvas spans ${r[0]} to ${r[1]} px, want 47 to 810`);
+      await page.waitFor('a drawn frame', (t) => t.frames > s.frames + 2);
+      await page.screenshot(join(shots, 'menu-390x844-notch.png'));
+    } finally {
+      await page.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+    }
     expect(page.problems.length === 0, page.problems.join('\n'));
   });
 }

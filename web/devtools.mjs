@@ -10,9 +10,11 @@ export const kWaitMs = 60000;  ///< the longest any wait may take before it fail
 const kTapMs = 120;  ///< how long a finger rests on the glass in a tap
 
 export class Browser {
-  static async launch(profile) {
+  /// `gpu`: the page is composited by the (software) GPU process, as on a
+  /// phone, instead of read back into a software compositor every frame.
+  static async launch(profile, { gpu = false } = {}) {
     const args = [
-      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--headless', ...(gpu ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`,
       // Software WebGL2 when there is no GPU; a page behind other windows keeps its frames.
