@@ -4,8 +4,10 @@
 
 #include "checkout/BtnController.h"
 #include "checkout/ManagerScript.h"
+#include "checkout/ShiftReport.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
@@ -69,6 +71,7 @@ void Customrs::OnEnable() {
   pdc = false;
   buyprod = false;
   basketOnCounter_ = false;
+  foundEmptyShelf_ = false;
   hide(Tokri);
   setFlag("walk", true);
   hide(shopngBg);
@@ -112,6 +115,7 @@ void Customrs::OnTriggerEnter(GameObject& other) {
         if (auto* stand = counter->DummyTokri->getComponent<platform::Animator>())
           stand->setEnabled(true);
   } else if (tag == "ending") {
+    if (!buyprod && foundEmptyShelf_) checkout::ShiftReport::of(engine()).leftEmptyHanded();
     hide(&gameObject());
   }
 }
@@ -125,13 +129,21 @@ void Customrs::OnTriggerExit(GameObject& other) {
 void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
   // The shelf is looked at now; the unit is taken by the check 1.9 s later.
   const stock::ProductsManager* shelves = stock::ProductsManager::Instance;
-  if (!shelves || shelves->in[progress::index(kind)].empty()) return;
+  if (!shelves || shelves->in[progress::index(kind)].empty()) {
+    foundEmpty(kind);
+    return;
+  }
   setFlag("pick", true);
   setSpeed(0.0f);
   face(volume);
   stepVisit_ = visit_;
   invoke(info(kind).pickCheck, kPickSeconds);
   buyprod = true;
+}
+
+void Customrs::foundEmpty(ProductKind kind) {
+  foundEmptyShelf_ = true;
+  checkout::ShiftReport::of(engine()).shelfFoundEmpty(kind);
 }
 
 bool Customrs::current() const {
@@ -154,6 +166,9 @@ void Customrs::pickCheck(ProductKind kind) {
     shelves->Out(kind).push_back(unit);
     in.erase(in.begin());
     prefs().setInt(k.shelfKey, static_cast<std::int32_t>(in.size()));
+    if (in.empty()) checkout::ShiftReport::of(engine()).shelfRanOut(kind);
+  } else {
+    foundEmpty(kind);
   }
   // Beaten to the last unit: a shopper whose basket holds nothing has bought
   // nothing, and walks past the counter like one that found empty shelves.

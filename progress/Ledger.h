@@ -43,6 +43,18 @@ inline constexpr std::array<std::string_view, kKindCount> kOwedKeys{
   return kOwedKeys[static_cast<std::size_t>(k)];
 }
 
+/// Hears every change of the money as it is applied, with its cause (the
+/// shift report keeps a shift's figures this way, in the player's game too).
+class MoneyListener {
+ public:
+  /// The one that hears the changes; null when none does.
+  static MoneyListener* active;
+  virtual void moneyChanged(MoneyCause cause, std::int64_t applied) = 0;
+
+ protected:
+  ~MoneyListener() = default;
+};
+
 class Ledger {
  public:
   /// The ledger the game writes to; null in the player's game.
