@@ -19,18 +19,18 @@ std::vector<std::string> reportHints(const progress::ShiftRecord& shift) {
   std::vector<std::string> out;
   const auto name = [](progress::ProductKind k) { return std::string(displayName(k)); };
   if (shift.ranOutFirst) {
-    out.push_back(name(*shift.ranOutFirst) + " ran out first: order more of it next time.");
+    out.push_back(name(*shift.ranOutFirst) + " ran out first: order more next time.");
   } else if (const auto missed = mostMissed(shift)) {
     const std::int64_t n = shift.missed[progress::index(*missed)];
-    out.push_back(name(*missed) + " was looked for on an empty shelf " + std::to_string(n) +
-                  (n == 1 ? " time" : " times") + ": order some.");
+    out.push_back(name(*missed) + " was missed " + std::to_string(n) +
+                  (n == 1 ? " time" : " times") + " on an empty shelf: order some.");
   }
   if (const auto best = shift.bestSeller()) {
     const std::int64_t n = shift.sold[progress::index(*best)];
     out.push_back(name(*best) + " sold best (" + std::to_string(n) +
                   " sold): keep its shelf full.");
   } else {
-    out.push_back("Nothing sold this shift: order stock so the shelves have something to sell.");
+    out.push_back("Nothing sold: order stock for the shelves.");
   }
   return out;
 }

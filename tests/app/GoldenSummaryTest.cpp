@@ -45,7 +45,7 @@ shift report
      2      13      0    45      581      449      3      129  Pineapple    Pineapple
   totals: 2 shift(s), 26 shoppers served, 77 units sold, takings 851, tax 4, profit 204
   best shift: 2 (takings 581, profit 129)
-  last shift: Pineapple ran out first: order more of it next time.
+  last shift: Pineapple ran out first: order more next time.
   last shift: Pineapple sold best (9 sold): keep its shelf full.
   reconciled       the shifts' takings 851 = the ledger's sales 851
 )"},
@@ -67,7 +67,7 @@ shift report
      1      13      3    34      287      207      2       78  Green apple  Banana
   totals: 1 shift(s), 13 shoppers served, 34 units sold, takings 287, tax 2, profit 78
   best shift: 1 (takings 287, profit 78)
-  last shift: Green apple ran out first: order more of it next time.
+  last shift: Green apple ran out first: order more next time.
   last shift: Banana sold best (11 sold): keep its shelf full.
   reconciled       the shifts' takings 287 = the ledger's sales 287
 )"},
@@ -93,7 +93,7 @@ shift report
      3      13      0    52      628      479      3      146  Donut        Banana
   totals: 3 shift(s), 39 shoppers served, 130 units sold, takings 1472, tax 8, profit 344
   best shift: 3 (takings 628, profit 146)
-  last shift: Donut ran out first: order more of it next time.
+  last shift: Donut ran out first: order more next time.
   last shift: Banana sold best (6 sold): keep its shelf full.
   reconciled       the shifts' takings 1472 = the ledger's sales 1472
 )"},
@@ -125,7 +125,7 @@ shift report
      6      13      0    51      644      494      3      147  Cake         Cake
   totals: 6 shift(s), 78 shoppers served, 275 units sold, takings 3324, tax 21, profit 793
   best shift: 6 (takings 644, profit 147)
-  last shift: Cake ran out first: order more of it next time.
+  last shift: Cake ran out first: order more next time.
   last shift: Cake sold best (7 sold): keep its shelf full.
   reconciled       the shifts' takings 3324 = the ledger's sales 3324
 )"},
