@@ -62,6 +62,11 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
       .bind(history, "show");
   setLayer(panel, Layer::Panel);
   menu.MenuPnl = &panel;
+  // What to do first, leading to the play button (the window frames it).
+  Text& hint = kit::plateLabel(s, "MenuHint", &panel, {0.5f, 1}, {0, -16}, {480, 44},
+                               "Press Play to open your store", kit::kBodyText);
+  hint.colour = kit::kHighlight;
+  hint.pointsAt = "PlayBtn";
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);

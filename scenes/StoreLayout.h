@@ -145,7 +145,8 @@ inline constexpr float kTopBarY = 12.0f;
 inline constexpr float kLeftColumnY = 72.0f;
 inline constexpr float kLeftColumnGap = 56.0f;
 inline constexpr glm::vec2 kLeftButtonSize{180.0f, 48.0f};
-// Bottom centre: the checkout buttons (scan, take cash, check out).
+// Bottom centre: the checkout buttons (scan, take cash); the end of the shift
+// in the left column, apart from them.
 // Right column (x > 960): the calculator.
 // Centre: modal panels (order, price board, summaries), centred in the window.
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
@@ -158,7 +159,9 @@ inline constexpr glm::vec2 kCheckoutButtonSize{140.0f, 64.0f};
 inline constexpr float kCheckoutButtonsBottom = 20.0f;  ///< gap below the checkout buttons
 inline constexpr float kScanButtonX = -100.0f;          ///< centre offsets from the screen centre
 inline constexpr float kTakeCashButtonX = 60.0f;
-inline constexpr float kCheckOutButtonX = 220.0f;
+/// The end-of-shift button: in the left column, a gap below the others.
+inline constexpr glm::vec2 kEndShiftPos{20.0f, kLeftColumnY + 4 * kLeftColumnGap + 24.0f};
+inline constexpr glm::vec2 kConfirmSize{600.0f, 260.0f};  ///< a question with two answers
 inline constexpr glm::vec2 kJoystickPos{240.0f, -20.0f};  ///< from the bottom-left corner
 inline constexpr glm::vec2 kJoystickSize{180.0f, 180.0f};
 inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen

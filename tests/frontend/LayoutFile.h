@@ -19,10 +19,12 @@ namespace testing_support {
 
 struct LayoutElement {
   std::string name, path, text;
+  std::string pointsAt;  ///< for a hint: the name of what it leads to
   double rect[4] = {0, 0, 0, 0};
   double textRect[4] = {0, 0, 0, 0};
   int order = 0;
   bool clickable = false, modal = false;
+  bool control = false;  ///< a button, slider or stick, whether it takes a press now or not
   int textColor[3] = {0, 0, 0};
   int background[3] = {0, 0, 0};
 };
@@ -164,6 +166,10 @@ class LayoutReader {
         ok = boolean(e.clickable);
       else if (key == "modal")
         ok = boolean(e.modal);
+      else if (key == "control")
+        ok = boolean(e.control);
+      else if (key == "pointsAt")
+        ok = string(e.pointsAt);
       else if (key == "order") {
         double v = 0;
         ok = number(v);
@@ -174,8 +180,8 @@ class LayoutReader {
       }
       if (!ok) return false;
     } while (peek(',') && expect(','));
-    if (seen != 10) {
-      error_ = "an element has " + std::to_string(seen) + " keys, not 10";
+    if (seen != 12) {
+      error_ = "an element has " + std::to_string(seen) + " keys, not 12";
       return false;
     }
     return expect('}');
