@@ -16,8 +16,8 @@ using namespace platform;
 namespace {
 constexpr glm::vec2 kFull{kReferenceWidth, kReferenceHeight};
 constexpr glm::vec2 kMenuButton{360, 70};
-constexpr float kFirstButtonY = 250;  ///< below the top banner and the money
-constexpr float kButtonGap = 90;
+constexpr float kFirstButtonY = 246;  ///< below the top banner and the money
+constexpr float kButtonGap = 78;  ///< five buttons above the hint at the foot
 }  // namespace
 
 void buildMenuScene(Scene& s, const GameSettings& settings) {
