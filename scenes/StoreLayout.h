@@ -49,7 +49,7 @@ struct ShelfSpot {
 
 /// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
 /// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
-inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
+inline constexpr auto kShelves = progress::perKind<ShelfSpot>({
     {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana: aisle 1, 1st
     {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple: aisle 1, 2nd
     {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas: aisle 1, 3rd
@@ -60,7 +60,7 @@ inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
     {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut: aisle 2, 3rd
     {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple: aisle 2, 5th
     {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange: aisle 2, 4th
-}};
+});
 inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};  ///< shelf unit (x deep, z wide)
 inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};
 
