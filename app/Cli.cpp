@@ -211,11 +211,16 @@ bool fileExists(const std::string& path) {
 
 /// The stored values, read without writing: a moment's shared lock when no
 /// game runs (the file is then checked in full), else the live file.
+platform::SqliteSettingsStore::Contents readStoredAll(const std::string& file,
+                                                      const std::string& dataDir) {
+  platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
+  return shared.held() ? platform::SqliteSettingsStore::inspectAll(file)
+                       : platform::SqliteSettingsStore::readLiveAll(file);
+}
+
 platform::SqliteSettingsStore::Entries readStored(const std::string& file,
                                                   const std::string& dataDir) {
-  platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
-  return shared.held() ? platform::SqliteSettingsStore::inspect(file)
-                       : platform::SqliteSettingsStore::readLive(file);
+  return readStoredAll(file, dataDir).keys;
 }
 
 }  // namespace
@@ -327,10 +332,7 @@ int runReport(const std::string& dataDir, bool csv, std::ostream& out, std::ostr
     err << "note: no progress saved yet in '" << dataDir << "'\n";
   } else {
     // Read as prefs list reads: checked in full when no game runs, else live.
-    const platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
-    const auto contents = shared.held() ? platform::SqliteSettingsStore::inspectAll(file)
-                                        : platform::SqliteSettingsStore::readLiveAll(file);
-    for (const platform::HistoryRow& row : contents.history)
+    for (const platform::HistoryRow& row : readStoredAll(file, dataDir).history)
       shifts.push_back(progress::ShiftRecord::fromRow(row));
   }
   if (csv)
