@@ -155,8 +155,7 @@ void HintGuide::Update() {
     learnt(keys::kTutorialTask);
     return say("Task complete! Press Next task", nextTask, true);
   }
-  if (shown(coinStore))
-    return say("The coin store: close it to see your order", coinStoreClose, true);
+  if (shown(coinStore)) return say("The coin store: press Back to the order", coinStoreClose, true);
   if (orderOpen) {
     if (unitsInOrder() < unitsToOrder)
       return say("Press + to add stock: 5 units or more", addButton, true);

@@ -71,7 +71,8 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   // The store opens by itself; the player may put the screen away meanwhile.
   setLayer(loading, Layer::Overlay, true);
   loading.addComponent<ShowHide>();
-  kit::button(s, "MenuLoadingCloseBtn", &loading, {1, 0}, {-16, 16}, {56, 48}, "X")
+  // In a corner where the menu beneath has no control.
+  kit::button(s, "MenuLoadingCloseBtn", &loading, {0, 0}, {16, 16}, {160, 72}, "Close")
       .bind(loading, "hide");
   menu.loading = &loading;
 

@@ -412,8 +412,19 @@ void buildHero(Scene& s, GameObject* canvas) {
       kit::panel(s, "InappPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   switchable(inapp);
   setLayer(inapp, Layer::Panel, true);
-  kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 20}, {400, 44}, "Store", 30.0f);
-  closeButton(s, "InappClose", inapp);
+  kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 16}, {400, 44}, "Coin store", 30.0f);
+  kit::narrow(kit::label(s, "InappText", &inapp, {0.5f, 0}, {0, 62}, {700, 36},
+                         "Coins pay for stock. Each pack adds its coins at once.", kit::kSmallText),
+              {0, 62}, {380, 44});
+  // It opens over the order panel, as large (on a narrow screen too, where
+  // both are one column): the way back is a button that says so, where the
+  // order panel beneath has only texts (between its two racks' add buttons;
+  // on a narrow screen over its total), so a second press changes nothing.
+  kit::narrow(
+      kit::button(s, "InappClose", &inapp, {0.5f, 0}, {10, 384}, {300, 64}, "Back to the order")
+          .bind(switchable(inapp), "hide"),
+      {-60, 806}, {250, 52});
+  kit::narrow(inapp, {0, 0}, L::kOrderNarrowSize);
   hero.InappPnl = &inapp;
 }
 

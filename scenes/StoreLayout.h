@@ -150,6 +150,9 @@ inline constexpr glm::vec2 kLeftButtonSize{180.0f, 48.0f};
 // Right column (x > 960): the calculator.
 // Centre: modal panels (order, price board, summaries), centred in the window.
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
+/// The order panel laid out in one column on a narrow screen (and the coin
+/// store that opens over it, as large).
+inline constexpr glm::vec2 kOrderNarrowSize{410.0f, 950.0f};
 
 // Checkout HUD: money at the top left, home / restart / shift clock at the top
 // right, hints and the paid stamp at the top centre, the checkout buttons at

@@ -194,7 +194,7 @@ void buildStockPieces(StoreContext& ctx) {
   // --- Order panel -------------------------------------------------------------------
   // Two racks of five kinds side by side; on a narrow screen the panel is one
   // column, the second rack under the first.
-  const glm::vec2 narrowOrder{410, 950};
+  const glm::vec2 narrowOrder = L::kOrderNarrowSize;
   GameObject& racks =
       kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
   kit::narrow(racks, {0, 0}, narrowOrder);
