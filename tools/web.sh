@@ -99,13 +99,18 @@ prepare_sources() {
   fi
   sqlite_dir=$(realpath "$amalgamation")
 
-  # SDL2 for the browser, built once into its own prefix.
+  # SDL2 for the browser, built once into its own prefix (again when these
+  # options change): small, and without the parts the game does not use (its
+  # 2D renderer, haptics, sensors, power, locale, URL opening).
+  local sdl_options=(-DCMAKE_BUILD_TYPE=MinSizeRel -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF
+    -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_HIDAPI=OFF)
   sdl_prefix=$(realpath -m "$deps/sdl2")
-  if [ ! -f "$sdl_prefix/lib/libSDL2.a" ]; then
+  if [ ! -f "$sdl_prefix/lib/libSDL2.a" ] || [ "$(cat "$sdl_prefix/options" 2>/dev/null)" != "${sdl_options[*]}" ]; then
     echo "web: building SDL2 for the browser"
-    emcmake cmake -S "$sdl_src" -B "$deps/sdl2-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$sdl_prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >"$deps/sdl2-configure.log" 2>&1 || {
+    rm -rf "$deps/sdl2-build" "$sdl_prefix"
+    emcmake cmake -S "$sdl_src" -B "$deps/sdl2-build" -G Ninja "${sdl_options[@]}" \
+      -DCMAKE_INSTALL_PREFIX="$sdl_prefix" >"$deps/sdl2-configure.log" 2>&1 || {
       echo "web: configuring SDL2 failed, see $deps/sdl2-configure.log" >&2
       exit 1
     }
@@ -113,6 +118,7 @@ prepare_sources() {
       echo "web: building SDL2 failed, see $deps/sdl2-build.log" >&2
       exit 1
     }
+    echo "${sdl_options[*]}" >"$sdl_prefix/options"
   fi
 }
 

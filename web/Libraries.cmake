@@ -17,6 +17,12 @@ foreach(check IN ITEMS "MINIMART_SQLITE_SOURCE:sqlite3.c" "MINIMART_IMGUI_SOURCE
   endif()
 endforeach()
 
+# Compiled for size: the game's logic takes microseconds a frame and the
+# libraries' code runs rarely; the window front end, which draws every frame,
+# is compiled for speed (frontend/CMakeLists.txt). Less to download.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # Exceptions are caught only in these functions (the same list when compiling
 # and linking): catching everywhere costs size and speed, and elsewhere an
 # error ends the game anyway, with its message on the page. The host's
