@@ -547,7 +547,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   };
 
   // Opened read-write but never created or truncated.
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
@@ -584,6 +585,11 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     }
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
+    readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
+    if (readers_->watching() && sqlite3_threadsafe()) {
+      mindReaders();
+      readerWatch_ = std::thread([this] { watchReaders(); });
+    }
   } catch (...) {
     for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
     sqlite3_close(db_);
@@ -594,6 +600,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  stopWatching();
   try {
     commit();
   } catch (const std::exception&) {
@@ -641,8 +648,50 @@ void SqliteSettingsStore::deleteAll() {
   if (commits_ == Commits::EachWrite) commit();
 }
 
+void SqliteSettingsStore::mindReaders() {
+  const bool waiting = readers_->readerWaiting();
+  if (waiting == !ownsFile_) return;
+  // Mode changes are no writes: one that fails leaves the mode as it was, and
+  // a reader kept waiting says the file is busy.
+  if (waiting) {
+    // Back to taking the locks each commit; the lock held goes with the next
+    // use of the file, so use it now.
+    if (sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM prefs", nullptr,
+                     nullptr, nullptr) == SQLITE_OK)
+      ownsFile_ = false;
+  } else if (sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) ==
+             SQLITE_OK) {
+    ownsFile_ = true;  // taken with the next write and kept: commits then take no locks
+  }
+}
+
+void SqliteSettingsStore::watchReaders() {
+  std::unique_lock lock(watchMutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, kReaderLook);
+    if (stopping_) break;
+    lock.unlock();
+    {
+      const std::lock_guard db(dbMutex_);
+      mindReaders();
+    }
+    lock.lock();
+  }
+}
+
+void SqliteSettingsStore::stopWatching() {
+  if (!readerWatch_.joinable()) return;
+  {
+    const std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  readerWatch_.join();
+}
+
 void SqliteSettingsStore::commit() {
   if (waiting_.empty() && !wipeWaiting_) return;
+  const std::lock_guard db(dbMutex_);
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)
     if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
@@ -716,6 +765,7 @@ SqliteSettingsStore::Entries SqliteSettingsStore::entries() const {
 void SqliteSettingsStore::checkpoint() {
   // Each fold syncs the log and the file; a short log waits for a later moment.
   if (commitsSinceCheckpoint_ < kCommitsBeforeQuietCheckpoint) return;
+  const std::lock_guard db(dbMutex_);
   ++statements_;
   ++checkpoints_;
   // PASSIVE: a reader in the way keeps its part of the log for the next time.
@@ -725,6 +775,7 @@ void SqliteSettingsStore::checkpoint() {
 }
 
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
+  const std::lock_guard db(dbMutex_);
   copyDatabase(db_, path_, dest);
 }
 
