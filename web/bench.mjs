@@ -140,7 +140,7 @@ async function writeLatency(browser, url) {
   await page.open(url);
   await page.waitFor('the menu', (s) => s.scene === 1);
   await sleep(1000);
-  const ms = await page.eval(`(async () => {
+  const series = async () => page.eval(`(async () => {
     const storage = Module.minimartStorage;
     const out = [];
     for (let i = 0; i < 40; ++i) {
@@ -152,9 +152,18 @@ async function writeLatency(browser, url) {
     }
     return out;
   })()`);
+  const figures = (ms) => {
+    ms.sort((a, b) => a - b);
+    return { median: ms[Math.floor(ms.length / 2)], p90: ms[Math.floor(ms.length * 0.9)], max: ms[ms.length - 1] };
+  };
+  const playing = figures(await series());
+  // The same with the game paused: the page's main thread free of frames, so
+  // the figure is the storage's own.
+  await page.press('Escape');
+  await page.waitFor('the pause menu', (s) => s.paused);
+  const paused = figures(await series());
   await page.close();
-  ms.sort((a, b) => a - b);
-  return { median: ms[Math.floor(ms.length / 2)], p90: ms[Math.floor(ms.length * 0.9)], max: ms[ms.length - 1] };
+  return { playing, paused };
 }
 
 function runLighthouse(url) {
@@ -190,9 +199,10 @@ try {
       console.log(`fps ${where}, ${shape.name}, CPU ${rate}x slower: ${fps.toFixed(1)} ` +
                   `(canvas ${backing[0]}x${backing[1]} pixels, 3D view at ${scale.toFixed(2)} of them per side)`);
   }
-  const w = await writeLatency(browser, url);
-  console.log(`write to stored: median ${w.median.toFixed(1)} ms, 90th percentile ${w.p90.toFixed(1)} ms, ` +
-              `longest ${w.max.toFixed(1)} ms (40 writes)`);
+  const latency = await writeLatency(browser, url);
+  for (const [when, w] of Object.entries(latency))
+    console.log(`write to stored, ${when}: median ${w.median.toFixed(1)} ms, 90th percentile ` +
+                `${w.p90.toFixed(1)} ms, longest ${w.max.toFixed(1)} ms (40 writes)`);
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
