@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,7 @@ void BM_WindowFrame(benchmark::State& state) {
   }
   std::function<void(double)> drive;
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
+  window.countPixels(std::getenv("MINIMART_COUNT_PIXELS") != nullptr);
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
   const double cpuStart = processCpuSeconds();
   double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0, kept = 0, rebuilds = 0;

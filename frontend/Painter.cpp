@@ -219,7 +219,7 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   if (overlay) overlay();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  renderer_.noteBlendedPixels(blendedArea(*ImGui::GetDrawData()));
+  if (renderer_.countsPixels()) renderer_.noteBlendedPixels(blendedArea(*ImGui::GetDrawData()));
 }
 
 }  // namespace frontend

@@ -555,14 +555,15 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   glDisable(GL_SCISSOR_TEST);
 #ifndef __EMSCRIPTEN__
   // The last frame's count is read now, long finished; this frame's is read next time.
-  if (!pixelQueries_[0]) glGenQueries(2, pixelQueries_);
+  const bool counting = countPixels_;
+  if (counting && !pixelQueries_[0]) glGenQueries(2, pixelQueries_);
   const int last = 1 - pixelQuery_;
-  if (pixelQueryRan_[last]) {
+  if (counting && pixelQueryRan_[last]) {
     GLuint64 samples = 0;
     glGetQueryObjectui64v(pixelQueries_[last], GL_QUERY_RESULT, &samples);
     stats_.shapePixelsBefore = static_cast<long>(samples);
   }
-  glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[pixelQuery_]);
+  if (counting) glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[pixelQuery_]);
 #endif
   drawRange(0, opaqueIndices);
 
@@ -573,9 +574,11 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   drawRange(opaqueIndices, indices_.size() - opaqueIndices);
   glDepthMask(GL_TRUE);
 #ifndef __EMSCRIPTEN__
-  glEndQuery(GL_SAMPLES_PASSED);
-  pixelQueryRan_[pixelQuery_] = true;
-  pixelQuery_ = last;
+  if (counting) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    pixelQueryRan_[pixelQuery_] = true;
+    pixelQuery_ = last;
+  }
 #endif
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -70,6 +70,10 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   /// Notes the screen layer's blended area (the window counts it after drawing it).
   void noteBlendedPixels(double pixels) { stats_.blendedPixels = pixels; }
+  /// Whether the pixels drawn are counted (RenderStats::shapePixelsBefore,
+  /// blendedPixels): off unless a benchmark asks, as counting costs a little.
+  void countPixels(bool on) { countPixels_ = on; }
+  [[nodiscard]] bool countsPixels() const { return countPixels_; }
 
  private:
   static constexpr std::size_t kLods = 3;
@@ -158,6 +162,7 @@ class Renderer {
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   unsigned pixelQueries_[2] = {0, 0};  ///< this frame's and the last one's count of shape pixels
   int pixelQuery_ = 0;
+  bool countPixels_ = false;
   bool pixelQueryRan_[2] = {false, false};
   std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  ///< in vertices and indices
   /// Per mesh kind, the mesh at three levels of detail (boxes have one).
