@@ -1,6 +1,7 @@
 // Scene 1: the menu with the money, play, rate us, more apps and privacy, the
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
+#include "progress/ObjectNames.h"
 #include "scenes/AdFacade.h"
 #include "scenes/LoadingDots.h"
 #include "scenes/MarketeMenu.h"
@@ -8,6 +9,8 @@
 #include "scenes/Scenes.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 
@@ -43,7 +46,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
     const char* caption;
     const char* method;
   };
-  const Entry buttons[] = {{"PlayBtn", "Play", "PlayMenuBtn"},
+  const Entry buttons[] = {{names::kPlayBtn, "Play", "PlayMenuBtn"},
                            {"RateUsBtn", "Rate us", "Rateus"},
                            {"MoreAppsBtn", "More apps", "MoreAp"},
                            {"PrivacyBtn", "Privacy", "Privacy"}};
@@ -59,7 +62,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   Text& hint = kit::plateLabel(s, "MenuHint", &panel, {0.5f, 1}, {0, -16}, {480, 44},
                                "Press Play to open your store", kit::kBodyText);
   hint.colour = kit::kHighlight;
-  hint.pointsAt = "PlayBtn";
+  hint.pointsAt = names::kPlayBtn;
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
