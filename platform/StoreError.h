@@ -3,12 +3,28 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace platform {
 
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// The progress file itself is damaged or is not a progress file at all: what
+/// a player can answer by putting a backup back or by starting afresh (the
+/// machine being in the way, or a newer format, is a plain StoreError).
+class DamagedFileError : public StoreError {
+ public:
+  DamagedFileError(const std::string& what, std::string file)
+      : StoreError(what), file_(std::move(file)) {}
+  /// The damaged file.
+  [[nodiscard]] const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
 };
 
 }  // namespace platform
