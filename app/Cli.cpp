@@ -308,10 +308,11 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
   platform::DataFolderLock lock(dataDir, "prefs " + cmd);
   if (cmd == "restore") {
     // A restore stopped earlier is ended first, so this one replaces its result.
-    if (const std::string earlier = platform::SqliteSettingsStore::finishRestore(file);
-        !earlier.empty())
+    if (std::string earlier; platform::SqliteSettingsStore::finishRestore(file, &earlier))
       err << "note: an earlier restore of '" << file << "' had been stopped half-way; it was "
-          << "finished first (the file it replaced is kept as '" << earlier << "')\n";
+          << "finished first"
+          << (earlier.empty() ? std::string() : " (the file it replaced is kept as '" + earlier + "')")
+          << "\n";
     const std::string aside = platform::SqliteSettingsStore::restore(args[1], file);
     out << "restored '" << file << "' from '" << args[1] << "'";
     if (!aside.empty()) out << "; the file it replaced is kept as '" << aside << "'";

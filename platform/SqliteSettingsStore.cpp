@@ -759,8 +759,11 @@ class SqliteSettingsStore::Checkpointer {
       wanted_ = false;
       busy_ = true;
       hold.unlock();
-      if (!db && sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr) != SQLITE_OK) {
+      // A connection learns that the file keeps a log when it first reads it.
+      if (!db && (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                  nullptr) != SQLITE_OK ||
+                  sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                               nullptr) != SQLITE_OK)) {
         sqlite3_close(db);
         db = nullptr;
       }
@@ -800,9 +803,10 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     : path_(std::move(path)), commits_(commits) {
   prepareDataFolder(folderOf(path_));
   // A restore stopped half-way is ended first, as it would have ended.
-  if (const std::string aside = finishRestore(path_); !aside.empty())
-    notice_ = "a restore of '" + path_ + "' had been stopped half-way; it is now done (the file " +
-              "it replaced is kept as '" + aside + "')";
+  if (std::string aside; finishRestore(path_, &aside))
+    notice_ = "a restore of '" + path_ + "' had been stopped half-way; it is now done" +
+              (aside.empty() ? std::string()
+                             : " (the file it replaced is kept as '" + aside + "')");
   struct stat entry {};
   const bool exists = ::lstat(path_.c_str(), &entry) == 0;
   if (!exists && errno != ENOENT) blocked(path_, "open", 0, errno, "cannot look at it");
@@ -1167,12 +1171,14 @@ std::string SqliteSettingsStore::restore(const std::string& from, const std::str
     copyDatabase(view.db(), from, to + ".restore", mode);
   }
   // From here on the restore is decided: should it stop, the next open ends it.
-  return finishRestore(to);
+  std::string aside;
+  finishRestore(to, &aside);
+  return aside;
 }
 
-std::string SqliteSettingsStore::finishRestore(const std::string& to) {
+bool SqliteSettingsStore::finishRestore(const std::string& to, std::string* keptAs) {
   const std::string copy = to + ".restore";
-  if (!present(copy)) return {};
+  if (!present(copy)) return false;
   const std::string folder = folderOf(to);
   // The file being replaced and its log are kept aside together, under one
   // new name, by a second link: `to` keeps naming a whole file until the
@@ -1199,7 +1205,8 @@ std::string SqliteSettingsStore::finishRestore(const std::string& to) {
   syncFolder(folder);
   if (::rename(copy.c_str(), to.c_str()) != 0) blocked(to, "restore", 0, errno, "cannot rename");
   syncFolder(folder);
-  return aside;
+  if (keptAs) *keptAs = aside;
+  return true;
 }
 
 std::string SqliteSettingsStore::setAside(const std::string& path, const std::string& why) {

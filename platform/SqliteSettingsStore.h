@@ -146,9 +146,10 @@ class SqliteSettingsStore final : public SettingsStore {
   static std::string restore(const std::string& from, const std::string& to);
   /// Ends a restore that was stopped half-way (a `to`.restore lying beside
   /// `to`), as the restore would have: every open of the store does this
-  /// first. Returns the name the replaced file is kept under ("" when no
-  /// restore was under way). The caller holds the folder lock.
-  static std::string finishRestore(const std::string& to);
+  /// first. False when no restore was under way; `keptAs` gets the name the
+  /// replaced file is kept under ("" when it had been moved already). The
+  /// caller holds the folder lock.
+  static bool finishRestore(const std::string& to, std::string* keptAs = nullptr);
   /// Moves `path` with its log and shared memory aside as `path`.damaged-TIME
   /// (returned), so that the next open starts afresh. The caller holds the
   /// folder lock.
