@@ -129,7 +129,7 @@ std::string recoveryHint(const std::string& path) {
 
 [[noreturn]] void damaged(const std::string& path, const std::string& what) {
   throw DamagedFileError(
-      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path);
+      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path, what);
 }
 
 /// Damage that SQLite itself found in the file's structure (not in a value).
@@ -140,13 +140,13 @@ class StructureDamage : public DamagedFileError {
 
 [[noreturn]] void damagedStructure(const std::string& path, const std::string& what) {
   throw StructureDamage(
-      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path);
+      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path, what);
 }
 
 [[noreturn]] void notOurs(const std::string& path, const std::string& what) {
   throw DamagedFileError("'" + path + "' is not a minimart progress file or is damaged (" + what +
                              ")." + recoveryHint(path),
-                         path);
+                         path, "it is not a minimart progress file (" + what + ")");
 }
 
 /// Refuses anything but a regular file in a progress file's place, before

@@ -18,13 +18,16 @@ class StoreError : public std::runtime_error {
 /// machine being in the way, or a newer format, is a plain StoreError).
 class DamagedFileError : public StoreError {
  public:
-  DamagedFileError(const std::string& what, std::string file)
-      : StoreError(what), file_(std::move(file)) {}
+  DamagedFileError(const std::string& what, std::string file, std::string cause)
+      : StoreError(what), file_(std::move(file)), cause_(std::move(cause)) {}
   /// The damaged file.
   [[nodiscard]] const std::string& file() const { return file_; }
+  /// What is wrong with it, in a few words ("it is not a database file").
+  [[nodiscard]] const std::string& cause() const { return cause_; }
 
  private:
   std::string file_;
+  std::string cause_;
 };
 
 }  // namespace platform
