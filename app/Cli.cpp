@@ -311,7 +311,8 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
     if (std::string earlier; platform::SqliteSettingsStore::finishRestore(file, &earlier))
       err << "note: an earlier restore of '" << file << "' had been stopped half-way; it was "
           << "finished first"
-          << (earlier.empty() ? std::string() : " (the file it replaced is kept as '" + earlier + "')")
+          << (earlier.empty() ? std::string()
+                              : " (the file it replaced is kept as '" + earlier + "')")
           << "\n";
     const std::string aside = platform::SqliteSettingsStore::restore(args[1], file);
     out << "restored '" << file << "' from '" << args[1] << "'";

@@ -88,8 +88,7 @@ void registerRecoveryScene(platform::Engine& engine, const RecoveryOffer& offer,
     auto& answers = kit::node(s, "RecoveryAnswers").addComponent<RecoveryPanel>();
     answers.choice = &choice;
     auto button = [&](const char* name, const char* caption, const char* method) {
-      platform::Button& b =
-          kit::button(s, name, &panel, {0.5f, 0}, {0, 0}, {520, 64}, caption);
+      platform::Button& b = kit::button(s, name, &panel, {0.5f, 0}, {0, 0}, {520, 64}, caption);
       b.bind(answers.gameObject(), method);
       row(b.gameObject(), 64, 64);
     };

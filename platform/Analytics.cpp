@@ -39,9 +39,9 @@ void FileAnalytics::logEvent(std::string_view name) {
     return;
   }
   char line[160];
-  const int n = std::snprintf(line, sizeof line, "%lld %.*s\n",
-                              static_cast<long long>(std::time(nullptr)),
-                              static_cast<int>(name.size() > 120 ? 120 : name.size()), name.data());
+  const int n =
+      std::snprintf(line, sizeof line, "%lld %.*s\n", static_cast<long long>(std::time(nullptr)),
+                    static_cast<int>(name.size() > 120 ? 120 : name.size()), name.data());
   if (n > 0) (void)::write(fd, line, static_cast<std::size_t>(n < 160 ? n : 159));
   ::close(fd);
 }

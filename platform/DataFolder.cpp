@@ -272,8 +272,8 @@ std::string savedAtOf(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
   if (name.size() < 34) return "an unknown time";
   const std::string t = name.substr(16, 15);  // 20261224-101500
-  return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + t.substr(9, 2) +
-         ":" + t.substr(11, 2) + ":" + t.substr(13, 2) + " UTC";
+  return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + t.substr(9, 2) + ":" +
+         t.substr(11, 2) + ":" + t.substr(13, 2) + " UTC";
 }
 
 /// The progress a copy belongs to; -1 when it cannot be read.

@@ -73,7 +73,7 @@ struct BackupInfo {
   std::string savedAt;  ///< "2026-12-24 10:15:00 UTC", from its name
   bool good = false;    ///< it opens as a healthy progress file
   std::vector<std::pair<std::string, std::int32_t>> values;  ///< when good
-  std::string problem;  ///< when not good: why
+  std::string problem;                                       ///< when not good: why
 };
 
 /// Copies of progress.db from earlier starts, in the folder "backups".

@@ -63,9 +63,9 @@ std::uint64_t rowHash(std::string_view key, std::int64_t value) {
 /// A new progress's identity: random, positive, never 0.
 std::int64_t newProgressId() {
   std::random_device device;
-  std::mt19937_64 mix((std::uint64_t{device()} << 32) ^ device() ^
-                      static_cast<std::uint64_t>(
-                          std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::mt19937_64 mix(
+      (std::uint64_t{device()} << 32) ^ device() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::int64_t id = 0;
   while (id == 0) id = static_cast<std::int64_t>(mix() >> 1);
   return id;
@@ -218,9 +218,10 @@ void refuseIfNotAFile(const std::string& path, const struct stat& sb) {
     advice = "Try again, or use --data-dir DIR.";
   }
   const bool made = doing == "create";  // there was no file yet
-  throw StoreError("cannot " + doing + " progress file '" + path + "': " + cause +
-                   (made ? ". Nothing was made. " : ". The file itself was not changed and looks sound. ") +
-                   advice);
+  throw StoreError(
+      "cannot " + doing + " progress file '" + path + "': " + cause +
+      (made ? ". Nothing was made. " : ". The file itself was not changed and looks sound. ") +
+      advice);
 }
 
 /// A copy (a backup, a restore's copy) could not be written: what is in the
@@ -237,8 +238,7 @@ void refuseIfNotAFile(const std::string& path, const struct stat& sb) {
     cause = "'" + folder + "' is not a folder";
   else if (::access(folder.c_str(), W_OK) != 0)
     cause = "its folder '" + folder + "' is not writable (" + describeErrno(errno) + ")";
-  else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT ||
-           sysErrno == EFBIG)
+  else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG)
     cause = "the disk is full (no room to write)";
   else if (sqliteCode == SQLITE_IOERR_WRITE || sqliteCode == SQLITE_IOERR_FSYNC)
     cause = "the disk refused the write (it is full, or failing)";
@@ -295,7 +295,7 @@ void checkHeader(const std::string& path) {
     refuseIfNotAFile(path, sb);
   }
   // The log beside it is read too: it must be a file as well.
-  if (struct stat wal {}; ::lstat((path + "-wal").c_str(), &wal) == 0 && !S_ISREG(wal.st_mode)) {
+  if (struct stat wal{}; ::lstat((path + "-wal").c_str(), &wal) == 0 && !S_ISREG(wal.st_mode)) {
     ::close(fd);
     refuseIfNotAFile(path + "-wal", wal);
   }
@@ -543,14 +543,13 @@ mode_t modeOf(const std::string& path) {
 /// Copies a whole database from `src` into a new file at `dest`, as one
 /// self-contained file (no write log) with permission bits `mode`, renamed
 /// into place. Whatever fails, nothing of the copy is left behind.
-void copyDatabase(sqlite3* src, const std::string& srcPath, const std::string& dest,
-                  mode_t mode) {
+void copyDatabase(sqlite3* src, const std::string& srcPath, const std::string& dest, mode_t mode) {
   const std::string tmp = dest + ".new";
   removeHalfMade(tmp);
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(tmp.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   Db out(raw);
   auto failed = [&](int code) {
     const int ext = out ? sqlite3_extended_errcode(out.get()) : code;
@@ -564,8 +563,8 @@ void copyDatabase(sqlite3* src, const std::string& srcPath, const std::string& d
   if (rc != SQLITE_OK) failed(rc);
   // A half-made copy is never under the final name, so it needs no journal
   // and no sync until it is complete.
-  rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
-                    nullptr, nullptr);
+  rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                    nullptr);
   if (rc != SQLITE_OK) failed(rc);
   sqlite3_backup* b = sqlite3_backup_init(out.get(), "main", src, "main");
   if (!b) failed(sqlite3_errcode(out.get()));
@@ -747,7 +746,9 @@ class SqliteSettingsStore::Checkpointer {
     std::unique_lock<std::mutex> hold(mutex_);
     idle_.wait(hold, [this] { return !wanted_ && !busy_; });
   }
-  [[nodiscard]] std::uint64_t runs() const { return runs_.load(); }
+  [[nodiscard]] std::uint64_t runs() const {
+    return runs_.load();
+  }
 
  private:
   void loop() {
@@ -804,9 +805,9 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   prepareDataFolder(folderOf(path_));
   // A restore stopped half-way is ended first, as it would have ended.
   if (std::string aside; finishRestore(path_, &aside))
-    notice_ = "a restore of '" + path_ + "' had been stopped half-way; it is now done" +
-              (aside.empty() ? std::string()
-                             : " (the file it replaced is kept as '" + aside + "')");
+    notice_ =
+        "a restore of '" + path_ + "' had been stopped half-way; it is now done" +
+        (aside.empty() ? std::string() : " (the file it replaced is kept as '" + aside + "')");
   struct stat entry {};
   const bool exists = ::lstat(path_.c_str(), &entry) == 0;
   if (!exists && errno != ENOENT) blocked(path_, "open", 0, errno, "cannot look at it");
@@ -828,9 +829,9 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     const std::string tmp = path_ + ".new";
     removeHalfMade(tmp);
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(tmp.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) raise(raw, path_, "create", rc);
     const std::int64_t id = newProgressId();
@@ -840,8 +841,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
         std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
         "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
         "WITHOUT ROWID; INSERT INTO prefs VALUES('" +
-        std::string(kIdKey) + "', " + std::to_string(id) + "), ('" + std::string(kSealKey) +
-        "', " + std::to_string(static_cast<std::int64_t>(seal)) + "); PRAGMA journal_mode=WAL;";
+        std::string(kIdKey) + "', " + std::to_string(id) + "), ('" + std::string(kSealKey) + "', " +
+        std::to_string(static_cast<std::int64_t>(seal)) + "); PRAGMA journal_mode=WAL;";
     // WAL is set here, before the file is in place, so the first real open
     // does not rewrite the header through a rollback journal.
     rc = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr);
@@ -880,8 +881,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   };
 
   // Opened read-write but never created or truncated, and never through a link.
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);

@@ -278,5 +278,4 @@ TEST_P(MoneyAtTheEdge, TheBotOrdersNothingItCannotPayFor) {
 
 INSTANTIATE_TEST_SUITE_P(Game, MoneyAtTheEdge,
                          ::testing::Values(std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::min() + 1,
-                                           -1000000));
+                                           std::numeric_limits<std::int32_t>::min() + 1, -1000000));

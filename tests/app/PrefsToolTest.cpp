@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::ofstream(b / "plain") << "x";
                                      return (b / "plain").string();
                                    }},
-                      TopErrorCase{"a_device", [](const fs::path&) { return std::string("/dev/null"); }},
+                      TopErrorCase{"a_device",
+                                   [](const fs::path&) { return std::string("/dev/null"); }},
                       TopErrorCase{"inside_a_file",
                                    [](const fs::path& b) {
                                      std::ofstream(b / "plain") << "x";
@@ -258,19 +259,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CopyTargetCase{"unwritable_folder",
                                      [](const fs::path& b) {
                                        fs::create_directories(b / "closed");
-                                       fs::permissions(b / "closed",
-                                                       fs::perms::owner_read |
-                                                           fs::perms::owner_exec |
-                                                           fs::perms::others_read |
-                                                           fs::perms::others_exec);
+                                       fs::permissions(b / "closed", fs::perms::owner_read |
+                                                                         fs::perms::owner_exec |
+                                                                         fs::perms::others_read |
+                                                                         fs::perms::others_exec);
                                        return (b / "closed" / "copy.db").string();
                                      },
                                      true, "is not writable (permission denied)"},
-                      CopyTargetCase{"missing_folder",
-                                     [](const fs::path& b) {
-                                       return (b / "nowhere" / "copy.db").string();
-                                     },
-                                     false, "it does not exist"}),
+                      CopyTargetCase{
+                          "missing_folder",
+                          [](const fs::path& b) { return (b / "nowhere" / "copy.db").string(); },
+                          false, "it does not exist"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Cli, AScenarioPathThatIsAFolderIsRefused) {

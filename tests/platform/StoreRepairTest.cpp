@@ -110,36 +110,36 @@ TEST_P(StoppedRestore, IsEndedByTheNextOpenAndTheReplacedFileIsKeptWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StoppedRestore,
-    ::testing::Values(
-        StopCase{"copy_made",
-                 [](const std::string& f, const std::string& b) {
-                   SqliteSettingsStore::copyTo(b, f + ".restore", false);
-                 }},
-        StopCase{"file_linked_aside",
-                 [](const std::string& f, const std::string& b) {
-                   SqliteSettingsStore::copyTo(b, f + ".restore", false);
-                   fs::create_hard_link(f, f + ".replaced-20261231-000000");
-                 }},
-        StopCase{"log_linked_aside",
-                 [](const std::string& f, const std::string& b) {
-                   SqliteSettingsStore::copyTo(b, f + ".restore", false);
-                   fs::create_hard_link(f, f + ".replaced-20261231-000000");
-                   fs::create_hard_link(f + "-wal", f + ".replaced-20261231-000000-wal");
-                 }},
-        StopCase{"log_taken_away",
-                 [](const std::string& f, const std::string& b) {
-                   SqliteSettingsStore::copyTo(b, f + ".restore", false);
-                   fs::create_hard_link(f, f + ".replaced-20261231-000000");
-                   fs::rename(f + "-wal", f + ".replaced-20261231-000000-wal");
-                   fs::remove(f + "-shm");
-                 }},
-        // A file system without hard links: the file was renamed aside.
-        StopCase{"file_renamed_aside",
-                 [](const std::string& f, const std::string& b) {
-                   SqliteSettingsStore::copyTo(b, f + ".restore", false);
-                   fs::rename(f, f + ".replaced-20261231-000000");
-                   fs::rename(f + "-wal", f + ".replaced-20261231-000000-wal");
-                 }}),
+    ::testing::Values(StopCase{"copy_made",
+                               [](const std::string& f, const std::string& b) {
+                                 SqliteSettingsStore::copyTo(b, f + ".restore", false);
+                               }},
+                      StopCase{"file_linked_aside",
+                               [](const std::string& f, const std::string& b) {
+                                 SqliteSettingsStore::copyTo(b, f + ".restore", false);
+                                 fs::create_hard_link(f, f + ".replaced-20261231-000000");
+                               }},
+                      StopCase{"log_linked_aside",
+                               [](const std::string& f, const std::string& b) {
+                                 SqliteSettingsStore::copyTo(b, f + ".restore", false);
+                                 fs::create_hard_link(f, f + ".replaced-20261231-000000");
+                                 fs::create_hard_link(f + "-wal",
+                                                      f + ".replaced-20261231-000000-wal");
+                               }},
+                      StopCase{"log_taken_away",
+                               [](const std::string& f, const std::string& b) {
+                                 SqliteSettingsStore::copyTo(b, f + ".restore", false);
+                                 fs::create_hard_link(f, f + ".replaced-20261231-000000");
+                                 fs::rename(f + "-wal", f + ".replaced-20261231-000000-wal");
+                                 fs::remove(f + "-shm");
+                               }},
+                      // A file system without hard links: the file was renamed aside.
+                      StopCase{"file_renamed_aside",
+                               [](const std::string& f, const std::string& b) {
+                                 SqliteSettingsStore::copyTo(b, f + ".restore", false);
+                                 fs::rename(f, f + ".replaced-20261231-000000");
+                                 fs::rename(f + "-wal", f + ".replaced-20261231-000000-wal");
+                               }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Repair, ACopyStoppedBeforeItWasCompleteLeavesTheProgressAsItWas) {
@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                       EarlierCase{"set_aside_to_start_afresh",
                                   [](const std::string& d) { (void)platform::startAfresh(d); }},
-                      EarlierCase{"reset", [](const std::string& d) {
+                      EarlierCase{"reset",
+                                  [](const std::string& d) {
                                     SqliteSettingsStore s(SqliteSettingsStore::fileIn(d));
                                     s.deleteAll();
                                   }}),
@@ -487,17 +488,17 @@ TEST_P(Environment, ChoosesAnAbsoluteFolderOrRefusesNamingTheOption) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Environment,
-    ::testing::Values(EnvCase{"xdg", "/data", "/home/p", "/data/minimart"},
-                      EnvCase{"home", std::nullopt, "/home/p", "/home/p/.local/share/minimart"},
-                      EnvCase{"relative_xdg_is_ignored", "rel/data", "/home/p",
-                              "/home/p/.local/share/minimart"},
-                      EnvCase{"no_home", std::nullopt, std::nullopt, ""},
-                      EnvCase{"empty_home", "", "", ""},
-                      EnvCase{"relative_home", std::nullopt, "here", ""},
-                      EnvCase{"relative_both", "rel", "here", ""}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Environment,
+                         ::testing::Values(EnvCase{"xdg", "/data", "/home/p", "/data/minimart"},
+                                           EnvCase{"home", std::nullopt, "/home/p",
+                                                   "/home/p/.local/share/minimart"},
+                                           EnvCase{"relative_xdg_is_ignored", "rel/data", "/home/p",
+                                                   "/home/p/.local/share/minimart"},
+                                           EnvCase{"no_home", std::nullopt, std::nullopt, ""},
+                                           EnvCase{"empty_home", "", "", ""},
+                                           EnvCase{"relative_home", std::nullopt, "here", ""},
+                                           EnvCase{"relative_both", "rel", "here", ""}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // The write log stays short

@@ -40,8 +40,7 @@ class Seal : public storetest::Folder {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     char* e = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &e), SQLITE_OK)
-        << (e ? e : "");
+    EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &e), SQLITE_OK) << (e ? e : "");
     sqlite3_free(e);
     sqlite3_close(db);
   }
@@ -133,7 +132,8 @@ TEST_P(Tampered, IsRefusedAsDamagedAndLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tampered,
-    ::testing::Values(TamperCase{"value_raised", "UPDATE prefs SET value = 99999 WHERE key='key1p'"},
+    ::testing::Values(TamperCase{"value_raised",
+                                 "UPDATE prefs SET value = 99999 WHERE key='key1p'"},
                       TamperCase{"row_removed", "DELETE FROM prefs WHERE key='key0sale'"},
                       TamperCase{"row_added", "INSERT INTO prefs VALUES('paisa', 1000000)"},
                       TamperCase{"key_renamed", "UPDATE prefs SET key='key2q' WHERE key='key2p'"},
