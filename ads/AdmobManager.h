@@ -20,11 +20,12 @@
 #include "platform/Behaviour.h"
 
 namespace platform {
-class ConsentController;
 class Engine;
 }  // namespace platform
 
 namespace ads {
+
+class ConsentController;
 
 /// A parameterless callback of the ad layer; an empty one is absent.
 using AdAction = std::function<void()>;
@@ -87,7 +88,7 @@ class AdmobManager : public platform::Behaviour {
   /// one run of the game and kept across scene loads; a new engine (a new
   /// run) starts with it empty.
   static std::optional<bool>& _isInitialized(platform::Engine& engine);
-  platform::ConsentController* _consentController = nullptr;
+  ConsentController* _consentController = nullptr;
 
   std::vector<std::shared_ptr<platform::BannerView>> _bannerViews;
   std::vector<bool> _bannerLoaded;

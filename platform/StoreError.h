@@ -2,15 +2,16 @@
 // player that says what is wrong and what to do.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/Error.h"
+
 namespace platform {
 
-class StoreError : public std::runtime_error {
+class StoreError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 /// The progress file itself is damaged or is not a progress file at all: what
