@@ -1,7 +1,6 @@
 // A damaged progress file answered in the game: the offer names the newest
 // good backup's time and money; restoring it or starting afresh (the damaged
-// file kept aside) lets the game start; the offer is drawn inside the screen
-// at a desktop and a phone size and its buttons take a pointer's press.
+// file kept aside) lets the game start. (RecoveryScreenTest draws it.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +14,6 @@
 #include "platform/SqliteSettingsStore.h"
 #include "progress/Keys.h"
 #include "tests/support/StoreFiles.h"
-#if __has_include("frontend/Snapshot.h")
-#include "frontend/Snapshot.h"
-#define RECOVERY_CAN_DRAW 1
-#endif
 
 using platform::SqliteSettingsStore;
 namespace fs = std::filesystem;
@@ -106,60 +101,5 @@ TEST_F(Recovery, WithNoGoodBackupOnlyAfreshAndQuitAreOffered) {
   ASSERT_NE(e.find("RecoveryAfreshBtn"), nullptr);
   EXPECT_THROW((void)app::carryOut(offer, app::RecoveryChoice::Restore), platform::StoreError);
 }
-
-#ifdef RECOVERY_CAN_DRAW
-struct ShapeCase {
-  const char* name;
-  int width, height;
-  const char* press;
-  app::RecoveryChoice choice;
-};
-
-class OnScreen : public Recovery, public ::testing::WithParamInterface<ShapeCase> {};
-
-TEST_P(OnScreen, EveryButtonIsInsideTheScreenAndAPressAnswers) {
-  const app::RecoveryOffer offer = app::recoveryOffer(data, damagedWithBackup());
-  platform::MemorySettingsStore prefs;
-  platform::Random random(1);
-  platform::Engine e(platform::Services{&prefs, &random, nullptr, nullptr, nullptr});
-  app::RecoveryChoice choice = app::RecoveryChoice::None;
-  app::registerRecoveryScene(e, offer, choice);
-  e.loadSceneNow(app::kRecoveryScene);
-  e.step(1.0 / 60);
-  frontend::Snapshot shot;
-  std::string error;
-  if (!shot.open(GetParam().width, GetParam().height, &error)) GTEST_SKIP() << error;
-  shot.render(e);
-  const std::string png = (dir / (std::string(GetParam().name) + ".png")).string();
-  ASSERT_TRUE(shot.savePng(png, &error)) << error;
-  if (const char* keep = std::getenv("MINIMART_KEEP_SHOTS"))
-    fs::copy_file(png, fs::path(keep) / fs::path(png).filename(),
-                  fs::copy_options::overwrite_existing);
-  glm::vec2 centre{-1.0f};
-  for (const auto& el : shot.layout().elements) {
-    if (el.name.rfind("Recovery", 0) != 0 || el.text.empty()) continue;
-    EXPECT_GE(el.rect.x, 0) << el.name;
-    EXPECT_GE(el.rect.y, 0) << el.name;
-    EXPECT_LE(el.rect.x + el.rect.z, GetParam().width + 0.5f) << el.name;
-    EXPECT_LE(el.rect.y + el.rect.w, GetParam().height + 0.5f) << el.name;
-    if (el.name == GetParam().press)
-      centre = {el.rect.x + el.rect.z / 2, el.rect.y + el.rect.w / 2};
-  }
-  ASSERT_GE(centre.x, 0) << GetParam().press << " is not drawn";
-  frontend::Snapshot::Pointer p{centre, true};
-  shot.render(e, &p);
-  p.down = false;
-  shot.render(e, &p);
-  EXPECT_EQ(choice, GetParam().choice);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, OnScreen,
-    ::testing::Values(
-        ShapeCase{"desktop_restore", 1280, 720, "RecoveryRestoreBtn", app::RecoveryChoice::Restore},
-        ShapeCase{"phone_afresh", 390, 844, "RecoveryAfreshBtn", app::RecoveryChoice::Afresh},
-        ShapeCase{"phone_landscape_quit", 844, 390, "RecoveryQuitBtn", app::RecoveryChoice::Quit}),
-    [](const auto& i) { return std::string(i.param.name); });
-#endif
 
 }  // namespace
