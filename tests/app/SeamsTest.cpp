@@ -211,6 +211,8 @@ TEST_F(Store, EndingTheShiftWithAShopperInTheCounterLaneLeavesTheCounterWorking)
       [&] { return customers::TableStopper::inst && customers::TableStopper::inst->check; }, 180));
   ASSERT_TRUE(
       play("click CheckOutBtn\n"
+           "shown EndShiftConfirm\n"  // a shopper is in the lane: it asks first
+           "click EndShiftYes\n"
            "click ChkOutOkBtn\n"
            "hidden ScannerBtn\n"
            "walkto TillSpot\n"
