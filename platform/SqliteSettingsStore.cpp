@@ -712,7 +712,9 @@ SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& pa
 /// not stop a writer). Started on the first request.
 class SqliteSettingsStore::Checkpointer {
  public:
-  explicit Checkpointer(std::string path) : path_(std::move(path)), owner_(::getpid()) {}
+  /// `fold` folds the log in once; true when nothing is left to fold (or
+  /// trying again would not help).
+  explicit Checkpointer(std::function<bool()> fold) : fold_(std::move(fold)), owner_(::getpid()) {}
   ~Checkpointer() {
 #ifndef __EMSCRIPTEN__
     {
@@ -752,7 +754,6 @@ class SqliteSettingsStore::Checkpointer {
 
  private:
   void loop() {
-    sqlite3* db = nullptr;
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
       wake_.wait(hold, [this] { return wanted_ || stop_; });
@@ -760,34 +761,18 @@ class SqliteSettingsStore::Checkpointer {
       wanted_ = false;
       busy_ = true;
       hold.unlock();
-      // A connection learns that the file keeps a log when it first reads it.
-      if (!db && (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                                  nullptr) != SQLITE_OK ||
-                  sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
-                               nullptr) != SQLITE_OK)) {
-        sqlite3_close(db);
-        db = nullptr;
-      }
       // A fold that meets commits made while it ran leaves their frames for
       // another try; once all are in, the next commit starts the log over.
-      for (int attempt = 0; db && attempt < 20; ++attempt) {
-        int log = 0, done = 0;
-        const int rc =
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
-        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) break;
-        if (rc == SQLITE_OK && log == done) break;
+      for (int attempt = 0; attempt < 20 && !fold_(); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
       ++runs_;
       hold.lock();
       busy_ = false;
       if (!wanted_) idle_.notify_all();
     }
-    hold.unlock();
-    sqlite3_close(db);
   }
 
-  std::string path_;
+  std::function<bool()> fold_;
   pid_t owner_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
@@ -880,9 +865,11 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
       fs::remove(path_ + "-wal", ignore);
   };
 
-  // Opened read-write but never created or truncated, and never through a link.
-  const int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // Opened read-write but never created or truncated, and never through a
+  // link; serialized, as the helper threads share it.
+  const int rc = sqlite3_open_v2(
+      path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX,
+      nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
@@ -930,7 +917,21 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     }
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
-    background_ = std::make_unique<Checkpointer>(path_);
+    // The fold runs on this connection, which may hold the file for itself
+    // (no other connection could reach the log then); a commit meanwhile
+    // waits for it, but no commit runs one.
+    background_ = std::make_unique<Checkpointer>([this] {
+      const std::lock_guard db(dbMutex_);
+      int log = 0, done = 0;
+      const int rc =
+          sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+      return (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) || (rc == SQLITE_OK && log == done);
+    });
+    readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
+    if (readers_->watching() && sqlite3_threadsafe()) {
+      mindReaders();
+      readerWatch_ = std::thread([this] { watchReaders(); });
+    }
   } catch (...) {
     for (sqlite3_stmt* st : {upsert_, upsertSealed_, begin_, end_, wipe_}) sqlite3_finalize(st);
     sqlite3_close(db_);
@@ -941,6 +942,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  stopWatching();
   try {
     commit();
   } catch (const std::exception&) {
@@ -992,8 +994,50 @@ void SqliteSettingsStore::deleteAll() {
   if (commits_ == Commits::EachWrite) commit();
 }
 
+void SqliteSettingsStore::mindReaders() {
+  const bool waiting = readers_->readerWaiting();
+  if (waiting == !ownsFile_) return;
+  // Mode changes are no writes: one that fails leaves the mode as it was, and
+  // a reader kept waiting says the file is busy.
+  if (waiting) {
+    // Back to taking the locks each commit; the lock held goes with the next
+    // use of the file, so use it now.
+    if (sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM prefs", nullptr,
+                     nullptr, nullptr) == SQLITE_OK)
+      ownsFile_ = false;
+  } else if (sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) ==
+             SQLITE_OK) {
+    ownsFile_ = true;  // taken with the next write and kept: commits then take no locks
+  }
+}
+
+void SqliteSettingsStore::watchReaders() {
+  std::unique_lock lock(watchMutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, kReaderLook);
+    if (stopping_) break;
+    lock.unlock();
+    {
+      const std::lock_guard db(dbMutex_);
+      mindReaders();
+    }
+    lock.lock();
+  }
+}
+
+void SqliteSettingsStore::stopWatching() {
+  if (!readerWatch_.joinable()) return;
+  {
+    const std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  readerWatch_.join();
+}
+
 void SqliteSettingsStore::commit() {
   if (waiting_.empty() && !wipeWaiting_) return;
+  const std::lock_guard db(dbMutex_);
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)
     if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
@@ -1115,6 +1159,7 @@ SqliteSettingsStore::Entries SqliteSettingsStore::entries() const {
 void SqliteSettingsStore::checkpoint() {
   // Each fold syncs the log and the file; a short log waits for a later moment.
   if (commitsSinceCheckpoint_ < kCommitsBeforeQuietCheckpoint) return;
+  const std::lock_guard db(dbMutex_);
   ++statements_;
   ++checkpoints_;
   // PASSIVE: a reader in the way keeps its part of the log for the next time.
@@ -1132,6 +1177,7 @@ std::uint64_t SqliteSettingsStore::backgroundCheckpointsRun() const {
 }
 
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
+  const std::lock_guard db(dbMutex_);
   copyDatabase(db_, path_, dest, modeOf(path_));
 }
 

@@ -31,11 +31,16 @@
 // is not followed.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +51,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+class ReaderSignal;
 
 class SqliteSettingsStore final : public SettingsStore {
  public:
@@ -173,6 +180,14 @@ class SqliteSettingsStore final : public SettingsStore {
   void step(sqlite3_stmt* statement, const char* what);
   /// After a refused commit: the transaction goes, the values return to the file's.
   void undoWaiting();
+  /// Keeps the file locked for this connection alone while no reader of the
+  /// folder waits (a commit then takes no locks), and lets go of it while
+  /// one does. Called under dbMutex_.
+  void mindReaders();
+  /// The watcher: every kReaderLook of real time, mindReaders(), whether the
+  /// game is stepping frames or not.
+  void watchReaders();
+  void stopWatching();
   void heard(WriteEvent event, std::string_view key, std::int32_t value) {
     if (watcher_) watcher_(event, key, value);
   }
@@ -199,6 +214,21 @@ class SqliteSettingsStore final : public SettingsStore {
   std::uint64_t checkpoints_ = 0;
   std::uint64_t commitsSinceCheckpoint_ = 0;
   WriteWatcher watcher_;
+  std::unique_ptr<ReaderSignal> readers_;
+  std::atomic<bool> ownsFile_{false};  ///< in exclusive locking mode
+  // The connection is shared with the watcher (serialized); what runs SQL
+  // on it holds dbMutex_.
+  mutable std::recursive_mutex dbMutex_;
+  std::mutex watchMutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread readerWatch_;
+
+ public:
+  /// How often a writer looks for readers waiting (a reader's busy wait is seconds).
+  static constexpr std::chrono::milliseconds kReaderLook{50};
+  /// Whether the file is locked for this connection alone (no reader waits).
+  [[nodiscard]] bool ownsFile() const { return ownsFile_; }
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.

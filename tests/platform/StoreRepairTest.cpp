@@ -514,7 +514,13 @@ MINIMART_METHODS(Earner)
 // Every frame commits; none folds the log in itself, yet the log stays a few
 // hundred KB (the helper thread folds it in; the test lets it keep up, as
 // the time between real frames does).
-TEST_F(Repair, TheWriteLogStaysShortWithoutAFoldInAnyFramesCommit) {
+class ShortLog : public Repair, public ::testing::WithParamInterface<bool> {};
+
+// With the folder's lock held (as the game holds it), the store keeps the
+// file for itself between commits; without, it takes SQLite's locks each time.
+TEST_P(ShortLog, TheWriteLogStaysShortWithoutAFoldInAnyFramesCommit) {
+  std::optional<DataFolderLock> lock;
+  if (GetParam()) lock.emplace(data, "game");
   SqliteSettingsStore s(file, SqliteSettingsStore::Commits::OnCommit);
   platform::Random random(1);
   platform::Engine e(platform::Services{&s, &random, nullptr, nullptr, nullptr});
@@ -531,7 +537,11 @@ TEST_F(Repair, TheWriteLogStaysShortWithoutAFoldInAnyFramesCommit) {
   EXPECT_EQ(s.checkpointsRun(), atLoad) << "a frame folded the log in itself";
   EXPECT_GT(s.backgroundCheckpointsRun(), 0u);
   EXPECT_LE(longest, 400u * 1024u) << "the log grew to " << longest << " bytes";
-  EXPECT_EQ(SqliteSettingsStore::readLive(file).front().second, s.getInt("paisa"));
+  // Nothing of what the frames wrote is lost by the folds.
+  EXPECT_EQ(SqliteSettingsStore::inspect(file), s.entries());
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, ShortLog, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "locked" : "unlocked"; });
 
 }  // namespace
