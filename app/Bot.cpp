@@ -344,7 +344,8 @@ bool Bot::changePrice(Engine& e) {
   if (shoppersSincePrice_ < 7 || !shown(e, ui::kPriceBtn)) return false;
   shoppersSincePrice_ = 0;
   if (!click(e, ui::kPriceBtn) || !shown(e, ui::kPriceBoard)) return false;
-  const auto& k = progress::kCatalogue[static_cast<std::size_t>(rng_.range(0, 10))];
+  const auto& k = progress::kCatalogue[static_cast<std::size_t>(
+      rng_.range(0, static_cast<int>(progress::kKindCount)))];
   if (GameObject* o = e.find(k.priceSlider)) {
     if (auto* s = o->getComponent<platform::Slider>()) {
       s->setValue(static_cast<float>(k.defaultPrice + rng_.range(0, 4)));

@@ -30,12 +30,6 @@ constexpr double kPickStopSeconds = 1.9;
 constexpr double kCounterStopsSeconds = 1.5 + 1.5;
 constexpr double kSlowestWalk = 2.0;  ///< the slowest path speed the game sets for a shopper
 
-// Panels that block play while shown; each must offer a button inside it.
-constexpr const char* kModals[] = {"RacksCheck", "PriceBoard",   "ChkOutPnl", "CompleteTask",
-                                   "InappPnl",   "LoadingPnl",   "LowCash",   "FullRack",
-                                   "Noadsav",    "WelcomeTxt",   "HouseAd",   "StoreNotifications",
-                                   "GiftOffer",  "ConsentScreen"};
-
 bool shown(const GameObject* o) {
   return o && o->activeInHierarchy();
 }
@@ -98,8 +92,7 @@ void InvariantChecker::sceneChanged() {
   modals_.clear();
   if (!scene_) return;
   // Looked up once per scene: the objects live as long as it does.
-  for (const char* name : kModals)
-    if (GameObject* o = engine_.find(name)) modals_.push_back(o);
+  collectModals();
   calculator_ = engine_.find("CalculatorPnl");
   taskPanel_ = engine_.find("CompleteTask");
   countdown_ = engine_.find("_Timer_Panel");
@@ -255,7 +248,24 @@ bool InvariantChecker::checkPaused(std::string& why) {
   return true;
 }
 
+void InvariantChecker::collectModals() {
+  // Every element its scene marks modal (`setLayer(..., true)`): a panel
+  // added to a scene is checked without being listed here. The persistent
+  // scene's screens are made as they are first needed (the house ads'), so
+  // they are looked at again whenever that scene grows.
+  modals_.clear();
+  const platform::Scene& kept = engine_.persistentScene();
+  persistentObjects_ = kept.objects().size();
+  for (const platform::Scene* s : {static_cast<const platform::Scene*>(scene_), &kept}) {
+    if (!s) continue;
+    for (const auto& o : s->objects())
+      if (const auto* layer = o->getComponent<platform::ScreenLayer>(); layer && layer->modal)
+        modals_.push_back(o.get());
+  }
+}
+
 bool InvariantChecker::checkModals(std::string& why) {
+  if (engine_.persistentScene().objects().size() != persistentObjects_) collectModals();
   for (const GameObject* panel : modals_) {
     if (!shown(panel) || hasShownButton(*panel)) continue;
     why = "modals: " + panel->name() + " is shown with no button to leave it";

@@ -99,7 +99,9 @@ class InvariantChecker {
   const platform::Scene* scene_ = nullptr;
   std::uint64_t loads_ = ~std::uint64_t{0};  ///< Engine::scenesLoaded() when scene_ was seen
   std::vector<platform::GameObject*> shoppers_;
-  std::vector<const platform::GameObject*> modals_;
+  std::vector<const platform::GameObject*> modals_;  ///< the elements marked modal
+  std::size_t persistentObjects_ = 0;  ///< the persistent scene's size when they were found
+  void collectModals();
   const platform::GameObject* calculator_ = nullptr;
   const platform::GameObject* menuLoading_ = nullptr;
   const platform::GameObject* taskPanel_ = nullptr;

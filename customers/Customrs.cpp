@@ -1,5 +1,6 @@
 #include "customers/Customrs.h"
 
+#include <optional>
 #include <string_view>
 
 #include "checkout/BtnController.h"
@@ -66,10 +67,10 @@ void Customrs::OnEnable() {
 void Customrs::OnTriggerEnter(GameObject& other) {
   const std::string_view tag = other.tag();
   if (const auto kind = progress::kindByTag(tag)) {
-    const bool needs = info(*kind).pickGate;
-    if (pdc != needs) return;
+    const std::optional<bool> needs = info(*kind).pickGate;
+    if (needs && pdc != *needs) return;
     takeUnit(*kind, other);
-    pdc = !needs;
+    if (needs) pdc = !*needs;
   } else if (tag == "counter") {
     if (pdc) return;
     if (buyprod) handOver(other);
