@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include "checkout/ShiftReport.h"
+#include "progress/ShiftHistory.h"
 
 #include "checkout/BtnController.h"
 #include "checkout/BuyerProduct.h"
@@ -66,7 +68,68 @@ InvariantChecker::~InvariantChecker() {
   if (progress::Ledger::active == &ledger_) progress::Ledger::active = previous_;
 }
 
+namespace {
+/// A shift's money figures by cause, signed as the ledger books them.
+std::array<std::int64_t, progress::kMoneyCauseCount> byCause(const progress::ShiftRecord& r) {
+  using progress::MoneyCause;
+  std::array<std::int64_t, progress::kMoneyCauseCount> c{};
+  c[static_cast<std::size_t>(MoneyCause::Sale)] = r.takings;
+  c[static_cast<std::size_t>(MoneyCause::TaskBonus)] = r.bonuses;
+  c[static_cast<std::size_t>(MoneyCause::Reward)] = r.rewards;
+  c[static_cast<std::size_t>(MoneyCause::Purchase)] = r.coinPacks;
+  c[static_cast<std::size_t>(MoneyCause::Order)] = -r.stockBought;
+  c[static_cast<std::size_t>(MoneyCause::Refund)] = r.refunds;
+  c[static_cast<std::size_t>(MoneyCause::Tax)] = -r.tax;
+  return c;
+}
+}  // namespace
+
+std::array<std::int64_t, progress::kMoneyCauseCount> InvariantChecker::reported() {
+  const auto& rows = prefs_.history();
+  if (historyWatch_.changed(prefs_)) {
+    // Only the last row is ever amended: the others are added up again only
+    // when their number changes.
+    const std::size_t finished = rows.empty() ? 0 : rows.size() - 1;
+    if (finished != rowsSummed_) {
+      rowsSum_ = {};
+      for (std::size_t i = 0; i < finished; ++i) {
+        const auto c = byCause(progress::ShiftRecord::fromRow(rows[i]));
+        for (std::size_t k = 0; k < c.size(); ++k) rowsSum_[k] += c[k];
+      }
+      rowsSummed_ = finished;
+    }
+    lastRow_ = rows.empty() ? std::array<std::int64_t, progress::kMoneyCauseCount>{}
+                            : byCause(progress::ShiftRecord::fromRow(rows.back()));
+  }
+  auto out = byCause(checkout::ShiftReport::of(engine_).sinceLastSummary());
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] += rowsSum_[k] + lastRow_[k];
+  return out;
+}
+
+bool InvariantChecker::checkReport(std::string& why) {
+  if (prefs_.history().size() < rowsAtStart_) {
+    // The history was wiped (a first-run reset): what the ledger saw before stays unreported.
+    rowsAtStart_ = 0;
+    const auto now = reported();
+    for (std::size_t k = 0; k < now.size(); ++k) reportedStart_[k] = now[k] - ledger_.money[k];
+  }
+  const auto now = reported();
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    const auto cause = static_cast<progress::MoneyCause>(k);
+    if (cause == progress::MoneyCause::Reset) continue;  // no shift's doing
+    if (now[k] - reportedStart_[k] != ledger_.money[k]) {
+      why = "report: the shifts' " + std::string(progress::causeName(cause)) + " add up to " +
+            std::to_string(now[k] - reportedStart_[k]) + " but the ledger has " +
+            std::to_string(ledger_.money[k]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void InvariantChecker::rebase() {
+  rowsAtStart_ = prefs_.history().size();
+  reportedStart_ = reported();
   ledger_ = {};
   moneyStart_ = prefs_.getInt(progress::keys::kMoney);
   for (const auto& k : progress::kCatalogue)
@@ -76,7 +139,7 @@ void InvariantChecker::rebase() {
 bool InvariantChecker::check(std::string& why) {
   if (engine_.scenesLoaded() != loads_) sceneChanged();
   const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
-                  checkLoading(why) && checkPaused(why) && checkModals(why);
+                  checkLoading(why) && checkPaused(why) && checkModals(why) && checkReport(why);
   lastGame_ = engine_.time().gameNowMicros();
   return ok;
 }

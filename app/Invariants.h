@@ -17,6 +17,8 @@
 //   paused        the game stands still only under the task-complete panel or
 //                 an advert's countdown, which let the player go on
 //   modals        a shown panel that blocks play has a shown button inside it
+//   report        the shift report's history and the shift still open add up
+//                 to the ledger, cause by cause: no coin counted twice or lost
 #pragma once
 
 #include <array>
@@ -81,7 +83,11 @@ class InvariantChecker {
   bool checkLoading(std::string& why);
   bool checkPaused(std::string& why);
   bool checkModals(std::string& why);
+  bool checkReport(std::string& why);
   void sceneChanged();
+  /// The money causes as the shift report has them: the history's rows and
+  /// the shift still open, in the order of progress::MoneyCause.
+  std::array<std::int64_t, progress::kMoneyCauseCount> reported();
 
   platform::Engine& engine_;
   platform::SettingsStore& prefs_;
@@ -95,6 +101,14 @@ class InvariantChecker {
   std::int32_t money_ = 0;
   std::int32_t orderOpen_ = 0;
   std::array<std::int32_t, progress::kKindCount> owed_{};
+  // The report's figures when the ledger started (or a wipe of the history).
+  std::array<std::int64_t, progress::kMoneyCauseCount> reportedStart_{};
+  std::size_t rowsAtStart_ = 0;
+  // The history's rows but the last, added up once for each number of rows.
+  std::size_t rowsSummed_ = 0;
+  std::array<std::int64_t, progress::kMoneyCauseCount> rowsSum_{};
+  std::array<std::int64_t, progress::kMoneyCauseCount> lastRow_{};
+  platform::ChangeWatch historyWatch_;
 
   const platform::Scene* scene_ = nullptr;
   std::uint64_t loads_ = ~std::uint64_t{0};  ///< Engine::scenesLoaded() when scene_ was seen

@@ -4,6 +4,7 @@
 #include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
+#include "checkout/ShiftReport.h"
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -74,6 +75,16 @@ void BtnController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+namespace {
+/// The basket's products are sold: the billing list holds the basket's own
+/// product objects, one per kind, at the kind's place in `Products`.
+void noteSold(const BuyerProduct& basket, ShiftReport& report) {
+  for (const GameObject* product : basket.Dummy)
+    for (std::size_t k = 0; k < basket.Products.size() && k < progress::kKindCount; ++k)
+      if (basket.Products[k] == product) report.unitSold(progress::kCatalogue[k].kind);
+}
+}  // namespace
+
 BuyerProduct* BtnController::basketAtCounter() const {
   BuyerProduct* basket = BuyerProduct::instance;
   if (!CurrentCustmr || !basket || !basket->isLive()) return nullptr;
@@ -124,6 +135,7 @@ void BtnController::BillBtn() {
   if (!basket || basket->showCount() == paidShow_) return;
   paidShow_ = basket->showCount();
   payingCustmr_ = CurrentCustmr;
+  noteSold(*basket, ShiftReport::of(engine()));
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
   CashReciv->setNumber(prefs().getInt(keys::kBill));
@@ -173,6 +185,7 @@ void BtnController::PackingPack() {
   po = 0;
   if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
+  ShiftReport::of(engine()).shopperServed();
 }
 
 void BtnController::TaskComPnl() {

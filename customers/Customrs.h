@@ -66,6 +66,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
 
  private:
   void takeUnit(progress::ProductKind kind, platform::GameObject& volume);
+  /// The kind's shelf had nothing for this shopper: the shift report hears of it.
+  void foundEmpty(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
   void takeBag(platform::GameObject& volume);
   [[nodiscard]] bool paidBeforeArriving() const;
@@ -78,6 +80,7 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
   bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
+  bool foundEmptyShelf_ = false;  ///< this visit met a shelf with nothing on it
   /// Visits so far, and the visit in which the delayed step pending was
   /// scheduled: a step left over from a visit that ended (the shift ended,
   /// hiding the shopper) does nothing.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -354,8 +355,16 @@ bool queryInt(sqlite3* db, const char* sql, int& out, int& rc) {
 /// Reads and checks every row of an open store: each key text, each value a
 /// 32-bit whole number (a value of another type is damage, never read as 0),
 /// and, in the second format, the seal over them all.
-SqliteSettingsStore::FileFacts readRows(sqlite3* db, const std::string& path,
-                                        std::uint64_t* statements) {
+/// The rows as read, with what the seal must be checked against.
+struct RowsRead {
+  SqliteSettingsStore::FileFacts facts;
+  int version = 0;
+  bool hasSeal = false;
+  std::int64_t seal = 0;
+  std::uint64_t digest = 0;  ///< of the rows read so far
+};
+
+RowsRead readRows(sqlite3* db, const std::string& path, std::uint64_t* statements) {
   int appId = 0, version = 0, rc = SQLITE_OK;
   if (statements) *statements += 2;
   if (!queryInt(db, "PRAGMA application_id", appId, rc) ||
@@ -414,19 +423,90 @@ SqliteSettingsStore::FileFacts readRows(sqlite3* db, const std::string& path,
     facts.entries.emplace_back(key, static_cast<std::int32_t>(v));
   }
   if (rc != SQLITE_DONE) raise(db, path, "read", rc);
-  if (version == 1) {
+  return RowsRead{std::move(facts), version, hasSeal, seal, digest};
+}
+
+/// A history row's share of the seal: each field as a key "history/ROW/FIELD".
+std::uint64_t historyHash(std::size_t index, const HistoryRow& row) {
+  std::uint64_t h = 0;
+  const std::string prefix = "history/" + std::to_string(index) + "/";
+  for (const auto& [name, value] : row.fields) h += rowHash(prefix + name, value);
+  return h;
+}
+
+/// The seal of the second format covers the keys and the history's rows.
+void checkSeal(const std::string& path, const RowsRead& rows, std::uint64_t digest) {
+  if (rows.version == 1) {
     // The first format has no seal; one found there means the format number changed.
-    if (hasSeal || facts.id != 0) damaged(path, "its format number does not match what it holds");
-    return facts;
+    if (rows.hasSeal || rows.facts.id != 0)
+      damaged(path, "its format number does not match what it holds");
+    return;
   }
-  if (!hasSeal || facts.id == 0)
+  if (!rows.hasSeal || rows.facts.id == 0)
     damaged(path, "its check of the stored keys and values is missing");
-  if (static_cast<std::uint64_t>(seal) != digest)
+  if (static_cast<std::uint64_t>(rows.seal) != digest)
     damaged(path,
             "its stored keys and values do not match their check (something changed them "
             "outside the game)");
-  facts.sealed = true;
-  return facts;
+}
+
+/// Reads and checks the history table, when the file has one (a file from
+/// before the history has none: no rows). Rows are numbered from 0 without a
+/// gap; each field is named by text and holds a 32-bit whole number.
+std::vector<HistoryRow> readHistory(sqlite3* db, const std::string& path,
+                                    std::uint64_t* statements) {
+  if (statements) *statements += 2;
+  int tables = 0, rc = SQLITE_OK;
+  if (!queryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'history'",
+                tables, rc))
+    raise(db, path, "read", rc);
+  std::vector<HistoryRow> rows;
+  if (tables == 0) return rows;
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT shift, name, value, typeof(shift), typeof(name), typeof(value) "
+                          "FROM history ORDER BY shift, name",
+                          -1, &raw, nullptr);
+  Stmt st(raw);
+  if (rc != SQLITE_OK) {
+    const std::string msg = sqlite3_errmsg(db);
+    if ((rc & 0xff) == SQLITE_ERROR)
+      damaged(path, "its history table is not as written (" + msg + ")");
+    raise(db, path, "read", rc);
+  }
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    const auto type = [&](int column) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+    };
+    if (type(3) != "integer" || type(4) != "text" || type(5) != "integer")
+      damaged(path, "a row of its history is not made of whole numbers");
+    const sqlite3_int64 shift = sqlite3_column_int64(st.get(), 0);
+    const sqlite3_int64 v = sqlite3_column_int64(st.get(), 2);
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+    if (shift < 0 || static_cast<std::uint64_t>(shift) > rows.size())
+      damaged(path, "its history lacks row " + std::to_string(rows.size()));
+    if (v < INT32_MIN || v > INT32_MAX)
+      damaged(path, "'" + name + "' of history row " + std::to_string(shift) +
+                        " is outside the 32-bit range");
+    if (static_cast<std::uint64_t>(shift) == rows.size()) rows.emplace_back();
+    rows.back().fields.emplace_back(name, static_cast<std::int32_t>(v));
+  }
+  if (rc != SQLITE_DONE) raise(db, path, "read", rc);
+  return rows;
+}
+
+SqliteSettingsStore::Contents readContents(sqlite3* db, const std::string& path,
+                                           std::uint64_t* statements) {
+  RowsRead rows = readRows(db, path, statements);
+  SqliteSettingsStore::Contents c;
+  c.history = readHistory(db, path, statements);
+  std::uint64_t digest = rows.digest;
+  for (std::size_t i = 0; i < c.history.size(); ++i) digest += historyHash(i, c.history[i]);
+  checkSeal(path, rows, digest);
+  c.keys = std::move(rows.facts.entries);
+  c.id = rows.facts.id;
+  c.sealed = rows.version != 1;
+  return c;
 }
 
 /// "file:" address of a path, for opening with URI parameters.
@@ -504,7 +584,7 @@ class CheckView {
   Db db_;
 };
 
-SqliteSettingsStore::FileFacts checkView(sqlite3* db, const std::string& path) {
+SqliteSettingsStore::Contents checkView(sqlite3* db, const std::string& path) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
   Stmt st(raw);
@@ -517,7 +597,7 @@ SqliteSettingsStore::FileFacts checkView(sqlite3* db, const std::string& path) {
   }
   if (rc != SQLITE_DONE) raise(db, path, "read", rc);
   if (!problem.empty()) damagedStructure(path, "the database check found: " + problem);
-  return readRows(db, path, nullptr);
+  return readContents(db, path, nullptr);
 }
 
 /// Flushes a file to disk (the one fsync a new file or copy needs).
@@ -662,10 +742,15 @@ void SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what) {
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& path) {
-  return examine(path).entries;
+  return inspectAll(path).keys;
 }
 
 SqliteSettingsStore::FileFacts SqliteSettingsStore::examine(const std::string& path) {
+  Contents c = inspectAll(path);
+  return FileFacts{std::move(c.keys), c.id, c.sealed};
+}
+
+SqliteSettingsStore::Contents SqliteSettingsStore::inspectAll(const std::string& path) {
   checkHeader(path);
   const bool withLog = nonEmptyFile(path + "-wal");
   try {
@@ -693,6 +778,10 @@ SqliteSettingsStore::FileFacts SqliteSettingsStore::examine(const std::string& p
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& path) {
+  return readLiveAll(path).keys;
+}
+
+SqliteSettingsStore::Contents SqliteSettingsStore::readLiveAll(const std::string& path) {
   checkHeader(path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2((fileUri(path) + "?mode=ro").c_str(), &raw,
@@ -700,7 +789,11 @@ SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& pa
   Db db(raw);
   if (rc != SQLITE_OK) raise(raw, path, "read", rc);
   sqlite3_busy_timeout(db.get(), kBusyWaitMs);
-  return readRows(db.get(), path, nullptr).entries;
+  // One read transaction, so the keys and the history come from one commit.
+  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+  Contents c = readContents(db.get(), path, nullptr);
+  sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+  return c;
 }
 
 // ---------------------------------------------------------------------------
@@ -891,14 +984,19 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     exec("PRAGMA synchronous=NORMAL");
     exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit)).c_str());
     sqlite3_wal_autocheckpoint(db_, 0);
-    FileFacts facts = readRows(db_, path_, &statements_);
-    sealed_ = facts.sealed;
-    id_ = facts.id;
+    Contents contents = readContents(db_, path_, &statements_);
+    sealed_ = contents.sealed;
+    id_ = contents.id;
     digest_ = id_ != 0 ? rowHash(kIdKey, id_) : 0;
-    for (auto& [k, v] : facts.entries) {
+    for (auto& [k, v] : contents.keys) {
       digest_ += rowHash(k, v);
       values_.emplace(std::move(k), Slot{v, v, true, false});
     }
+    for (std::size_t i = 0; i < contents.history.size(); ++i)
+      digest_ += historyHash(i, contents.history[i]);
+    historyTable_ = !contents.history.empty() || hasHistoryTable();
+    historyInFile_ = contents.history;
+    replaceHistory(std::move(contents.history));
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&upsert_,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -933,7 +1031,9 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
       readerWatch_ = std::thread([this] { watchReaders(); });
     }
   } catch (...) {
-    for (sqlite3_stmt* st : {upsert_, upsertSealed_, begin_, end_, wipe_}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st :
+         {upsert_, upsertSealed_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+      sqlite3_finalize(st);
     sqlite3_close(db_);
     db_ = nullptr;
     dropNewLog();
@@ -949,7 +1049,9 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     // Nobody is left to tell; the file keeps its last commit.
   }
   background_.reset();
-  for (sqlite3_stmt* st : {upsert_, upsertSealed_, begin_, end_, wipe_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st :
+       {upsert_, upsertSealed_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+    sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
@@ -988,10 +1090,71 @@ void SqliteSettingsStore::deleteAll() {
   }
   values_.clear();
   waiting_.clear();
+  replaceHistory({});
+  historyWaiting_.clear();
   wipeWaiting_ = true;
   noteChange();
   heard(WriteEvent::DeleteAll, {}, 0);
   if (commits_ == Commits::EachWrite) commit();
+}
+
+void SqliteSettingsStore::historyPut(std::size_t index) {
+  if (std::find(historyWaiting_.begin(), historyWaiting_.end(), index) == historyWaiting_.end())
+    historyWaiting_.push_back(index);
+  // A watcher hears a row as one write per field, named "history/ROW/FIELD".
+  if (watcher_)
+    for (const auto& [name, value] : history()[index].fields)
+      heard(WriteEvent::Set, "history/" + std::to_string(index) + "/" + name, value);
+  if (commits_ == Commits::EachWrite) commit();
+}
+
+bool SqliteSettingsStore::hasHistoryTable() {
+  int tables = 0, rc = SQLITE_OK;
+  ++statements_;
+  if (!queryInt(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'history'",
+                tables, rc))
+    fail("read");
+  return tables > 0;
+}
+
+void SqliteSettingsStore::prepareHistory() {
+  if (putField_) return;
+  // Made in the first transaction that needs it, so a file that never keeps a
+  // row stays as it was written.
+  if (!historyTable_)
+    exec(
+        "CREATE TABLE IF NOT EXISTS history(shift INTEGER NOT NULL, name TEXT NOT NULL, "
+        "value INTEGER NOT NULL, PRIMARY KEY(shift, name)) WITHOUT ROWID");
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&dropRow_, "DELETE FROM history WHERE shift = ?1"},
+      {&putField_, "INSERT INTO history(shift, name, value) VALUES(?1, ?2, ?3)"},
+      {&wipeHistory_, "DELETE FROM history"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    ++statements_;
+    if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
+      fail("prepare the history of");
+  }
+}
+
+void SqliteSettingsStore::writeHistory() {
+  if (wipeWaiting_ && historyTable_) {
+    prepareHistory();
+    step(wipeHistory_, "clear the history of");
+  }
+  std::sort(historyWaiting_.begin(), historyWaiting_.end());
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;  // wiped since it was put
+    prepareHistory();
+    sqlite3_bind_int64(dropRow_, 1, static_cast<sqlite3_int64>(index));
+    step(dropRow_, "save the history to");
+    for (const auto& [name, value] : history()[index].fields) {
+      sqlite3_bind_int64(putField_, 1, static_cast<sqlite3_int64>(index));
+      sqlite3_bind_text(putField_, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      sqlite3_bind_int(putField_, 3, value);
+      step(putField_, "save the history to");
+    }
+  }
 }
 
 void SqliteSettingsStore::mindReaders() {
@@ -1036,23 +1199,35 @@ void SqliteSettingsStore::stopWatching() {
 }
 
 void SqliteSettingsStore::commit() {
-  if (waiting_.empty() && !wipeWaiting_) return;
+  if (waiting_.empty() && !wipeWaiting_ && historyWaiting_.empty()) return;
   const std::lock_guard db(dbMutex_);
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)
     if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
+  for (const std::size_t index : historyWaiting_)
+    if (index >= historyInFile_.size() || historyInFile_[index] != history()[index]) changes += 2;
   if (changes == 0) {
     // Every key ended where the file has it: nothing to write.
     for (const auto it : waiting_) it->second.waiting = false;
     waiting_.clear();
+    historyWaiting_.clear();
     return;
   }
-  // The seal after this commit. A wipe begins a new progress, with a new
-  // identity; a file without one gets one now.
+  // The seal after this commit, over the keys and the history's rows. A
+  // wipe begins a new progress, with a new identity; a file without one gets
+  // one now.
   const bool newId = wipeWaiting_ || id_ == 0;
   const std::int64_t id = newId ? newProgressId() : id_;
   std::uint64_t digest = wipeWaiting_ ? 0 : digest_;
   if (newId) digest += rowHash(kIdKey, id);  // after a wipe or in a file that had none
+  bool historyPut = false;
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;  // wiped since it was put
+    historyPut = true;
+    if (!wipeWaiting_ && index < historyInFile_.size())
+      digest -= historyHash(index, historyInFile_[index]);
+    digest += historyHash(index, history()[index]);
+  }
   for (const auto it : waiting_) {
     const Slot& slot = it->second;
     if (slot.inFile && slot.stored == slot.value) continue;
@@ -1065,7 +1240,7 @@ void SqliteSettingsStore::commit() {
   };
   // One key of a sealed file: the key and the seal in one statement, which
   // commits on its own. More go in one transaction, all or none.
-  if (changes == 1 && !newId && sealed_) {
+  if (changes == 1 && !newId && sealed_ && !historyPut) {
     for (const auto it : waiting_) {
       const Slot& slot = it->second;
       if (slot.inFile && slot.stored == slot.value) continue;
@@ -1081,6 +1256,7 @@ void SqliteSettingsStore::commit() {
     step(begin_, "begin saving to");
     if (!sealed_) exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     if (wipeWaiting_) step(wipe_, "clear");
+    writeHistory();
     static const std::string idKey(kIdKey), sealKey(kSealKey);
     if (newId) {
       bindKey(upsert_, idKey, id);
@@ -1107,6 +1283,14 @@ void SqliteSettingsStore::commit() {
     slot.waiting = false;
   }
   waiting_.clear();
+  if (putField_) historyTable_ = true;
+  if (wipeWaiting_) historyInFile_.clear();
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;
+    if (index >= historyInFile_.size()) historyInFile_.resize(index + 1);
+    historyInFile_[index] = history()[index];
+  }
+  historyWaiting_.clear();
   wipeWaiting_ = false;
   beforeWipe_.clear();
   digest_ = digest;
@@ -1130,6 +1314,17 @@ void SqliteSettingsStore::undoWaiting() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (upsert_) sqlite3_clear_bindings(upsert_);
   if (upsertSealed_) sqlite3_clear_bindings(upsertSealed_);
+  if (!historyTable_) {
+    // A table made in the refused transaction went with it.
+    for (sqlite3_stmt** st : {&dropRow_, &putField_, &wipeHistory_}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+  }
+  if (!historyWaiting_.empty() || wipeWaiting_) {
+    replaceHistory(historyInFile_);
+    historyWaiting_.clear();
+  }
   if (waiting_.empty() && !wipeWaiting_) return;
   if (wipeWaiting_) {
     values_ = std::move(beforeWipe_);

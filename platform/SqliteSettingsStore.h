@@ -57,6 +57,13 @@ class ReaderSignal;
 class SqliteSettingsStore final : public SettingsStore {
  public:
   using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+  /// Everything a progress file holds: its keys and its history.
+  struct Contents {
+    Entries keys;
+    std::vector<HistoryRow> history;
+    std::int64_t id = 0;  ///< the progress's identity (0: none recorded)
+    bool sealed = false;  ///< the file carries a seal over keys and history
+  };
 
   /// When a write reaches the file.
   enum class Commits {
@@ -112,7 +119,8 @@ class SqliteSettingsStore final : public SettingsStore {
   [[nodiscard]] std::int64_t progressId() const { return id_; }
 
   /// What a write watcher hears: each write that changes a value as it is
-  /// made (Set with its key and value, DeleteAll), then Committed once the
+  /// made (Set with its key and value, DeleteAll; a history row put is heard
+  /// as a Set of each of its fields, keyed "history/ROW/FIELD"), then Committed once the
   /// file holds every write heard of before it. For tools that check what a
   /// kill of the process can lose, and for the browser, which copies the file
   /// to lasting storage after each commit.
@@ -138,9 +146,13 @@ class SqliteSettingsStore final : public SettingsStore {
     bool sealed = false;
   };
   static FileFacts examine(const std::string& path);
+  /// inspect(), with the history too.
+  static Contents inspectAll(const std::string& path);
   /// Reads a store that a running game may be writing (read-only connection,
   /// waits for a busy file, reports contention as such).
   static Entries readLive(const std::string& path);
+  /// readLive(), with the history too, both as one commit left them.
+  static Contents readLiveAll(const std::string& path);
   /// Writes a checked, self-contained copy of the progress file `from` to
   /// `dest` (backup API). `live`: a running game may be writing `from`.
   static void copyTo(const std::string& from, const std::string& dest, bool live);
@@ -174,6 +186,12 @@ class SqliteSettingsStore final : public SettingsStore {
 
   class Checkpointer;
 
+  void historyPut(std::size_t index) override;
+  [[nodiscard]] bool hasHistoryTable();
+  /// Makes the history table if the file has none yet, and its statements.
+  void prepareHistory();
+  /// Inside commit's transaction: the wipe of the history and the rows put.
+  void writeHistory();
   /// Throws the StoreError for the last failed call, after undoWaiting().
   [[noreturn]] void fail(const std::string& what);
   void exec(const char* sql);
@@ -200,6 +218,12 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
   sqlite3_stmt* upsertSealed_ = nullptr;  ///< one key and the seal in one statement
+  sqlite3_stmt* dropRow_ = nullptr;
+  sqlite3_stmt* putField_ = nullptr;
+  sqlite3_stmt* wipeHistory_ = nullptr;
+  bool historyTable_ = false;                ///< the file has a history table
+  std::vector<HistoryRow> historyInFile_;    ///< the history as the file holds it
+  std::vector<std::size_t> historyWaiting_;  ///< rows put since the last commit
   Slots values_;
   std::uint64_t digest_ = 0;  ///< the seal of what the file holds now
   std::int64_t id_ = 0;

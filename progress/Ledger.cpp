@@ -8,6 +8,7 @@
 namespace progress {
 
 Ledger* Ledger::active = nullptr;
+MoneyListener* MoneyListener::active = nullptr;
 
 std::string_view causeName(MoneyCause c) {
   static constexpr std::array<std::string_view, kMoneyCauseCount> kNames{
@@ -25,6 +26,7 @@ std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, Mo
   const std::int32_t before = prefs.getInt(keys::kMoney);
   const std::int32_t after = addToKey(prefs, keys::kMoney, amount);
   if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += after - before;
+  if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, after - before);
   return after;
 }
 
@@ -32,6 +34,7 @@ void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cau
   const std::int64_t before = prefs.getInt(keys::kMoney);
   prefs.setInt(keys::kMoney, value);
   if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += value - before;
+  if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, value - before);
 }
 
 void noteUnitPaid(platform::SettingsStore& prefs, ProductKind kind) {

@@ -43,6 +43,7 @@
 #include "scenes/LoadingDots.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
+#include "scenes/ReportScreens.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShiftEnd.h"
 #include "scenes/StoreLayout.h"
@@ -398,8 +399,12 @@ void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& c
   caption(s, "TotalIncomeCaption", &summary, {120, 270}, "Money left");
   checkOut.TotalIncome =
       &kit::label(s, "TotalIncome", &summary, {0, 0}, {420, 270}, {240, 40}, "0");
-  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {0, -40}, {200, 70}, "OK")
+  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {-115, -40}, {200, 70}, "OK")
       .bind(summary, "OkBtn");
+  // Beside OK: the shift's full report, over the summary.
+  GameObject& report = buildReportPanel(s, *canvas);
+  kit::button(s, "ChkOutReportBtn", &summary, {0.5f, 1}, {115, -40}, {200, 70}, "Report")
+      .bind(report, "show");
   counter.ChkOutPnl = &summary;
 }
 
