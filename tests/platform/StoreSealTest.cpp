@@ -1,8 +1,8 @@
 // The seal over the stored keys and values: a byte changed on the disk in the
 // page that holds the keys is never read as a changed value, a value changed
 // by another program is refused, files of the first format still open and
-// are sealed by their next write, and a table of another kind beside the keys
-// does not break the seal.
+// are sealed by their next write, the history's rows are sealed with the
+// keys, and a table of another kind beside them does not break the seal.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -179,6 +179,52 @@ TEST_F(Seal, AWipeBeginsANewProgressAndTheSealHoldsThroughIt) {
   EXPECT_EQ(facts.entries, (SqliteSettingsStore::Entries{{"paisa", 200}}));
   EXPECT_NE(facts.id, before);
 }
+
+/// A store with the keys and three rows of history, put over several commits.
+void withHistory(const std::string& file) {
+  SqliteSettingsStore s(file, SqliteSettingsStore::Commits::OnCommit);
+  s.setInt("paisa", 500);
+  for (int shift = 0; shift < 3; ++shift) {
+    platform::HistoryRow row;
+    row.set("takings", 100 + shift);
+    row.set("tax", 10 + shift);
+    s.putHistoryRow(static_cast<std::size_t>(shift), row);
+    s.commit();
+  }
+  platform::HistoryRow changed = s.history()[1];
+  changed.set("takings", 999);
+  s.putHistoryRow(1, changed);
+  s.setInt("paisa", 501);
+  s.commit();
+}
+
+TEST_F(Seal, TheHistoryRowsAreSealedWithTheKeys) {
+  withHistory(file);
+  const auto all = SqliteSettingsStore::inspectAll(file);
+  ASSERT_EQ(all.history.size(), 3u);
+  EXPECT_EQ(all.history[1].get("takings"), 999);
+  EXPECT_TRUE(all.sealed);
+  SqliteSettingsStore again(file);
+  EXPECT_EQ(again.history().size(), 3u);
+}
+
+class TamperedHistory : public Seal, public ::testing::WithParamInterface<TamperCase> {};
+
+TEST_P(TamperedHistory, IsRefusedAsDamaged) {
+  withHistory(file);
+  sql(GetParam().sql);
+  EXPECT_THROW((void)SqliteSettingsStore::inspect(file), platform::DamagedFileError);
+  EXPECT_THROW(SqliteSettingsStore{file}, platform::DamagedFileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TamperedHistory,
+    ::testing::Values(
+        TamperCase{"field_changed",
+                   "UPDATE history SET value = 5 WHERE shift = 2 AND name = 'takings'"},
+        TamperCase{"last_row_removed", "DELETE FROM history WHERE shift = 2"},
+        TamperCase{"field_added", "INSERT INTO history VALUES(0, 'bonus', 50)"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Seal, AnotherTableBesideTheKeysLeavesTheSealWhole) {
   fill();
