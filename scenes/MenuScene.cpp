@@ -49,10 +49,12 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
                            {"RateUsBtn", "Rate us", "Rateus"},
                            {"MoreAppsBtn", "More apps", "MoreAp"},
                            {"PrivacyBtn", "Privacy", "Privacy"}};
-  float y = kFirstButtonY - 100;  // relative to the panel's top
+  float y = kFirstButtonY - 76;  // relative to the panel's top, a gap below the money
   for (const Entry& b : buttons) {
-    kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption)
-        .bind(menuObject, b.method);
+    Button& button = kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption)
+                         .bind(menuObject, b.method);
+    // Play is what the menu is for: it stands out from the other three.
+    if (&b == &buttons[0]) button.gameObject().addComponent<Image>().colour = kit::kGood;
     y += kButtonGap;
   }
   // The store's history, and the last shift's report from there.

@@ -200,3 +200,22 @@ TEST(MinimartReport, AFolderWithoutProgressPrintsAnEmptyHistoryAndWritesNothing)
   EXPECT_EQ(app::runCli({"report", "extra"}, out, err), 2);
   EXPECT_EQ(app::runCli({"--csv", "--headless"}, out, err), 2);
 }
+
+TEST(MinimartReport, TheHistoryGoesWithABackupAndComesBackWithItsRestore) {
+  Folder folder("backup");
+  headless(folder.dir, 2, 8);
+  const std::string copy = folder.dir + "-copy.db";
+  fs::remove(copy);
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runCli({"prefs", "backup", copy, "--data-dir", folder.dir}, out, err), 0)
+      << err.str();
+  const Csv before = report(folder.dir);
+  headless(folder.dir, 1, 9);
+  ASSERT_EQ(report(folder.dir).rows.size(), 3u);
+  ASSERT_EQ(app::runCli({"prefs", "restore", copy, "--data-dir", folder.dir}, out, err), 0)
+      << err.str();
+  const Csv after = report(folder.dir);
+  EXPECT_EQ(after.rows, before.rows);
+  EXPECT_EQ(after.rows.size(), 2u);
+  fs::remove(copy);
+}

@@ -173,11 +173,14 @@ class GameScreens : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
-  // The menu, with its play button where the scene puts it.
+  // The menu, with its play button where the scene puts it, in the colour
+  // that sets it apart from the other buttons.
   playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("PlayBtn"); }, 20);
   keepAtEverySize("screen_menu");
   glm::vec2 tl, sz;
   ASSERT_TRUE(rectOf("PlayBtn", tl, sz));
+  EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kGood, 20), 0.5);
+  ASSERT_TRUE(rectOf("RateUsBtn", tl, sz));
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kButton, 20), 0.5);
 
   // A shopper at the counter: the basket on the desk in its own colour.
