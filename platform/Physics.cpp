@@ -538,10 +538,13 @@ void PhysicsWorld::listMoved(Collider& c) {
 }
 
 void PhysicsWorld::moved(GameObject& o) {
+  std::uint16_t left = o.physicsColliders_;  // the colliders in the world, found by their flag
   for (const auto& part : o.components()) {
     if (!part->collider_) continue;
     auto& c = static_cast<Collider&>(*part);
-    if (c.inWorld_ && !c.listedMoved_) listMoved(c);
+    if (!c.inWorld_) continue;
+    if (!c.listedMoved_) listMoved(c);
+    if (--left == 0) return;
   }
 }
 
