@@ -1,7 +1,6 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -178,7 +177,10 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
 namespace {
 /// Bit for bit: a field set again to its value keeps the cached shape.
 bool same(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 bool same(glm::vec3 a, glm::vec3 b) {
   return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
