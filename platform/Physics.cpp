@@ -177,8 +177,7 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
 namespace {
 /// Bit for bit: a field set again to its value keeps the cached shape.
 bool same(float a, float b) {
-  // memcpy rather than std::bit_cast: the browser's compiler library lacks it.
-  std::uint32_t x = 0, y = 0;
+  std::uint32_t x, y;
   std::memcpy(&x, &a, sizeof x);
   std::memcpy(&y, &b, sizeof y);
   return x == y;
