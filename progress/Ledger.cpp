@@ -24,14 +24,20 @@ std::int64_t Ledger::moneyTotal() const {
 std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, MoneyCause cause) {
   const std::int32_t before = prefs.getInt(keys::kMoney);
   const std::int32_t after = addToKey(prefs, keys::kMoney, amount);
-  if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += after - before;
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(cause)] += after - before;
+    ++l->changes[static_cast<std::size_t>(cause)];
+  }
   return after;
 }
 
 void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cause) {
   const std::int64_t before = prefs.getInt(keys::kMoney);
   prefs.setInt(keys::kMoney, value);
-  if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += value - before;
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(cause)] += value - before;
+    ++l->changes[static_cast<std::size_t>(cause)];
+  }
 }
 
 void noteUnitPaid(platform::SettingsStore& prefs, ProductKind kind) {

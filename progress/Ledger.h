@@ -48,7 +48,8 @@ class Ledger {
   /// The ledger the game writes to; null in the player's game.
   static Ledger* active;
 
-  std::array<std::int64_t, kMoneyCauseCount> money{};  ///< by cause, as applied
+  std::array<std::int64_t, kMoneyCauseCount> money{};    ///< by cause, as applied
+  std::array<std::int64_t, kMoneyCauseCount> changes{};  ///< changes made, by cause (0 included)
   std::array<std::int64_t, kKindCount> unitsPaid{};
   std::array<std::int64_t, kKindCount> unitsPlaced{};  ///< placed by fills against what was owed
   std::array<std::int64_t, kKindCount> unitsRefunded{};
