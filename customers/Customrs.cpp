@@ -71,6 +71,11 @@ void Customrs::OnEnable() {
   basketOnCounter_ = false;
   hide(Tokri);
   setFlag("walk", true);
+  // A visit cut short (the shift ended while it picked, handed over or
+  // packed) leaves no arm up for the next one.
+  setFlag("pick", false);
+  setFlag("tokri", false);
+  setFlag("pack", false);
   hide(shopngBg);
   for (GameObject* item : AllBuypr) hide(item);
   // The path follower starts over at its first waypoint; it starts at the
@@ -201,6 +206,7 @@ void Customrs::handOver(GameObject& volume) {
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
     counter->Billon->Play();
+    counter->basketHandedOver();
   }
 }
 
@@ -212,7 +218,10 @@ void Customrs::TokriChk() {
   checkout::BtnController* counter = checkout::BtnController::Instance;
   if (counter) show(counter->BillTokri);
   hide(Tokri);
-  if (counter) show(counter->ScannerBtn);
+  if (counter) {
+    counter->basketOnCounter();
+    counter->offerScan();
+  }
 }
 
 void Customrs::takeBag(GameObject& volume) {

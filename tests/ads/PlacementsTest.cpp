@@ -115,7 +115,9 @@ TEST_F(Placements, ARewardedAdIsShownEvenWhileAdsAreRemoved) {
   EXPECT_EQ(ad->shows, 1);
 }
 
-TEST_F(Placements, ARewardArrivingAfterItsSceneIsGoneIsDropped) {
+TEST_F(Placements, ARewardEarnedAfterItsSceneIsGoneIsPaidOnce) {
+  // The player pressed the watch-ad button and went home while the ad ran:
+  // the reward earned in the menu is paid, once, though the button is gone.
   g.engine.registerScene(1, "menu", [](Scene&) {});
   start();
   g.prefs.setInt(keys::kMoney, 250);
@@ -124,8 +126,10 @@ TEST_F(Placements, ARewardArrivingAfterItsSceneIsGoneIsDropped) {
   ASSERT_TRUE(click(g, "RewardBtn"));
   g.engine.loadScene(1);
   g.frame();
-  ad->earnAndClose();  // the button that asked for it no longer exists
-  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250);
+  ad->earnAndClose();
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250 + ads::ShowRewarded::kRewardCoins);
+  g.frame();
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250 + ads::ShowRewarded::kRewardCoins);
 }
 
 TEST_F(Placements, RewardsAndStoreButtonsHoldTheMoneyAtTheTopOfTheRange) {
