@@ -15,6 +15,8 @@
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/ScenarioRunner.h"
+#include "checkout/BtnController.h"
+#include "checkout/ManagerScript.h"
 #include "customers/TableStopper.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -369,6 +371,103 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"loadingScreenThatNeverEnds", "set checkpref 2\nscene 1\nwait 1\n",
                    [](Store&, Engine& e) { e.find("loading")->setActive(true); }, "loading: "}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// --- The counter at awkward moments -------------------------------------------------
+// Each shopper takes a banana (9) and a cake (21): every basket is due 30.
+
+constexpr const char* kShopperAtTheCounter =
+    "set checkpref 2\nset paisa 1000\nset removeads 2\nset bananap 12\nset cakep 12\n"
+    "scene 2\n"
+    "walkto TillSpot\n"
+    "until shown ScannerBtn 120\n";
+
+/// Ends the shift, closes the summary, walks back and waits for the next basket.
+constexpr const char* kBackForTheNextBasket =
+    "click ChkOutOkBtn\n"
+    "walkto TillSpot\n"
+    "until shown ScannerBtn 120\n";
+
+TEST_F(Store, AShiftEndedMidScanLeavesTheNextBasketToScanFromItsFirstProduct) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "text pname Banana\n"
+                   "click CheckOutBtn\n" +
+                   kBackForTheNextBasket +
+                   "click ScannerBtn\n"
+                   "text pname Banana\n"
+                   "hidden CashReceiveb\n"
+                   "click ScannerBtn\n"
+                   "text pname Cake\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "until allkmaie 30 2\n"));
+}
+
+TEST_F(Store, AShiftEndedWithTheCalculatorOpenTakesItAwayAndTheNextBasketIsScannedFirst) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "shown CalculatorPnl\n"
+                   "click CheckOutBtn\n"
+                   "hidden CashReceiveb\n"
+                   "hidden OkBtn\n" +
+                   kBackForTheNextBasket +
+                   "hidden CashReceiveb\n"
+                   "hidden OkBtn\n"
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "until allkmaie 30 2\n"));
+}
+
+TEST_F(Store, OkAndCheckOutInOneFrameEndTheShiftForGoodAndTheBillStillComes) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "click CheckOutBtn\n"  // the same frame, a second finger
+                   "frames 3\n"
+                   "shown ChkOutPnl\n"
+                   "hidden CheckOutBtn\n"
+                   "wait 3\n"
+                   "hidden CheckOutBtn\n"
+                   "hidden Shopper1\n"
+                   "shown jystick\n"
+                   // The bill was taken before the shift ended: it reaches the money.
+                   "expect paisa 1030\n"
+                   "expect allkmaie 30\n"));
+  EXPECT_FALSE(checkout::ManagerScript::Instance->SpeedBol);
+}
+
+TEST_F(Store, AShiftEndedJustAfterTakingTheTillLeavesTheJoystickToWalkWith) {
+  ASSERT_TRUE(play(std::string(kOpenStore) + "walkto TillSpot\n"
+                                             "click CheckOutBtn\n"
+                                             "wait 3\n"
+                                             "shown jystick\n"
+                                             "click ChkOutOkBtn\n"));
+  const glm::vec3 before = e().find("Cashier")->position();
+  ASSERT_TRUE(play("stick 0 1\nwait 1\nstick 0 0\n"));
+  EXPECT_GT(glm::distance(before, e().find("Cashier")->position()), 0.5f);
+}
+
+TEST_F(Store, HomeBeforeTheTaskPanelIsDueStillReachesTheMenu) {
+  ASSERT_TRUE(play(kShopperAtTheCounter));
+  checkout::BtnController::Instance->check = 0;  // this shopper completes the task
+  ASSERT_TRUE(
+      play("click ScannerBtn\n"
+           "click ScannerBtn\n"
+           "click CashReceiveb\n"
+           "click OkBtn\n"
+           "click HomeBtn\n"
+           "wait 4\n"  // the task panel was due 3 s after packing
+           "hidden CompleteTask\n"
+           "timescale 1\n"
+           "until shown PlayBtn 5\n"
+           "expect paisa 1030\n"));
+}
 
 // --- The monkey player ----------------------------------------------------------------
 
