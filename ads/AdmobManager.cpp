@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/ConsentController.h"
+#include "ads/ConsentController.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 

@@ -20,11 +20,12 @@
 #include "platform/Behaviour.h"
 
 namespace platform {
-class ConsentController;
 class Engine;
 }  // namespace platform
 
 namespace ads {
+
+class ConsentController;
 
 /// A parameterless callback of the ad layer; an empty one is absent.
 using AdAction = std::function<void()>;
@@ -90,7 +91,7 @@ class AdmobManager : public platform::Behaviour {
   /// Rewards the ad library has reported as earned in this run of the game,
   /// over every scene: each must be paid exactly once (the checks count them).
   [[nodiscard]] static std::int64_t rewardsEarned(platform::Engine& engine);
-  platform::ConsentController* _consentController = nullptr;
+  ConsentController* _consentController = nullptr;
 
   std::vector<std::shared_ptr<platform::BannerView>> _bannerViews;
   std::vector<bool> _bannerLoaded;

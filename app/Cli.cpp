@@ -318,7 +318,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (std::find_if(args.begin(), args.end(), [](const std::string& a) {
         return a == "--help" || a == "-h" || a == "help";
       }) != args.end()) {
-    out << kUsage;
+    out << kUsage << "\nscenario commands (minimart script FILE):\n" << scenarioHelp();
     return 0;
   }
   Options o;

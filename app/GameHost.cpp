@@ -63,9 +63,9 @@ GameHost::GameHost(const HostOptions& options)
       std::cerr << "minimart: note: no backup copy was saved at this start: " << e.what() << "\n";
     }
   }
-  platform::HouseAdConfig network = settings_.ads.network;
+  ads::HouseAdConfig network = settings_.ads.network;
   network.seed = options.seed;  // runs with the same seed fill the same ads
-  ads_ = std::make_unique<platform::HouseAdNetwork>(network, adsStore_);
+  ads_ = std::make_unique<ads::HouseAdNetwork>(network, adsStore_);
   engine_ = std::make_unique<platform::Engine>(
       platform::Services{&prefs_, &random_, device_.get(), &analytics_, ads_.get()});
   scenes::registerGameScenes(*engine_, settings_);

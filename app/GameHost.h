@@ -12,7 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
-#include "platform/HouseAdNetwork.h"
+#include "ads/HouseAdNetwork.h"
 #include "platform/Random.h"
 #include "platform/SqliteSettingsStore.h"
 #include "scenes/GameSettings.h"
@@ -41,7 +41,7 @@ class GameHost {
   /// The ad network's own store (the consent answer).
   platform::SqliteSettingsStore& adsStore() { return adsStore_; }
   platform::Device& device() { return *device_; }
-  platform::HouseAdNetwork& ads() { return *ads_; }
+  ads::HouseAdNetwork& ads() { return *ads_; }
   const std::string& dataDir() const { return dataDir_; }
   /// The copy saved at this start (empty when there was nothing to save or it failed).
   const std::string& startBackup() const { return startBackup_; }
@@ -55,7 +55,7 @@ class GameHost {
   platform::FileAnalytics analytics_;
   scenes::GameSettings settings_;
   platform::SqliteSettingsStore adsStore_;  ///< the ad network's own (consent), apart from progress
-  std::unique_ptr<platform::HouseAdNetwork> ads_;
+  std::unique_ptr<ads::HouseAdNetwork> ads_;
   std::unique_ptr<platform::Engine> engine_;
   std::string startBackup_;
 };

@@ -83,59 +83,6 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-/// Checks the arguments of one command; returns an empty string when fine.
-std::string validate(ScenarioCommand& c) {
-  const auto& a = c.args;
-  const std::string& v = c.verb;
-  double d;
-  std::int32_t i;
-  auto need = [&](std::size_t n) -> std::string {
-    return a.size() == n ? "" : "'" + v + "' takes " + std::to_string(n) + " argument(s)";
-  };
-  if (v == "scene") {
-    if (auto e = need(1); !e.empty()) return e;
-    return parseInt32(a[0], i) && i >= 0 ? "" : "scene number must be a whole number";
-  }
-  if (v == "wait") {
-    if (auto e = need(1); !e.empty()) return e;
-    return parseSeconds(a[0], d) ? "" : kSecondsRule;
-  }
-  if (v == "frames") {
-    if (auto e = need(1); !e.empty()) return e;
-    return parseInt32(a[0], i) && i >= 0 ? "" : "frames must be a whole number >= 0";
-  }
-  if (v == "set" || v == "expect") {
-    if (auto e = need(2); !e.empty()) return e;
-    return parseInt32(a[1], i) ? "" : "value must be a 32-bit whole number";
-  }
-  if (v == "click" || v == "shown" || v == "hidden" || v == "walkto") return need(1);
-  if (v == "dump") return need(0);
-  if (v == "slide") {
-    if (auto e = need(2); !e.empty()) return e;
-    return parseNumber(a[1], d) ? "" : "slider value must be a number";
-  }
-  if (v == "call") return need(2);
-  if (v == "stick") {
-    if (auto e = need(2); !e.empty()) return e;
-    double y;
-    return parseNumber(a[0], d) && parseNumber(a[1], y) && std::abs(d) <= 1 && std::abs(y) <= 1
-               ? ""
-               : "stick takes X and Y between -1 and 1";
-  }
-  if (v == "text") return a.empty() ? "'text' takes NAME and the expected text" : "";
-  if (v == "timescale") {
-    if (auto e = need(1); !e.empty()) return e;
-    return parseNumber(a[0], d) ? "" : "game speed must be a number";
-  }
-  if (v == "until") {
-    if (a.size() != 3) return "'until' takes shown|hidden NAME SECONDS or KEY VALUE SECONDS";
-    if (!parseSeconds(a[2], d)) return kSecondsRule;
-    if (a[0] == "shown" || a[0] == "hidden") return "";
-    return parseInt32(a[1], i) ? "" : "value must be a 32-bit whole number";
-  }
-  return "unknown command '" + v + "'";
-}
-
 }  // namespace
 
 bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, ScenarioResult& error) {
@@ -163,7 +110,7 @@ bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, Scenario
     } else {
       c.args.assign(words.begin() + 1, words.end());
     }
-    if (std::string e = validate(c); !e.empty()) {
+    if (std::string e = ScenarioRunner::check(c); !e.empty()) {
       error = ScenarioResult{false, n, c.text, "malformed line: " + e};
       return false;
     }
@@ -216,160 +163,269 @@ bool ScenarioRunner::advanceUntil(const std::function<bool()>& cond, double seco
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// The commands. Each entry: the verb, its arguments as the help shows them,
+// the help line, how many words follow the verb (kAnyArgs: the check counts),
+// the check of those words (empty when fine), and the action. A line is
+// checked when the script is parsed, so an action may read its numbers
+// without checking them again.
+
+namespace {
+constexpr int kAnyArgs = -1;
+using Args = std::vector<std::string>;
+
+std::string wholeNumberAtLeast0(const std::string& s, const char* otherwise) {
+  std::int32_t i;
+  return parseInt32(s, i) && i >= 0 ? "" : otherwise;
+}
+std::string value32(const std::string& s) {
+  std::int32_t i;
+  return parseInt32(s, i) ? "" : "value must be a 32-bit whole number";
+}
+std::string seconds(const std::string& s) {
+  double d;
+  return parseSeconds(s, d) ? "" : kSecondsRule;
+}
+std::string anything(const Args&) {
+  return "";
+}
+}  // namespace
+
+struct ScenarioRunner::Verb {
+  std::string_view name;
+  std::string_view usage;  ///< the arguments, as the help shows them
+  std::string_view help;
+  int args;  ///< words after the verb, or kAnyArgs
+  std::string (*check)(const Args&);
+  bool (*run)(ScenarioRunner&, const Args&, std::string& why);
+};
+
+std::span<const ScenarioRunner::Verb> ScenarioRunner::verbs() {
+  using R = ScenarioRunner;
+  static const Verb table[] = {
+      {"scene", "N", "load scene N and step its first frame", 1,
+       [](const Args& a) {
+         return wholeNumberAtLeast0(a[0], "scene number must be a whole number");
+       },
+       [](R& r, const Args& a, std::string& why) {
+         r.engine_.loadScene(int32(a[0]));
+         return r.stepFrame(r.frame()) || r.invariantBroken(why);
+       }},
+      {"wait", "SECONDS", "advance the engine (real time; game time follows the speed)", 1,
+       [](const Args& a) { return seconds(a[0]); },
+       [](R& r, const Args& a, std::string& why) {
+         const platform::Time& t = r.engine_.time();
+         const platform::Micros end = t.realNowMicros() + platform::toMicros(number(a[0]));
+         while (t.realNowMicros() < end)
+           if (!r.stepFrame(std::min(r.frame(), end - t.realNowMicros())))
+             return r.invariantBroken(why);
+         return true;
+       }},
+      {"frames", "N", "advance the engine N frames", 1,
+       [](const Args& a) {
+         return wholeNumberAtLeast0(a[0], "frames must be a whole number >= 0");
+       },
+       [](R& r, const Args& a, std::string& why) {
+         for (int i = 0, n = int32(a[0]); i < n; ++i)
+           if (!r.stepFrame(r.frame())) return r.invariantBroken(why);
+         return true;
+       }},
+      {"set", "KEY VALUE", "write a settings key", 2, [](const Args& a) { return value32(a[1]); },
+       [](R& r, const Args& a, std::string&) {
+         r.prefs_.setInt(a[0], int32(a[1]));
+         if (r.checker_) r.checker_->rebase();
+         return true;
+       }},
+      {"expect", "KEY VALUE", "check a settings key", 2,
+       [](const Args& a) { return value32(a[1]); },
+       [](R& r, const Args& a, std::string& why) {
+         const std::int32_t got = r.prefs_.getInt(a[0]);
+         if (got == int32(a[1])) return true;
+         why = "'" + a[0] + "' is " + std::to_string(got) +
+               (r.prefs_.hasKey(a[0]) ? "" : " (never written)");
+         return false;
+       }},
+      {"click", "NAME", "press the button on the object NAME (it must be shown)", 1, anything,
+       [](R& r, const Args& a, std::string& why) {
+         GameObject* o = r.object(a[0], why);
+         if (!o) return false;
+         auto* b = o->getComponent<platform::Button>();
+         if (!b) return why = "'" + a[0] + "' is not a button", false;
+         if (!b->click()) return why = "'" + a[0] + "' is not shown", false;
+         return true;
+       }},
+      {"slide", "NAME VALUE", "move the slider on NAME", 2,
+       [](const Args& a) {
+         double d;
+         return parseNumber(a[1], d) ? std::string() : "slider value must be a number";
+       },
+       [](R& r, const Args& a, std::string& why) {
+         GameObject* o = r.object(a[0], why);
+         if (!o) return false;
+         auto* s = o->getComponent<platform::Slider>();
+         if (!s) return why = "'" + a[0] + "' is not a slider", false;
+         if (!o->activeInHierarchy()) return why = "'" + a[0] + "' is not shown", false;
+         s->setValue(static_cast<float>(number(a[1])));
+         return true;
+       }},
+      {"call", "NAME METHOD", "run a public method by name, as a scene binding does", 2, anything,
+       [](R& r, const Args& a, std::string& why) {
+         GameObject* o = r.object(a[0], why);
+         if (!o) return false;
+         for (const auto& comp : o->components()) {
+           if (comp->methods().find(a[1])) {
+             comp->callMethod(a[1]);
+             return true;
+           }
+         }
+         why = "no component on '" + a[0] + "' has a public method '" + a[1] + "'";
+         return false;
+       }},
+      {"stick", "X Y", "hold the joystick (0 0 lets go)", 2,
+       [](const Args& a) {
+         double x, y;
+         return parseNumber(a[0], x) && parseNumber(a[1], y) && std::abs(x) <= 1 && std::abs(y) <= 1
+                    ? std::string()
+                    : "stick takes X and Y between -1 and 1";
+       },
+       [](R& r, const Args& a, std::string&) {
+         r.engine_.input().stick = {static_cast<float>(number(a[0])),
+                                    static_cast<float>(number(a[1]))};
+         return true;
+       }},
+      {"shown", "NAME", "expect the object active in the hierarchy", 1, anything,
+       [](R& r, const Args& a, std::string& why) { return r.expectShown(a[0], true, why); }},
+      {"hidden", "NAME", "expect the object not active in the hierarchy", 1, anything,
+       [](R& r, const Args& a, std::string& why) { return r.expectShown(a[0], false, why); }},
+      {"text", "NAME TEXT", "expect a label's text (the rest of the line)", kAnyArgs,
+       [](const Args& a) {
+         return a.empty() ? std::string("'text' takes NAME and the expected text") : "";
+       },
+       [](R& r, const Args& a, std::string& why) {
+         GameObject* o = r.object(a[0], why);
+         if (!o) return false;
+         auto* t = o->getComponent<platform::Text>();
+         if (!t) return why = "'" + a[0] + "' has no text", false;
+         if (t->text == (a.size() > 1 ? a[1] : "")) return true;
+         why = "text is \"" + t->text + "\"";
+         return false;
+       }},
+      {"timescale", "VALUE", "expect the game speed", 1,
+       [](const Args& a) {
+         double d;
+         return parseNumber(a[0], d) ? std::string() : "game speed must be a number";
+       },
+       [](R& r, const Args& a, std::string& why) {
+         const double got = r.engine_.time().timeScale();
+         if (std::abs(got - number(a[0])) < 1e-6) return true;
+         why = "game speed is " + std::to_string(got);
+         return false;
+       }},
+      {"until", "shown|hidden NAME SECONDS | KEY VALUE SECONDS",
+       "advance until it holds, fail after SECONDS", kAnyArgs,
+       [](const Args& a) {
+         if (a.size() != 3)
+           return std::string("'until' takes shown|hidden NAME SECONDS or KEY VALUE SECONDS");
+         if (std::string e = seconds(a[2]); !e.empty()) return e;
+         return a[0] == "shown" || a[0] == "hidden" ? std::string() : value32(a[1]);
+       },
+       [](R& r, const Args& a, std::string& why) { return r.until(a, why); }},
+      {"walkto", "NAME", "steer the cashier along the walkway to NAME (60 s at most)", 1, anything,
+       [](R& r, const Args& a, std::string& why) {
+         if (!r.walkTo_) return why = "walkto is not available here", false;
+         if (!r.walkTo_(r.engine_, a[0], why)) return false;
+         return !r.checker_ || r.checker_->check(r.broken_) || r.invariantBroken(why);
+       }},
+      {"dump", "", "print the state as JSON", 0, anything,
+       [](R& r, const Args&, std::string&) {
+         r.out_ << r.dump() << "\n";
+         return true;
+       }},
+  };
+  return table;
+}
+
+const ScenarioRunner::Verb* ScenarioRunner::findVerb(std::string_view name) {
+  for (const Verb& v : verbs())
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+std::string ScenarioRunner::check(const ScenarioCommand& c) {
+  const Verb* v = findVerb(c.verb);
+  if (!v) return "unknown command '" + c.verb + "'";
+  if (v->args != kAnyArgs && c.args.size() != static_cast<std::size_t>(v->args))
+    return "'" + c.verb + "' takes " + std::to_string(v->args) + " argument(s)";
+  return v->check(c.args);
+}
+
+std::string scenarioHelp() {
+  std::ostringstream o;
+  for (const auto& v : ScenarioRunner::verbs()) {
+    std::string words = std::string(v.name) + (v.usage.empty() ? "" : " ") + std::string(v.usage);
+    o << "  " << words;
+    if (words.size() < 26)
+      o << std::string(28 - words.size(), ' ');
+    else
+      o << "\n" << std::string(30, ' ');
+    o << v.help << "\n";
+  }
+  return o.str();
+}
+
 bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& why) {
-  const auto& a = c.args;
-  const std::string& v = c.verb;
   broken_.clear();
-  auto object = [&](const std::string& name) -> GameObject* {
-    GameObject* o = engine_.find(name);
-    if (!o) why = "no object named '" + name + "'";
-    return o;
-  };
-  const platform::Micros frame = std::max<platform::Micros>(1, platform::toMicros(dt_));
-  auto invariantBroken = [&] {
-    why = "invariant broken: " + broken_;
-    return false;
-  };
-  if (v == "scene") {
-    engine_.loadScene(int32(a[0]));
-    return stepFrame(frame) || invariantBroken();
-  }
-  if (v == "wait") {
-    const platform::Micros end = engine_.time().realNowMicros() + platform::toMicros(number(a[0]));
-    while (engine_.time().realNowMicros() < end)
-      if (!stepFrame(std::min(frame, end - engine_.time().realNowMicros())))
-        return invariantBroken();
-    return true;
-  }
-  if (v == "frames") {
-    for (int i = 0, n = int32(a[0]); i < n; ++i)
-      if (!stepFrame(frame)) return invariantBroken();
-    return true;
-  }
-  if (v == "set") {
-    prefs_.setInt(a[0], int32(a[1]));
-    if (checker_) checker_->rebase();
-    return true;
-  }
-  if (v == "expect") {
-    const std::int32_t want = int32(a[1]);
-    const std::int32_t got = prefs_.getInt(a[0]);
-    if (got == want) return true;
-    why = "'" + a[0] + "' is " + std::to_string(got) +
-          (prefs_.hasKey(a[0]) ? "" : " (never written)");
-    return false;
-  }
-  if (v == "click") {
-    GameObject* o = object(a[0]);
-    if (!o) return false;
-    auto* b = o->getComponent<platform::Button>();
-    if (!b) {
-      why = "'" + a[0] + "' is not a button";
-      return false;
-    }
-    if (!b->click()) {
-      why = "'" + a[0] + "' is not shown";
-      return false;
-    }
-    return true;
-  }
-  if (v == "slide") {
-    GameObject* o = object(a[0]);
-    if (!o) return false;
-    auto* s = o->getComponent<platform::Slider>();
-    if (!s) {
-      why = "'" + a[0] + "' is not a slider";
-      return false;
-    }
-    if (!o->activeInHierarchy()) {
-      why = "'" + a[0] + "' is not shown";
-      return false;
-    }
-    s->setValue(static_cast<float>(number(a[1])));
-    return true;
-  }
-  if (v == "call") {
-    GameObject* o = object(a[0]);
-    if (!o) return false;
-    for (const auto& comp : o->components()) {
-      if (comp->methods().find(a[1])) {
-        comp->callMethod(a[1]);
-        return true;
-      }
-    }
-    why = "no component on '" + a[0] + "' has a public method '" + a[1] + "'";
+  const Verb* v = findVerb(c.verb);
+  if (!v) return why = "unknown command", false;
+  return v->run(*this, c.args, why);
+}
+
+platform::Micros ScenarioRunner::frame() const {
+  return std::max<platform::Micros>(1, platform::toMicros(dt_));
+}
+
+GameObject* ScenarioRunner::object(const std::string& name, std::string& why) const {
+  GameObject* o = engine_.find(name);
+  if (!o) why = "no object named '" + name + "'";
+  return o;
+}
+
+bool ScenarioRunner::invariantBroken(std::string& why) const {
+  why = "invariant broken: " + broken_;
+  return false;
+}
+
+bool ScenarioRunner::expectShown(const std::string& name, bool want, std::string& why) const {
+  GameObject* o = object(name, why);
+  if (!o) return false;
+  if (o->activeInHierarchy() == want) return true;
+  why = "'" + name + "' is " + (want ? "hidden" : "shown");
+  return false;
+}
+
+bool ScenarioRunner::until(const std::vector<std::string>& a, std::string& why) {
+  const double secs = number(a[2]);
+  if (a[0] == "shown" || a[0] == "hidden") {
+    const bool want = a[0] == "shown";
+    const std::string& name = a[1];
+    bool missing = false;
+    const bool ok = advanceUntil(
+        [&] {
+          GameObject* o = engine_.find(name);
+          missing = !o;
+          return o && o->activeInHierarchy() == want;
+        },
+        secs);
+    if (ok) return true;
+    if (!broken_.empty()) return invariantBroken(why);
+    why = missing ? "no object named '" + name + "'"
+                  : "'" + name + "' still " + (want ? "hidden" : "shown");
     return false;
   }
-  if (v == "stick") {
-    engine_.input().stick = {static_cast<float>(number(a[0])), static_cast<float>(number(a[1]))};
-    return true;
-  }
-  if (v == "shown" || v == "hidden") {
-    GameObject* o = object(a[0]);
-    if (!o) return false;
-    const bool want = v == "shown";
-    if (o->activeInHierarchy() == want) return true;
-    why = "'" + a[0] + "' is " + (want ? "hidden" : "shown");
-    return false;
-  }
-  if (v == "text") {
-    GameObject* o = object(a[0]);
-    if (!o) return false;
-    auto* t = o->getComponent<platform::Text>();
-    if (!t) {
-      why = "'" + a[0] + "' has no text";
-      return false;
-    }
-    const std::string want = a.size() > 1 ? a[1] : "";
-    if (t->text == want) return true;
-    why = "text is \"" + t->text + "\"";
-    return false;
-  }
-  if (v == "timescale") {
-    const double want = number(a[0]);
-    const double got = engine_.time().timeScale();
-    if (std::abs(got - want) < 1e-6) return true;
-    why = "game speed is " + std::to_string(got);
-    return false;
-  }
-  if (v == "until") {
-    const double secs = number(a[2]);
-    if (a[0] == "shown" || a[0] == "hidden") {
-      const bool want = a[0] == "shown";
-      const std::string name = a[1];
-      bool missing = false;
-      const bool ok = advanceUntil(
-          [&] {
-            GameObject* o = engine_.find(name);
-            missing = !o;
-            return o && o->activeInHierarchy() == want;
-          },
-          secs);
-      if (ok) return true;
-      if (!broken_.empty()) return invariantBroken();
-      why = missing ? "no object named '" + name + "'"
-                    : "'" + name + "' still " + (want ? "hidden" : "shown");
-      return false;
-    }
-    const std::int32_t want = int32(a[1]);
-    if (advanceUntil([&] { return prefs_.getInt(a[0]) == want; }, secs)) return true;
-    if (!broken_.empty()) return invariantBroken();
-    why = "'" + a[0] + "' is " + std::to_string(prefs_.getInt(a[0])) + " after " + a[2] + " s";
-    return false;
-  }
-  if (v == "walkto") {
-    if (!walkTo_) {
-      why = "walkto is not available here";
-      return false;
-    }
-    if (!walkTo_(engine_, a[0], why)) return false;
-    return !checker_ || checker_->check(broken_) || invariantBroken();
-  }
-  if (v == "dump") {
-    out_ << dump() << "\n";
-    return true;
-  }
-  why = "unknown command";
+  const std::int32_t want = int32(a[1]);
+  if (advanceUntil([&] { return prefs_.getInt(a[0]) == want; }, secs)) return true;
+  if (!broken_.empty()) return invariantBroken(why);
+  why = "'" + a[0] + "' is " + std::to_string(prefs_.getInt(a[0])) + " after " + a[2] + " s";
   return false;
 }
 

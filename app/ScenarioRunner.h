@@ -2,30 +2,19 @@
 // command a line (`#` starts a comment). The whole file is parsed before
 // anything runs, so a malformed line is reported without side effects.
 //
-//   scene N                    load scene N and step its first frame
-//   wait SECONDS | frames N    advance the engine (real time; game time follows the speed)
-//   set KEY VALUE              write a settings key
-//   expect KEY VALUE           check a settings key
-//   click NAME                 press the button on the object NAME (it must be shown)
-//   slide NAME VALUE           move the slider on NAME
-//   call NAME METHOD           run a public method by name, as a scene binding does
-//   stick X Y                  hold the joystick (0 0 lets go)
-//   shown NAME | hidden NAME   expect the object active in the hierarchy, or not
-//   text NAME TEXT             expect a label's text (the rest of the line)
-//   timescale VALUE            expect the game speed
-//   until shown|hidden NAME SECONDS | until KEY VALUE SECONDS
-//                              advance until it holds, fail after SECONDS
-//   walkto NAME                steer the cashier along the walkway to NAME (60 s at most)
-//   dump                       print the state as JSON
-//
-// NAME is an object name or a path ("Parent/Child"). SECONDS is 0 or from
-// 0.000001 to kMaxScenarioSeconds; a frame lasts from kMinFrameSeconds to 1 s.
+// The commands, each with its arguments, its check, what it does and its
+// help line, are one table in ScenarioRunner.cpp; `scenarioHelp()` prints it
+// (`minimart --help` shows it). NAME is an object name or a path
+// ("Parent/Child"). SECONDS is 0 or from 0.000001 to kMaxScenarioSeconds; a
+// frame lasts from kMinFrameSeconds to 1 s.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -55,6 +44,9 @@ struct ScenarioResult {
 /// Parses a whole script. On the first malformed line, returns false and fills `error`.
 bool parseScenario(std::istream& in, std::vector<ScenarioCommand>& out, ScenarioResult& error);
 
+/// One line per command: its words and what it does.
+std::string scenarioHelp();
+
 /// Steers the cashier toward a target; returns false if it cannot get there.
 using WalkTo = std::function<bool(platform::Engine&, const std::string& target, std::string& why)>;
 
@@ -75,7 +67,23 @@ class ScenarioRunner {
   std::string dump() const;
 
  private:
+  /// One command of the table: arguments, check, action, help.
+  struct Verb;
+  static std::span<const Verb> verbs();
+  static const Verb* findVerb(std::string_view name);
+  /// What is wrong with a parsed line's arguments; empty when nothing.
+  static std::string check(const ScenarioCommand& c);
+  friend bool parseScenario(std::istream&, std::vector<ScenarioCommand>&, ScenarioResult&);
+  friend std::string scenarioHelp();
+
   bool execute(const ScenarioCommand& c, std::string& why);
+  platform::Micros frame() const;  ///< one scenario frame, at least a microsecond
+  platform::GameObject* object(const std::string& name, std::string& why) const;
+  bool expectShown(const std::string& name, bool want, std::string& why) const;
+  bool until(const std::vector<std::string>& args, std::string& why);
+  /// Fills `why` with the invariant that broke; always false, for `return ok ||
+  /// invariantBroken(why)`.
+  bool invariantBroken(std::string& why) const;
   bool advanceUntil(const std::function<bool()>& cond, double seconds);
   /// One frame of `us` real microseconds; false (and `broken_`) when an invariant broke.
   bool stepFrame(platform::Micros us);

@@ -18,10 +18,10 @@ namespace checkout {
 
 class BuyerProduct : public platform::Behaviour {
   MINIMART_COMPONENT(BuyerProduct)
-  // Room for the billing list when the scene is built, not when the panel first shows.
-  BuyerProduct() { Dummy.reserve(progress::kKindCount); }
 
  public:
+  // Room for the billing list when the scene is built, not when the panel first shows.
+  BuyerProduct() { Dummy.reserve(progress::kKindCount); }
   void declareWires(platform::Wiring& w) override;
   static BuyerProduct* instance;
 

@@ -18,7 +18,6 @@ void Sweapermahol::OnEnable() {
   // (this object hidden while they drove) go back into the car, so each is let
   // out again with a single stage under way.
   for (GameObject* robot : RobotGet) {
-    if (!robot) continue;
     robot->setActive(false);
     for (SweeperRoute* route : robot->getComponents<SweeperRoute>()) route->clearStages();
   }
@@ -39,8 +38,8 @@ void Sweapermahol::setCarDriving(bool on) {
 
 template <class Robot>
 void Sweapermahol::letOut(std::size_t index) {
-  GameObject* robot = index < RobotGet.size() ? RobotGet[index] : nullptr;
-  if (!robot) return;
+  if (index >= RobotGet.size()) return;  // a car with fewer robots lets out the ones it has
+  GameObject* robot = RobotGet[index];
   robot->setActive(true);
   if (auto* route = robot->getComponent<Robot>()) route->T8 = true;
   robot->setPosition(Postn->position());

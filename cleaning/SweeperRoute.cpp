@@ -37,8 +37,7 @@ void SweeperRoute::Update() {
   const float step = kSweeperSpeed * time().deltaTime();
   for (std::size_t i = 0; i < kStages.size(); ++i) {
     if (!(this->*kStages[i].flag)) continue;
-    GameObject* point = this->*kStages[i].point;
-    if (!point) continue;  // a route without this point: the robot stands
+    const GameObject* point = this->*kStages[i].point;  // every point is a required wire
     if (!driveTowards(point->position(), step)) continue;
     this->*kStages[i].flag = false;
     if (i + 1 == kStages.size()) {

@@ -15,7 +15,7 @@
 // keeps the ad alive and calls a copy of the handler, so a handler may destroy
 // or drop its own ad (the game reloads a unit from its ad's "closed" event).
 //
-// Implementations: HouseAdNetwork (HouseAdNetwork.h), the game's own creatives
+// Implementations: HouseAdNetwork (ads/HouseAdNetwork.h), the game's own creatives
 // drawn as screen elements, and NoFillAdSdk below, which never fills.
 #pragma once
 

@@ -169,15 +169,19 @@ void setHooks(T& component) {
   }
 }
 
-/// Declares typeName() and methods() for a component class. Use in the class
-/// body; define the table in the .cpp with MINIMART_METHODS_BEGIN/END.
+/// Declares typeName() and methods() for a component class. Use it first in
+/// the class body and define the table in the .cpp with MINIMART_METHODS.
+/// It leaves the access as a class body begins, private, so what follows it
+/// states its own `public:` as in any class.
 #define MINIMART_COMPONENT(Class)                          \
  public:                                                   \
   std::string_view typeName() const override {             \
     return #Class;                                         \
   }                                                        \
   const ::platform::MethodTable& methods() const override; \
-  static const ::platform::MethodTable& methodTable();
+  static const ::platform::MethodTable& methodTable();     \
+                                                           \
+ private:
 
 #define MINIMART_METHODS(Class, ...)                       \
   const ::platform::MethodTable& Class::methods() const {  \

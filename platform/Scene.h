@@ -28,15 +28,16 @@
 #include <vector>
 
 #include "platform/Binding.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 
 namespace platform {
 
 class Engine;
 
-class SceneBuildError : public std::runtime_error {
+class SceneBuildError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 class Scene {

@@ -2,13 +2,13 @@
 // player that says what is wrong and what to do.
 #pragma once
 
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace platform {
 
-class StoreError : public std::runtime_error {
+class StoreError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 }  // namespace platform

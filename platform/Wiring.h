@@ -69,6 +69,10 @@ class Wiring {
   Wiring& optional(std::string_view /*field*/, std::vector<T*>& /*wires*/) {
     return *this;
   }
+  template <class T, std::size_t N>
+  Wiring& optional(std::string_view /*field*/, std::array<T*, N>& /*wires*/) {
+    return *this;
+  }
   /// A method the component runs by a name it gets at run time.
   Wiring& callsByName(std::string_view method);
 

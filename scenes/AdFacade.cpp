@@ -1,7 +1,7 @@
 #include "scenes/AdFacade.h"
 
 #include "ads/AdsController.h"
-#include "platform/ConsentController.h"
+#include "ads/ConsentController.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -35,7 +35,7 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
   facade._admobManager = &manager;
 
   // The consent step and the screen it asks with (shown only while it asks).
-  auto& consent = managerObject.addComponent<ConsentController>();
+  auto& consent = managerObject.addComponent<ads::ConsentController>();
   GameObject& form =
       kit::panel(s, "ConsentScreen", &root, {0, 0}, {0, 0}, kFull, kConsentBackdrop, false);
   // On a narrow screen the question wraps in a narrower box and the answers stand one above the

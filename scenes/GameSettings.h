@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads/AdmobManager.h"
-#include "platform/HouseAdNetwork.h"
+#include "ads/HouseAdNetwork.h"
 
 namespace scenes {
 
@@ -20,10 +20,10 @@ struct AdSettings {
   int countdownSeconds = 5;  ///< the facade's countdown overlay, whole seconds
 
   ads::TestAdUnitIds testIds{
-      std::string(platform::HouseAdNetwork::kTestBannerId),
-      std::string(platform::HouseAdNetwork::kTestInterstitialId),
-      std::string(platform::HouseAdNetwork::kTestRewardedId),
-      std::string(platform::HouseAdNetwork::kTestRewardedInterstitialId),
+      std::string(ads::HouseAdNetwork::kTestBannerId),
+      std::string(ads::HouseAdNetwork::kTestInterstitialId),
+      std::string(ads::HouseAdNetwork::kTestRewardedId),
+      std::string(ads::HouseAdNetwork::kTestRewardedInterstitialId),
   };
   // Production units. The facade's operations expect banner unit 0 to be the
   // adaptive banner at the top, unit 1 the medium rectangle at the bottom left,
@@ -43,7 +43,7 @@ struct AdSettings {
       {"house/rewarded-interstitial-coins", ""}};
 
   /// The house-ad network the app runs (fill, latency, consent, seed).
-  platform::HouseAdConfig network;
+  ads::HouseAdConfig network;
 };
 
 struct GameSettings {

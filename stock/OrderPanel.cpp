@@ -2,6 +2,7 @@
 
 #include "checkout/BtnController.h"
 #include "platform/Engine.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -22,15 +23,23 @@ MINIMART_METHODS(OrderPanel, {"PlaceOrder", &OrderPanel::PlaceOrder},
 
 namespace {
 
+checkout::BtnController& counter() {
+  MINIMART_EXPECTS(checkout::BtnController::Instance,
+                   "the order panel is opened from the counter's store button");
+  return *checkout::BtnController::Instance;
+}
+
 void hideContainer() {
-  checkout::BtnController* btn = checkout::BtnController::Instance;
-  if (!btn) return;
-  if (btn->RacksCheck) btn->RacksCheck->setActive(false);
+  platform::hide(counter().RacksCheck);  // an optional wire of the counter
 }
 
 void showLoading() {
-  checkout::BtnController* btn = checkout::BtnController::Instance;
-  if (btn) btn->LoadingPnl->setActive(true);
+  counter().LoadingPnl->setActive(true);
+}
+
+ProductsManager& registry() {
+  MINIMART_EXPECTS(ProductsManager::Instance, "the order panel belongs to a store with its stock");
+  return *ProductsManager::Instance;
 }
 
 }  // namespace
@@ -51,11 +60,9 @@ void OrderPanel::OnEnable() {
     prefs().setInt(k.orderUnitsKey, 0);
   }
   prefs().setInt(keys::kOrderTotal, 0);
-  if (ProductsManager* pm = ProductsManager::Instance) {
-    pm->ProValues();
-    for (platform::GameObject* marker : pm->Positions)
-      if (marker) marker->setActive(false);
-  }
+  ProductsManager& pm = registry();
+  pm.ProValues();
+  for (platform::GameObject* marker : pm.Positions) platform::hide(marker);
 }
 
 void OrderPanel::Update() {
@@ -88,7 +95,7 @@ void OrderPanel::refundOrder() {
 void OrderPanel::PlaceOrder() {
   open_ = false;
   hideContainer();
-  if (ProductsManager* pm = ProductsManager::Instance) pm->ProductPlacing();
+  registry().ProductPlacing();
   engine().time().setTimeScale(1.0f);
   showLoading();
 }

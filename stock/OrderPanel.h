@@ -22,9 +22,9 @@ class OrderPanel : public platform::Behaviour {
   platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
 
  public:
- public:
   void declareWires(platform::Wiring& w) override;
-  /// The shared instance, set when the panel is first shown; nothing reads it.
+  /// The order panel's shared instance, set when the panel is first shown and
+  /// cleared with it; null while no order panel has been shown.
   static OrderPanel* instance;
 
   // Per kind, indexed by ProductKind: the order cost and order units texts.

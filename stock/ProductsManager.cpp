@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AudioSource.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -64,7 +65,7 @@ bool ProductsManager::placeUnit(ProductKind kind) {
   platform::GameObject* unit = from.back();
   from.pop_back();
   In(kind).push_back(unit);
-  if (unit) unit->setActive(true);
+  platform::show(unit);
   return true;
 }
 
@@ -99,21 +100,21 @@ void ProductsManager::add(ProductKind kind) {
   const progress::KindInfo& k = info(kind);
   clickbtn->Play();
   progress::Hero* hero = progress::Hero::Instance;
+  MINIMART_EXPECTS(hero, "the store scene holds the Hero that shows the order notices");
   const std::int32_t money = prefs().getInt(progress::keys::kMoney);
   if (money <= k.unitCost) {
-    if (hero) hero->LowCash->setActive(true);
+    hero->LowCash->setActive(true);
     return;
   }
   std::int32_t& counter = Units(kind);
   if (counter >= k.capacity) {
-    if (hero) hero->FullRack->setActive(true);
+    hero->FullRack->setActive(true);
     return;
   }
   ++counter;
   progress::changeMoney(prefs(), -k.unitCost, progress::MoneyCause::Order);
   progress::noteUnitPaid(prefs(), kind);
-  if (platform::GameObject* marker = Positions[static_cast<std::size_t>(k.marker)])
-    marker->setActive(true);
+  platform::show(Positions[static_cast<std::size_t>(k.marker)]);
   progress::addToKey(prefs(), k.orderCostKey, k.unitCost);
   progress::addToKey(prefs(), k.orderUnitsKey, 1);
   progress::addToKey(prefs(), progress::keys::kOrderTotal, k.unitCost);
@@ -160,6 +161,7 @@ void ProductsManager::Playroot() {
 
 void ProductsManager::declareWires(platform::Wiring& w) {
   w.optional("txtani", txtani).optional("Addproani", Addproani).required("clickbtn", clickbtn);
+  w.optional("Positions", Positions);  // the order markers only decorate the panel
   for (const auto& k : progress::kCatalogue) {
     w.required(k.stockText, stockText[progress::index(k.kind)]);
     w.required(k.deliveryObject, delivery[progress::index(k.kind)]);

@@ -54,8 +54,7 @@ void RackOnePrices::OnDisable() {
 }
 
 void RackOnePrices::setPrice(ProductKind kind) {
-  const platform::Slider* s = priceSlider[progress::index(kind)];
-  if (!s) return;
+  const platform::Slider* s = priceSlider[progress::index(kind)];  // a required wire
   // Toward zero, held inside the key's range whatever range the scene gives.
   const double whole = std::trunc(static_cast<double>(s->value()));
   const double held = std::fmin(std::fmax(whole, double{INT32_MIN}), double{INT32_MAX});

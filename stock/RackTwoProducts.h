@@ -1,6 +1,6 @@
-// A rack panel's component: `check` is true while the panel is shown; nothing
-// reads it, and the per-frame step does nothing. RackFourProducts is the same
-// on the other rack panel.
+// A rack panel's component: `check` is true while the panel is shown.
+// RackFourProducts is the same on the other rack panel. Neither has a
+// per-frame step, so the engine never calls them each frame.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -14,7 +14,6 @@ class RackPanelFlag : public platform::Behaviour {
 
   void OnEnable() override { check = true; }
   void OnDisable() override { check = false; }
-  void Update() override {}
 };
 
 class RackTwoProducts : public RackPanelFlag {

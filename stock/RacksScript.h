@@ -1,4 +1,5 @@
-// A rack panel's component with an empty per-frame step.
+// The rack panels' holder component. It carries no behaviour and has no
+// per-frame step, so the engine never calls it.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -7,8 +8,6 @@ namespace stock {
 
 class RacksScript : public platform::Behaviour {
   MINIMART_COMPONENT(RacksScript)
- public:
-  void Update() override {}
 };
 
 }  // namespace stock

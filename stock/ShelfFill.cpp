@@ -1,5 +1,6 @@
 #include "stock/ShelfFill.h"
 
+#include "platform/Error.h"
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
@@ -24,12 +25,14 @@ void ShelfFill::OnEnable() {
 
 platform::Routine ShelfFill::fill() {
   const progress::KindInfo& k = progress::info(kind_);
-  if (ProductsManager* pm = ProductsManager::Instance) pm->fillStarted(kind_);
+  MINIMART_EXPECTS(ProductsManager::Instance, "a shelf fills in a store with its stock registry");
+  ProductsManager::Instance->fillStarted(kind_);
   co_await platform::WaitForSeconds{k.fillFirstWait};
   for (std::int32_t i = 0;; ++i) {
-    // The registry is looked up after every wait: the routine outlives frames.
+    // The registry is looked up after every wait: the routine outlives frames
+    // (it ends with the scene, and the registry with it).
     ProductsManager* pm = ProductsManager::Instance;
-    if (!pm) co_return;
+    MINIMART_EXPECTS(pm, "the stock registry lives as long as the shelves");
     bool reserveLeft = true;
     if (i < pm->Units(kind_)) {
       // Steps below the units already on the shelf place nothing; a step after

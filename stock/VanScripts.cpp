@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/Wiring.h"
 #include "stock/ProductsManager.h"
@@ -32,7 +33,8 @@ void VanScripts::OnTriggerEnter(platform::GameObject& other) {
   } else if (other.compareTag(kEndTag)) {
     gameObject().setActive(false);
     RobotIn->setActive(false);
-    if (ProductsManager::Instance) ProductsManager::Instance->Playroot();
+    MINIMART_EXPECTS(ProductsManager::Instance, "a van drives in a store with its stock registry");
+    ProductsManager::Instance->Playroot();
   }
 }
 

@@ -3,6 +3,7 @@
 # missing), then configures and builds. Usage: tools/setup.sh [build-dir] [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/apt.sh
 
 packages=(build-essential cmake ninja-build pkg-config git
   libsqlite3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,8 +17,8 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  apt_run setup $sudo apt-get update -qq
+  apt_run setup $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 # The window's ImGui backends ship as example sources in libimgui-dev's

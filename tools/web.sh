@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. tools/apt.sh
 build=${MINIMART_WEB_BUILD:-build-web}
 deps="$build/deps"
 # Debian's JavaScript packages (acorn, used by the compiler) live here; a
@@ -29,8 +30,8 @@ install_missing() {
   done
   if ((${#missing[@]})); then
     echo "web: installing ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_run web $sudo apt-get update -qq
+    apt_run web $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -51,7 +52,7 @@ ensure_deb_src() {
     [ -f "$f" ] && [ "$f" != "$list.list" ] || continue
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
   done | $sudo tee "$list.list" >/dev/null
-  $sudo apt-get update -qq
+  apt_run web $sudo apt-get update -qq
   if ! apt-cache showsrc imgui 2>/dev/null | grep -q '^Package: imgui'; then
     echo "web: apt still finds no source packages; add a deb-src line for Debian's archive" >&2
     exit 1

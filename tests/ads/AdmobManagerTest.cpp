@@ -4,7 +4,7 @@
 
 #include "ads/AdmobManager.h"
 #include "ads/AdsController.h"
-#include "platform/ConsentController.h"
+#include "ads/ConsentController.h"
 #include "platform/Ui.h"
 #include "tests/ads/AdsGame.h"
 #include "tests/ads/ScriptedAdSdk.h"

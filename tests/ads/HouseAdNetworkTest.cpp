@@ -3,13 +3,16 @@
 // screens; the network that never fills.
 #include <gtest/gtest.h>
 
-#include "platform/ConsentController.h"
-#include "platform/HouseAdNetwork.h"
+#include "ads/ConsentController.h"
+#include "ads/HouseAdNetwork.h"
 #include "platform/Ui.h"
 #include "scenes/SceneKit.h"
 #include "tests/ads/AdsGame.h"
 
 using namespace platform;
+using ads::ConsentController;
+using ads::HouseAdConfig;
+using ads::HouseAdNetwork;
 using ads_test::AdsGame;
 
 namespace {

@@ -5,11 +5,11 @@
 #include <climits>
 
 #include "ads/AdsShow.h"
+#include "ads/HouseAdNetwork.h"
 #include "ads/InappScripts.h"
 #include "ads/MenuAds.h"
 #include "ads/RectangleAds.h"
 #include "ads/ShowRewarded.h"
-#include "platform/HouseAdNetwork.h"
 #include "platform/Ui.h"
 #include "progress/Keys.h"
 #include "scenes/SceneKit.h"
@@ -241,8 +241,8 @@ class WatchAdOnHouseNetwork : public ::testing::Test {
     // Initialisation, then the preloads: interstitial at once, rewarded 2 s later.
     g.advance(3.0);
   }
-  static platform::HouseAdConfig config() {
-    platform::HouseAdConfig c;
+  static ads::HouseAdConfig config() {
+    ads::HouseAdConfig c;
     c.consentRequired = false;
     c.fillRate = 1.0f;
     c.minLoadSeconds = c.maxLoadSeconds = 0.5f;
@@ -250,7 +250,7 @@ class WatchAdOnHouseNetwork : public ::testing::Test {
     return c;
   }
   platform::MemorySettingsStore networkStore;
-  platform::HouseAdNetwork network;
+  ads::HouseAdNetwork network;
   AdsGame g;
 };
 

@@ -119,6 +119,31 @@ TEST(Scenario, AMalformedLineIsRejectedBeforeAnythingRuns) {
   }
 }
 
+TEST(Scenario, TheHelpListsEveryCommandTheParserKnowsAndNoOther) {
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runCli({"--help"}, out, err), 0);
+  EXPECT_NE(out.str().find(app::scenarioHelp()), std::string::npos);
+  std::istringstream help(app::scenarioHelp());
+  int commands = 0;
+  for (std::string line; std::getline(help, line);) {
+    std::istringstream words(line);
+    std::string verb;
+    if (line.starts_with("    ") || !(words >> verb)) continue;  // a help text's second line
+    ++commands;
+    std::istringstream in(verb + " x y z w");
+    std::vector<app::ScenarioCommand> cmds;
+    app::ScenarioResult e;
+    (void)app::parseScenario(in, cmds, e);
+    EXPECT_EQ(e.message.find("unknown command"), std::string::npos) << verb;
+  }
+  EXPECT_EQ(commands, 16);
+  std::istringstream unknown("jump 3");
+  std::vector<app::ScenarioCommand> cmds;
+  app::ScenarioResult e;
+  EXPECT_FALSE(app::parseScenario(unknown, cmds, e));
+  EXPECT_NE(e.message.find("unknown command 'jump'"), std::string::npos) << e.message;
+}
+
 class PrefsTool : public ::testing::Test {
  protected:
   void SetUp() override {

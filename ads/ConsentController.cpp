@@ -1,14 +1,14 @@
-#include "platform/ConsentController.h"
+#include "ads/ConsentController.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-namespace platform {
+namespace ads {
 
 MINIMART_METHODS(ConsentController, {"accept", &ConsentController::accept},
                  {"decline", &ConsentController::decline})
 
-AdSdk* ConsentController::sdk() const {
+platform::AdSdk* ConsentController::sdk() const {
   return engine().services().ads;
 }
 
@@ -20,8 +20,8 @@ void ConsentController::OnDestroy() {
   life_.reset();
 }
 
-void ConsentController::gatherConsent(ConsentCallback done) {
-  AdSdk* ads = sdk();
+void ConsentController::gatherConsent(platform::ConsentCallback done) {
+  platform::AdSdk* ads = sdk();
   if (!ads) {
     if (done) done(std::string("no ad network"));
     return;
@@ -34,7 +34,7 @@ void ConsentController::gatherConsent(ConsentCallback done) {
           if (done) done(std::string("consent screen closed"));
           return;
         }
-        if (error || ads->consentStatus() != ConsentStatus::Required) {
+        if (error || ads->consentStatus() != platform::ConsentStatus::Required) {
           if (done) done(std::move(error));
           return;
         }
@@ -57,12 +57,12 @@ void ConsentController::decline() {
 
 void ConsentController::answer(bool personalised) {
   if (!asking()) return;
-  if (AdSdk* ads = sdk()) ads->setConsentChoice(personalised);
+  if (platform::AdSdk* ads = sdk()) ads->setConsentChoice(personalised);
   if (form) form->setActive(false);
-  std::vector<ConsentCallback> done;
+  std::vector<platform::ConsentCallback> done;
   done.swap(waiting_);
   for (auto& d : done)
     if (d) d(std::nullopt);
 }
 
-}  // namespace platform
+}  // namespace ads

@@ -1,15 +1,15 @@
-#include "platform/HouseAdNetwork.h"
+#include "ads/HouseAdNetwork.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "ads/HouseAdView.h"
 #include "platform/Engine.h"
-#include "platform/HouseAdView.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 
-namespace platform {
+namespace ads {
 
 namespace {
 
@@ -24,10 +24,10 @@ bool isTestUnit(std::string_view id) {
   return id.rfind("house-test/", 0) == 0;
 }
 
-AdSize resolve(AdSize size) {
+platform::AdSize resolve(platform::AdSize size) {
   if (!size.adaptive) return size;
-  if (size.width == AdSize::kFullWidth || size.width <= 0)
-    size.width = static_cast<int>(kReferenceWidth);
+  if (size.width == platform::AdSize::kFullWidth || size.width <= 0)
+    size.width = static_cast<int>(platform::kReferenceWidth);
   // Like an anchored adaptive banner: a 320-wide one is 50 high, wider ones grow up to 90.
   size.height =
       std::clamp(size.width * kAdaptiveMinHeight / 320, kAdaptiveMinHeight, kAdaptiveMaxHeight);
@@ -63,40 +63,42 @@ class HouseAdNetwork::FullScreen : public Base,
   }
 
  protected:
-  void present(bool rewarded, RewardCallback reward) {
+  void present(bool rewarded, platform::RewardCallback reward) {
     network_.present(this->shared_from_this(), *this, rewarded, std::move(reward));
   }
   HouseAdNetwork& network_;
 };
 
-class HouseAdNetwork::Interstitial final : public FullScreen<InterstitialAd> {
+class HouseAdNetwork::Interstitial final : public FullScreen<platform::InterstitialAd> {
  public:
   using FullScreen::FullScreen;
   void show() override { present(false, {}); }
 };
 
-class HouseAdNetwork::Rewarded final : public FullScreen<RewardedAd> {
+class HouseAdNetwork::Rewarded final : public FullScreen<platform::RewardedAd> {
  public:
   using FullScreen::FullScreen;
-  void show(RewardCallback onUserEarnedReward) override {
+  void show(platform::RewardCallback onUserEarnedReward) override {
     present(true, std::move(onUserEarnedReward));
   }
 };
 
-class HouseAdNetwork::RewardedInterstitial final : public FullScreen<RewardedInterstitialAd> {
+class HouseAdNetwork::RewardedInterstitial final
+    : public FullScreen<platform::RewardedInterstitialAd> {
  public:
   using FullScreen::FullScreen;
-  void show(RewardCallback onUserEarnedReward) override {
+  void show(platform::RewardCallback onUserEarnedReward) override {
     present(true, std::move(onUserEarnedReward));
   }
 };
 
-class HouseAdNetwork::Banner final : public BannerView,
+class HouseAdNetwork::Banner final : public platform::BannerView,
                                      public std::enable_shared_from_this<Banner> {
  public:
-  Banner(HouseAdNetwork& network, std::string unitId, AdSize size, AdPosition position)
+  Banner(HouseAdNetwork& network, std::string unitId, platform::AdSize size,
+         platform::AdPosition position)
       : network_(network), unitId(std::move(unitId)), size(size), position(position) {}
-  void loadAd(const AdRequest&) override {
+  void loadAd(const platform::AdRequest&) override {
     if (!destroyed) network_.loadBanner(*this);
   }
   void show() override {
@@ -110,8 +112,8 @@ class HouseAdNetwork::Banner final : public BannerView,
 
   HouseAdNetwork& network_;
   std::string unitId;
-  AdSize size;
-  AdPosition position;
+  platform::AdSize size;
+  platform::AdPosition position;
   bool loaded = false;
   bool visible = false;
   bool destroyed = false;
@@ -121,7 +123,7 @@ class HouseAdNetwork::Banner final : public BannerView,
 // ---------------------------------------------------------------------------
 // Network
 // ---------------------------------------------------------------------------
-HouseAdNetwork::HouseAdNetwork(HouseAdConfig config, SettingsStore& ownStore)
+HouseAdNetwork::HouseAdNetwork(HouseAdConfig config, platform::SettingsStore& ownStore)
     : config_(config), store_(&ownStore), rng_(config.seed) {
   config_.fillRate = std::clamp(std::isnan(config_.fillRate) ? 0.0f : config_.fillRate, 0.0f, 1.0f);
   config_.minLoadSeconds = std::max(0.0f, config_.minLoadSeconds);
@@ -134,13 +136,13 @@ HouseAdNetwork::~HouseAdNetwork() {
   if (view_) view_->detach();
 }
 
-ConsentStatus HouseAdNetwork::consentStatus() const {
-  if (!config_.consentRequired) return ConsentStatus::NotRequired;
-  if (store_->hasKey(kConsentKey)) return ConsentStatus::Obtained;
-  return consentInfoUpdated_ ? ConsentStatus::Required : ConsentStatus::Unknown;
+platform::ConsentStatus HouseAdNetwork::consentStatus() const {
+  if (!config_.consentRequired) return platform::ConsentStatus::NotRequired;
+  if (store_->hasKey(kConsentKey)) return platform::ConsentStatus::Obtained;
+  return consentInfoUpdated_ ? platform::ConsentStatus::Required : platform::ConsentStatus::Unknown;
 }
 
-void HouseAdNetwork::requestConsentInfoUpdate(ConsentCallback done) {
+void HouseAdNetwork::requestConsentInfoUpdate(platform::ConsentCallback done) {
   post([this, done = std::move(done)] {
     consentInfoUpdated_ = true;
     if (done) done(std::nullopt);
@@ -155,9 +157,9 @@ bool HouseAdNetwork::personalisedAds() const {
   return store_->getInt(kConsentKey) == kConsentPersonalised;
 }
 
-void HouseAdNetwork::initialize(InitCallback done) {
-  queue_.post(now_ + toMicros(config_.initSeconds), [done = std::move(done)] {
-    if (done) done(InitializationStatus{{{"house", true}}});
+void HouseAdNetwork::initialize(platform::InitCallback done) {
+  queue_.post(now_ + platform::toMicros(config_.initSeconds), [done = std::move(done)] {
+    if (done) done(platform::InitializationStatus{{{"house", true}}});
   });
 }
 
@@ -172,43 +174,45 @@ HouseAdNetwork::LoadDraw HouseAdNetwork::drawLoad(const std::string& adUnitId) {
       !adUnitId.empty() &&
       (config_.fillRate >= 1.0f || (config_.fillRate > 0.0f && fillDraw < config_.fillRate));
   if (filled) ++loadsFilled_;
-  return LoadDraw{filled, now_ + toMicros(latency), creative};
+  return LoadDraw{filled, now_ + platform::toMicros(latency), creative};
 }
 
 template <class Ad, class Impl>
-void HouseAdNetwork::loadFullScreen(const std::string& adUnitId, LoadCallback<Ad> done) {
+void HouseAdNetwork::loadFullScreen(const std::string& adUnitId, platform::LoadCallback<Ad> done) {
   const LoadDraw d = drawLoad(adUnitId);
   queue_.post(d.due, [this, d, adUnitId, done = std::move(done)] {
     if (!done) return;
     if (adUnitId.empty()) {
-      done(nullptr, AdError{kInvalidRequestCode, "Invalid ad unit id."});
+      done(nullptr, platform::AdError{kInvalidRequestCode, "Invalid ad unit id."});
       return;
     }
     if (!d.filled) {
-      done(nullptr, AdError{kNoFillCode, "No fill."});
+      done(nullptr, platform::AdError{kNoFillCode, "No fill."});
       return;
     }
     done(std::make_shared<Impl>(*this, adUnitId, d.creative), std::nullopt);
   });
 }
 
-void HouseAdNetwork::loadInterstitial(const std::string& adUnitId, const AdRequest&,
-                                      LoadCallback<InterstitialAd> done) {
-  loadFullScreen<InterstitialAd, Interstitial>(adUnitId, std::move(done));
+void HouseAdNetwork::loadInterstitial(const std::string& adUnitId, const platform::AdRequest&,
+                                      platform::LoadCallback<platform::InterstitialAd> done) {
+  loadFullScreen<platform::InterstitialAd, Interstitial>(adUnitId, std::move(done));
 }
 
-void HouseAdNetwork::loadRewarded(const std::string& adUnitId, const AdRequest&,
-                                  LoadCallback<RewardedAd> done) {
-  loadFullScreen<RewardedAd, Rewarded>(adUnitId, std::move(done));
+void HouseAdNetwork::loadRewarded(const std::string& adUnitId, const platform::AdRequest&,
+                                  platform::LoadCallback<platform::RewardedAd> done) {
+  loadFullScreen<platform::RewardedAd, Rewarded>(adUnitId, std::move(done));
 }
 
-void HouseAdNetwork::loadRewardedInterstitial(const std::string& adUnitId, const AdRequest&,
-                                              LoadCallback<RewardedInterstitialAd> done) {
-  loadFullScreen<RewardedInterstitialAd, RewardedInterstitial>(adUnitId, std::move(done));
+void HouseAdNetwork::loadRewardedInterstitial(
+    const std::string& adUnitId, const platform::AdRequest&,
+    platform::LoadCallback<platform::RewardedInterstitialAd> done) {
+  loadFullScreen<platform::RewardedInterstitialAd, RewardedInterstitial>(adUnitId, std::move(done));
 }
 
-std::shared_ptr<BannerView> HouseAdNetwork::createBanner(const std::string& adUnitId, AdSize size,
-                                                         AdPosition position) {
+std::shared_ptr<platform::BannerView> HouseAdNetwork::createBanner(const std::string& adUnitId,
+                                                                   platform::AdSize size,
+                                                                   platform::AdPosition position) {
   auto b = std::make_shared<Banner>(*this, adUnitId, resolve(size), position);
   banners_.push_back(BannerSlot{b, ++bannersCreated_});
   return b;
@@ -222,8 +226,9 @@ void HouseAdNetwork::loadBanner(Banner& banner) {
     if (!b || b->destroyed) return;
     if (!d.filled) {
       // A banner that had loaded keeps its last ad on screen.
-      const AdError error = b->unitId.empty() ? AdError{kInvalidRequestCode, "Invalid ad unit id."}
-                                              : AdError{kNoFillCode, "No fill."};
+      const platform::AdError error =
+          b->unitId.empty() ? platform::AdError{kInvalidRequestCode, "Invalid ad unit id."}
+                            : platform::AdError{kNoFillCode, "No fill."};
       if (auto handler = b->onBannerAdLoadFailed) handler(error);
       return;
     }
@@ -250,14 +255,14 @@ std::vector<HouseAdNetwork::BannerState> HouseAdNetwork::banners() const {
 // ---------------------------------------------------------------------------
 // Full-screen presentation
 // ---------------------------------------------------------------------------
-void HouseAdNetwork::present(std::shared_ptr<FullScreenAd> ad, AdCore& core, bool rewarded,
-                             RewardCallback reward) {
+void HouseAdNetwork::present(std::shared_ptr<platform::FullScreenAd> ad, AdCore& core,
+                             bool rewarded, platform::RewardCallback reward) {
   if (core.destroyed) return;
-  std::weak_ptr<FullScreenAd> weak = ad;
+  std::weak_ptr<platform::FullScreenAd> weak = ad;
   if (core.shown || presenting_) {
-    const AdError error = core.shown
-                              ? AdError{kAlreadyShownCode, "The ad has already been shown."}
-                              : AdError{kAnotherAdShowingCode, "Another ad is already on screen."};
+    const platform::AdError error =
+        core.shown ? platform::AdError{kAlreadyShownCode, "The ad has already been shown."}
+                   : platform::AdError{kAnotherAdShowingCode, "Another ad is already on screen."};
     AdCore* c = &core;
     post([weak, c, error] {
       auto a = weak.lock();
@@ -267,9 +272,12 @@ void HouseAdNetwork::present(std::shared_ptr<FullScreenAd> ad, AdCore& core, boo
     return;
   }
   core.shown = true;
-  presenting_ = Presenting{
-      std::move(ad),   &core, rewarded, std::move(reward), now_ + toMicros(config_.rewardedSeconds),
-      ++presentations_};
+  presenting_ = Presenting{std::move(ad),
+                           &core,
+                           rewarded,
+                           std::move(reward),
+                           now_ + platform::toMicros(config_.rewardedSeconds),
+                           ++presentations_};
   AdCore* c = &core;
   post([weak, c] {
     auto a = weak.lock();
@@ -294,13 +302,13 @@ void HouseAdNetwork::finish(bool withReward) {
   Presenting p = std::move(*presenting_);
   presenting_.reset();
   if (view_) view_->hideFullScreen();
-  std::weak_ptr<FullScreenAd> weak = p.ad;
+  std::weak_ptr<platform::FullScreenAd> weak = p.ad;
   AdCore* c = p.core;
   if (withReward && p.reward) {
     post([weak, c, reward = std::move(p.reward)] {
       auto a = weak.lock();
       if (!a || c->destroyed) return;
-      reward(Reward{"coins", 1});
+      reward(platform::Reward{"coins", 1});
     });
   }
   post([weak, c] {
@@ -311,7 +319,7 @@ void HouseAdNetwork::finish(bool withReward) {
   // `p.ad` goes here: from now on the ad lives as long as its holder keeps it.
 }
 
-void HouseAdNetwork::dismissSilently(const FullScreenAd* ad) {
+void HouseAdNetwork::dismissSilently(const platform::FullScreenAd* ad) {
   if (!presenting_ || presenting_->ad.get() != ad) return;
   // Destroyed while on screen: the screen goes, and the ad sends no more events.
   presenting_.reset();
@@ -321,7 +329,7 @@ void HouseAdNetwork::dismissSilently(const FullScreenAd* ad) {
 // ---------------------------------------------------------------------------
 // Pump and screens
 // ---------------------------------------------------------------------------
-void HouseAdNetwork::pump(Engine& engine) {
+void HouseAdNetwork::pump(platform::Engine& engine) {
   if (engine_ != &engine) {
     // Another engine: whatever screens we built belonged to the last one.
     if (view_) view_->detach();
@@ -363,4 +371,4 @@ void HouseAdNetwork::syncScreens() {
   view_->syncFullScreen(&look, now_);
 }
 
-}  // namespace platform
+}  // namespace ads

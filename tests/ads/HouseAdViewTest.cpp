@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/HouseAdNetwork.h"
-#include "platform/HouseAdView.h"
+#include "ads/HouseAdNetwork.h"
+#include "ads/HouseAdView.h"
 #include "platform/Ui.h"
 #include "tests/support/TestGame.h"
 
 using namespace platform;
+using ads::HouseAdConfig;
+using ads::HouseAdNetwork;
+using ads::HouseAdView;
 using testing_support::TestGame;
 
 namespace {

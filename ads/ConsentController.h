@@ -12,19 +12,21 @@
 #include "platform/Behaviour.h"
 
 namespace platform {
-
 class GameObject;
+}  // namespace platform
 
-class ConsentController : public Behaviour {
+namespace ads {
+
+class ConsentController : public platform::Behaviour {
   MINIMART_COMPONENT(ConsentController)
  public:
   /// The consent screen; hidden except while the player is asked. Its buttons
   /// bind "accept" and "decline".
-  GameObject* form = nullptr;
+  platform::GameObject* form = nullptr;
 
   /// Runs the step; `done` runs once it ends, with an error text or none. Steps
   /// asked for while the screen is up end together with the answer.
-  void gatherConsent(ConsentCallback done);
+  void gatherConsent(platform::ConsentCallback done);
   /// The player's answers (button bindings).
   void accept();
   void decline();
@@ -35,10 +37,10 @@ class ConsentController : public Behaviour {
 
  private:
   void answer(bool personalised);
-  [[nodiscard]] AdSdk* sdk() const;
+  [[nodiscard]] platform::AdSdk* sdk() const;
 
-  std::vector<ConsentCallback> waiting_;
+  std::vector<platform::ConsentCallback> waiting_;
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
-}  // namespace platform
+}  // namespace ads

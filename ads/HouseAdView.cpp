@@ -1,16 +1,16 @@
-#include "platform/HouseAdView.h"
+#include "ads/HouseAdView.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "ads/HouseAdNetwork.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/HouseAdNetwork.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 
-namespace platform {
+namespace ads {
 
 namespace {
 
@@ -45,42 +45,44 @@ std::string titleOf(const Creative& cr, bool testUnit) {
   return title;
 }
 
-glm::vec2 anchorOf(AdPosition p) {
+glm::vec2 anchorOf(platform::AdPosition p) {
   switch (p) {
-    case AdPosition::Top:
+    case platform::AdPosition::Top:
       return {0.5f, 0.0f};
-    case AdPosition::Bottom:
+    case platform::AdPosition::Bottom:
       return {0.5f, 1.0f};
-    case AdPosition::TopLeft:
+    case platform::AdPosition::TopLeft:
       return {0.0f, 0.0f};
-    case AdPosition::TopRight:
+    case platform::AdPosition::TopRight:
       return {1.0f, 0.0f};
-    case AdPosition::BottomLeft:
+    case platform::AdPosition::BottomLeft:
       return {0.0f, 1.0f};
-    case AdPosition::BottomRight:
+    case platform::AdPosition::BottomRight:
       return {1.0f, 1.0f};
-    case AdPosition::Center:
+    case platform::AdPosition::Center:
       break;
   }
   return {0.5f, 0.5f};
 }
 
-Text& uiText(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-             glm::vec2 size, float fontSize) {
-  Text& t = createRect(s, std::move(name), parent, anchor, pos, size).addComponent<Text>();
+platform::Text& uiText(platform::Scene& s, std::string name, platform::GameObject* parent,
+                       glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize) {
+  platform::Text& t =
+      createRect(s, std::move(name), parent, anchor, pos, size).addComponent<platform::Text>();
   t.fontSize = fontSize;
   return t;
 }
 
-GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 anchor,
-                     glm::vec2 pos, glm::vec2 size, std::string caption, GameObject& target,
-                     std::string method, bool active) {
-  GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
-  o.addComponent<Image>().colour = {0.08f, 0.08f, 0.10f, 0.92f};  // white text stands out on it
-  Button& b = o.addComponent<Button>();
+platform::GameObject& uiButton(platform::Scene& s, std::string name, platform::GameObject* parent,
+                               glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, std::string caption,
+                               platform::GameObject& target, std::string method, bool active) {
+  platform::GameObject& o = createRect(s, std::move(name), parent, anchor, pos, size, active);
+  o.addComponent<platform::Image>().colour = {0.08f, 0.08f, 0.10f,
+                                              0.92f};  // white text stands out on it
+  platform::Button& b = o.addComponent<platform::Button>();
   b.label = std::move(caption);
   b.bind(target, std::move(method));
-  Scene::resolve(b.onClick.back(), o);  // the scene is built already: resolve at once
+  platform::Scene::resolve(b.onClick.back(), o);  // the scene is built already: resolve at once
   return o;
 }
 
@@ -88,9 +90,10 @@ GameObject& uiButton(Scene& s, std::string name, GameObject* parent, glm::vec2 a
 
 MINIMART_METHODS(HouseAdView, {"close", &HouseAdView::close}, {"claim", &HouseAdView::claim})
 
-HouseAdView& HouseAdView::build(Engine& engine, HouseAdNetwork& network) {
-  GameObject& root = createRect(engine.persistentScene(), "HouseAds", nullptr, {0, 0}, {0, 0},
-                                {kReferenceWidth, kReferenceHeight});
+HouseAdView& HouseAdView::build(platform::Engine& engine, HouseAdNetwork& network) {
+  platform::GameObject& root =
+      createRect(engine.persistentScene(), "HouseAds", nullptr, {0, 0}, {0, 0},
+                 {platform::kReferenceWidth, platform::kReferenceHeight});
   return root.addComponent<HouseAdView>(&network);
 }
 
@@ -102,7 +105,7 @@ void HouseAdView::syncBanners(const std::vector<BannerLook>& banners) {
     if (!live) engine().destroy(*e.object);
     return !live;
   });
-  Scene& s = gameObject().scene();
+  platform::Scene& s = gameObject().scene();
   for (const BannerLook& b : banners) {
     auto it = std::find_if(banners_.begin(), banners_.end(),
                            [&](const BannerElement& e) { return e.id == b.id; });
@@ -110,36 +113,37 @@ void HouseAdView::syncBanners(const std::vector<BannerLook>& banners) {
       if (!b.visible) continue;
       const std::string name = "HouseBanner_" + std::to_string(bannersBuilt_++);
       const glm::vec2 size{static_cast<float>(b.size.width), static_cast<float>(b.size.height)};
-      GameObject& element = createRect(s, name, &gameObject(), anchorOf(b.position), {0, 0}, size);
-      element.addComponent<Image>();
-      setLayer(element, Layer::Banner).keepsEdgeClear = true;
+      platform::GameObject& element =
+          createRect(s, name, &gameObject(), anchorOf(b.position), {0, 0}, size);
+      element.addComponent<platform::Image>();
+      platform::setLayer(element, platform::Layer::Banner).keepsEdgeClear = true;
       uiText(s, name + "Text", &element, {0.5f, 0.5f}, {0, 0}, size, 20.0f).text.clear();
       it = banners_.insert(banners_.end(), BannerElement{b.id, &element, -1});
     }
     if (it->creativeShown != b.creative) {
       it->creativeShown = b.creative;
       const Creative& cr = creative(b.creative);
-      it->object->getComponent<Image>()->colour = cr.colour;
-      if (GameObject* label = it->object->child(0))
-        label->getComponent<Text>()->setText(titleOf(cr, b.testUnit));
+      it->object->getComponent<platform::Image>()->colour = cr.colour;
+      if (platform::GameObject* label = it->object->child(0))
+        label->getComponent<platform::Text>()->setText(titleOf(cr, b.testUnit));
     }
     if (it->object->activeSelf() != b.visible) it->object->setActive(b.visible);
   }
 }
 
-GameObject* HouseAdView::bannerElement(std::uint64_t id) const {
+platform::GameObject* HouseAdView::bannerElement(std::uint64_t id) const {
   for (const BannerElement& e : banners_)
     if (e.id == id) return e.object;
   return nullptr;
 }
 
 void HouseAdView::buildScreen() {
-  Scene& s = gameObject().scene();
-  GameObject& root = gameObject();
-  screen_ =
-      &createRect(s, "HouseAd", &root, {0, 0}, {0, 0}, {kReferenceWidth, kReferenceHeight}, false);
-  screen_->addComponent<Image>();
-  setLayer(*screen_, Layer::Overlay, true);
+  platform::Scene& s = gameObject().scene();
+  platform::GameObject& root = gameObject();
+  screen_ = &createRect(s, "HouseAd", &root, {0, 0}, {0, 0},
+                        {platform::kReferenceWidth, platform::kReferenceHeight}, false);
+  screen_->addComponent<platform::Image>();
+  platform::setLayer(*screen_, platform::Layer::Overlay, true);
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
   timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
@@ -153,14 +157,14 @@ void HouseAdView::hideFullScreen() {
   if (screen_ && screen_->activeSelf()) screen_->setActive(false);
 }
 
-void HouseAdView::syncFullScreen(const FullScreenLook* look, Micros now) {
+void HouseAdView::syncFullScreen(const FullScreenLook* look, platform::Micros now) {
   if (!look) return hideFullScreen();
   if (!screen_) buildScreen();
   if (showingDrawn_ != look->showing) {
     showingDrawn_ = look->showing;
     secondsShown_ = -1;
     const Creative& cr = creative(look->creative);
-    screen_->getComponent<Image>()->colour = cr.colour;
+    screen_->getComponent<platform::Image>()->colour = cr.colour;
     title_->setText(titleOf(cr, look->testUnit));
     line_->setText(cr.line);
     timer_->setText(look->rewarded ? "" : "Ad");
@@ -168,10 +172,10 @@ void HouseAdView::syncFullScreen(const FullScreenLook* look, Micros now) {
   }
   if (look->rewarded) {
     const bool claimable = now >= look->rewardAt;
-    const int left = claimable
-                         ? 0
-                         : static_cast<int>(std::ceil(static_cast<double>(look->rewardAt - now) /
-                                                      static_cast<double>(kMicrosPerSecond)));
+    const int left =
+        claimable ? 0
+                  : static_cast<int>(std::ceil(static_cast<double>(look->rewardAt - now) /
+                                               static_cast<double>(platform::kMicrosPerSecond)));
     if (left != secondsShown_) {
       secondsShown_ = left;
       timer_->setText(claimable ? "Reward earned" : "Reward in " + std::to_string(left) + " s");
@@ -198,4 +202,4 @@ void HouseAdView::OnDestroy() {
   network_ = nullptr;
 }
 
-}  // namespace platform
+}  // namespace ads

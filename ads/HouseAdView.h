@@ -20,13 +20,16 @@
 #include "platform/Time.h"
 
 namespace platform {
-
 class Engine;
 class GameObject;
-class HouseAdNetwork;
 class Text;
+}  // namespace platform
 
-class HouseAdView : public Behaviour {
+namespace ads {
+
+class HouseAdNetwork;
+
+class HouseAdView : public platform::Behaviour {
   MINIMART_COMPONENT(HouseAdView)
  public:
   /// How many different offers there are to draw from (indices wrap around).
@@ -35,8 +38,8 @@ class HouseAdView : public Behaviour {
   /// A banner as it should look now.
   struct BannerLook {
     std::uint64_t id = 0;  ///< the banner's number with the network, stable for its life
-    AdSize size;
-    AdPosition position = AdPosition::Top;
+    platform::AdSize size;
+    platform::AdPosition position = platform::AdPosition::Top;
     int creative = 0;
     bool testUnit = false;
     bool visible = false;  ///< loaded and not hidden by its holder
@@ -47,11 +50,11 @@ class HouseAdView : public Behaviour {
     int creative = 0;
     bool testUnit = false;
     bool rewarded = false;
-    Micros rewardAt = 0;  ///< real time from which a rewarded ad can be claimed
+    platform::Micros rewardAt = 0;  ///< real time from which a rewarded ad can be claimed
   };
 
   /// Creates the root object and its view in `engine`'s persistent scene.
-  static HouseAdView& build(Engine& engine, HouseAdNetwork& network);
+  static HouseAdView& build(platform::Engine& engine, HouseAdNetwork& network);
 
   explicit HouseAdView(HouseAdNetwork* network = nullptr) : network_(network) {}
 
@@ -60,9 +63,9 @@ class HouseAdView : public Behaviour {
   /// an element is built the first time its banner is visible.
   void syncBanners(const std::vector<BannerLook>& banners);
   /// The element of banner `id`, once built; null before.
-  [[nodiscard]] GameObject* bannerElement(std::uint64_t id) const;
+  [[nodiscard]] platform::GameObject* bannerElement(std::uint64_t id) const;
   /// Shows `look` (built on first use) at real time `now`; null hides the screen.
-  void syncFullScreen(const FullScreenLook* look, Micros now);
+  void syncFullScreen(const FullScreenLook* look, platform::Micros now);
   /// Hides the full-screen ad at once (closed, claimed or destroyed).
   void hideFullScreen();
   /// The network is going or has moved to another engine: the buttons do nothing.
@@ -75,7 +78,7 @@ class HouseAdView : public Behaviour {
  private:
   struct BannerElement {
     std::uint64_t id;
-    GameObject* object;
+    platform::GameObject* object;
     int creativeShown;
   };
   void buildScreen();
@@ -83,14 +86,14 @@ class HouseAdView : public Behaviour {
   HouseAdNetwork* network_;
   std::vector<BannerElement> banners_;
   int bannersBuilt_ = 0;  ///< numbers the banner elements ("HouseBanner_0", ...)
-  GameObject* screen_ = nullptr;
-  Text* title_ = nullptr;
-  Text* line_ = nullptr;
-  Text* timer_ = nullptr;
-  GameObject* closeBtn_ = nullptr;
-  GameObject* claimBtn_ = nullptr;
+  platform::GameObject* screen_ = nullptr;
+  platform::Text* title_ = nullptr;
+  platform::Text* line_ = nullptr;
+  platform::Text* timer_ = nullptr;
+  platform::GameObject* closeBtn_ = nullptr;
+  platform::GameObject* claimBtn_ = nullptr;
   std::uint64_t showingDrawn_ = 0;  ///< the presentation the screen was last filled for
   int secondsShown_ = -1;
 };
 
-}  // namespace platform
+}  // namespace ads

@@ -27,15 +27,17 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/HouseAdView.h"
 #include "platform/AdSdk.h"
 #include "platform/Behaviour.h"
-#include "platform/HouseAdView.h"
 #include "platform/Random.h"
 
 namespace platform {
-
 class GameObject;
 class SettingsStore;
+}  // namespace platform
+
+namespace ads {
 
 struct HouseAdConfig {
   std::uint64_t seed = 1;
@@ -47,7 +49,7 @@ struct HouseAdConfig {
   float rewardedSeconds = 5.0f;  ///< real seconds a rewarded ad runs before it can be claimed
 };
 
-class HouseAdNetwork final : public AdSdk {
+class HouseAdNetwork final : public platform::AdSdk {
  public:
   // The network's published test ad units, one per format.
   static constexpr std::string_view kTestBannerId = "house-test/banner";
@@ -60,33 +62,37 @@ class HouseAdNetwork final : public AdSdk {
   static constexpr int kConsentPersonalised = 1;
   static constexpr int kConsentNonPersonalised = 2;
 
-  HouseAdNetwork(HouseAdConfig config, SettingsStore& ownStore);
+  HouseAdNetwork(HouseAdConfig config, platform::SettingsStore& ownStore);
   ~HouseAdNetwork() override;
   HouseAdNetwork(const HouseAdNetwork&) = delete;
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
 
-  void setGlobalOptions(const GlobalOptions& options) override { options_ = options; }
-  [[nodiscard]] ConsentStatus consentStatus() const override;
-  void requestConsentInfoUpdate(ConsentCallback done) override;
+  void setGlobalOptions(const platform::GlobalOptions& options) override { options_ = options; }
+  [[nodiscard]] platform::ConsentStatus consentStatus() const override;
+  void requestConsentInfoUpdate(platform::ConsentCallback done) override;
   void setConsentChoice(bool personalisedAds) override;
-  void setRequestConfiguration(const RequestConfiguration& configuration) override {
+  void setRequestConfiguration(const platform::RequestConfiguration& configuration) override {
     configuration_ = configuration;
   }
-  void initialize(InitCallback done) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
-                                           AdPosition position) override;
-  void loadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                        LoadCallback<InterstitialAd> done) override;
-  void loadRewarded(const std::string& adUnitId, const AdRequest& request,
-                    LoadCallback<RewardedAd> done) override;
-  void loadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                LoadCallback<RewardedInterstitialAd> done) override;
-  void pump(Engine& engine) override;
+  void initialize(platform::InitCallback done) override;
+  std::shared_ptr<platform::BannerView> createBanner(const std::string& adUnitId,
+                                                     platform::AdSize size,
+                                                     platform::AdPosition position) override;
+  void loadInterstitial(const std::string& adUnitId, const platform::AdRequest& request,
+                        platform::LoadCallback<platform::InterstitialAd> done) override;
+  void loadRewarded(const std::string& adUnitId, const platform::AdRequest& request,
+                    platform::LoadCallback<platform::RewardedAd> done) override;
+  void loadRewardedInterstitial(
+      const std::string& adUnitId, const platform::AdRequest& request,
+      platform::LoadCallback<platform::RewardedInterstitialAd> done) override;
+  void pump(platform::Engine& engine) override;
 
   // --- What the player sees (tests, the window) ------------------------------
   [[nodiscard]] const HouseAdConfig& config() const { return config_; }
-  [[nodiscard]] const GlobalOptions& globalOptions() const { return options_; }
-  [[nodiscard]] const RequestConfiguration& requestConfiguration() const { return configuration_; }
+  [[nodiscard]] const platform::GlobalOptions& globalOptions() const { return options_; }
+  [[nodiscard]] const platform::RequestConfiguration& requestConfiguration() const {
+    return configuration_;
+  }
   /// A full-screen ad is on screen.
   [[nodiscard]] bool presenting() const { return presenting_.has_value(); }
   /// The ad on screen is a rewarded one whose reward can be claimed now.
@@ -98,11 +104,11 @@ class HouseAdNetwork final : public AdSdk {
 
   struct BannerState {
     std::string unitId;
-    AdSize size;  ///< adaptive sizes resolved
-    AdPosition position = AdPosition::Top;
+    platform::AdSize size;  ///< adaptive sizes resolved
+    platform::AdPosition position = platform::AdPosition::Top;
     bool loaded = false;
     bool visible = false;
-    GameObject* element = nullptr;  ///< the banner's screen element once built
+    platform::GameObject* element = nullptr;  ///< the banner's screen element once built
   };
   /// The live banners, in creation order.
   [[nodiscard]] std::vector<BannerState> banners() const;
@@ -124,12 +130,12 @@ class HouseAdNetwork final : public AdSdk {
   class RewardedInterstitial;
 
   struct Presenting {
-    std::shared_ptr<FullScreenAd> ad;  ///< kept alive while on screen
+    std::shared_ptr<platform::FullScreenAd> ad;  ///< kept alive while on screen
     AdCore* core = nullptr;
     bool rewarded = false;
-    RewardCallback reward;
-    Micros rewardAt = 0;        ///< real time from which the reward can be claimed
-    std::uint64_t showing = 0;  ///< numbers the presentations
+    platform::RewardCallback reward;
+    platform::Micros rewardAt = 0;  ///< real time from which the reward can be claimed
+    std::uint64_t showing = 0;      ///< numbers the presentations
   };
   struct BannerSlot {
     std::weak_ptr<Banner> banner;
@@ -137,17 +143,17 @@ class HouseAdNetwork final : public AdSdk {
   };
   struct LoadDraw {
     bool filled;
-    Micros due;
+    platform::Micros due;
     int creative;
   };
 
   LoadDraw drawLoad(const std::string& adUnitId);
   template <class Ad, class Impl>
-  void loadFullScreen(const std::string& adUnitId, LoadCallback<Ad> done);
+  void loadFullScreen(const std::string& adUnitId, platform::LoadCallback<Ad> done);
   void loadBanner(Banner& banner);
-  void present(std::shared_ptr<FullScreenAd> ad, AdCore& core, bool rewarded,
-               RewardCallback reward);
-  void dismissSilently(const FullScreenAd* ad);
+  void present(std::shared_ptr<platform::FullScreenAd> ad, AdCore& core, bool rewarded,
+               platform::RewardCallback reward);
+  void dismissSilently(const platform::FullScreenAd* ad);
   void finish(bool withReward);
   void post(std::function<void()> event) { queue_.post(now_, std::move(event)); }
 
@@ -155,13 +161,13 @@ class HouseAdNetwork final : public AdSdk {
   void viewDestroyed();
 
   HouseAdConfig config_;
-  SettingsStore* store_;
-  Random rng_;
-  AdEventQueue queue_;
-  Engine* engine_ = nullptr;
-  Micros now_ = 0;
-  GlobalOptions options_;
-  RequestConfiguration configuration_;
+  platform::SettingsStore* store_;
+  platform::Random rng_;
+  platform::AdEventQueue queue_;
+  platform::Engine* engine_ = nullptr;
+  platform::Micros now_ = 0;
+  platform::GlobalOptions options_;
+  platform::RequestConfiguration configuration_;
   bool consentInfoUpdated_ = false;
   std::uint64_t loadsRequested_ = 0;
   std::uint64_t loadsFilled_ = 0;
@@ -176,4 +182,4 @@ class HouseAdNetwork final : public AdSdk {
   std::vector<HouseAdView::BannerLook> bannerLooks_;  ///< kept to reuse its storage
 };
 
-}  // namespace platform
+}  // namespace ads
