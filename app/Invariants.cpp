@@ -63,6 +63,19 @@ std::string seconds(Micros us) {
   return o.str();
 }
 
+/// Where a shopper stands and how it goes, for the message of a shopper that stays too long.
+std::string whereItStands(const GameObject& shopper) {
+  std::ostringstream o;
+  o.precision(2);
+  o << std::fixed;
+  const glm::vec3 p = shopper.position();
+  o << "; it stands at (" << p.x << ", " << p.z << ")";
+  if (const auto* path = shopper.getComponent<platform::PathFollower>())
+    o << ", path speed " << path->speed << ", heading for waypoint " << path->targetIndex()
+      << " of " << path->waypoints.size() << (path->finished() ? " (path ended)" : "");
+  return o.str();
+}
+
 }  // namespace
 
 InvariantChecker::InvariantChecker(platform::Engine& engine, platform::SettingsStore& prefs)
@@ -83,8 +96,18 @@ void InvariantChecker::rebase() {
   rewardsEarnedStart_ = ads::AdmobManager::rewardsEarned(engine_);
   rewardsPaidStart_ = 0;
   moneyStart_ = prefs_.getInt(progress::keys::kMoney);
-  for (const auto& k : progress::kCatalogue)
+  inheritedOwed_ = false;
+  for (const auto& k : progress::kCatalogue) {
     owedStart_[progress::index(k.kind)] = prefs_.getInt(progress::owedKey(k.kind));
+    inheritedOwed_ = inheritedOwed_ || owedStart_[progress::index(k.kind)] != 0;
+  }
+  // A store already open has settled what an earlier game left owed.
+  if (inStore() && stock::ProductsManager::Instance) inheritedOwed_ = false;
+}
+
+bool InvariantChecker::inStore() const {
+  const platform::Scene* s = engine_.scene();
+  return s && s->number() == scenes::kStore;
 }
 
 bool InvariantChecker::check(std::string& why) {
@@ -155,6 +178,9 @@ bool InvariantChecker::checkLedger(std::string& why) {
   }
   const bool inStore = scene_ && scene_->number() == scenes::kStore;
   bool atRest = !inStore;
+  // Stock owed by a game that ended while it was on order is given back when
+  // the store opens (ProductsManager); until then it may stand.
+  if (inStore && stock::ProductsManager::Instance) inheritedOwed_ = false;
   if (inStore) {
     const auto* btn = checkout::BtnController::Instance;
     const auto* pm = stock::ProductsManager::Instance;
@@ -163,14 +189,14 @@ bool InvariantChecker::checkLedger(std::string& why) {
   for (const auto& k : progress::kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     const std::int64_t owed = owed_[i];
-    const std::int64_t booked =
-        owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] - ledger_.unitsRefunded[i];
+    const std::int64_t booked = owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] -
+                                ledger_.unitsRefunded[i] - ledger_.unitsWiped[i];
     if (owed != booked) {
       why = "ledger: " + std::string(k.kindName) + " units owed " + std::to_string(owed) +
             ", but paid, placed and refunded leave " + std::to_string(booked);
       return false;
     }
-    if (atRest && owed != 0) {
+    if (atRest && owed != 0 && !inheritedOwed_) {
       why = "ledger: " + std::to_string(owed) + " " + std::string(k.kindName) +
             " unit(s) paid for, with no delivery on its way and no refund";
       return false;
@@ -193,7 +219,8 @@ bool InvariantChecker::checkShoppers(std::string& why) {
     if (!counterBusy) t += dt;
     if (static_cast<double>(t) > shopperBound_ * 1e6) {
       why = "shoppers: " + s->name() + " has been in the store for " + seconds(t) +
-            " of walking time (the paths allow " + seconds(platform::toMicros(shopperBound_)) + ")";
+            " of walking time (the paths allow " + seconds(platform::toMicros(shopperBound_)) +
+            ")" + whereItStands(*s);
       return false;
     }
   }

@@ -102,6 +102,7 @@ class InvariantChecker {
   bool checkJoystick(std::string& why);
   bool checkControls(std::string& why);
   void sceneChanged();
+  [[nodiscard]] bool inStore() const;
 
   platform::Engine& engine_;
   platform::SettingsStore& prefs_;
@@ -109,6 +110,7 @@ class InvariantChecker {
   progress::Ledger* previous_ = nullptr;
   std::int32_t moneyStart_ = 0;
   std::array<std::int32_t, progress::kKindCount> owedStart_{};
+  bool inheritedOwed_ = false;  ///< owed stock found at the start, not yet settled by a store
   // The stored money and owed units, read again only when the store changed:
   // string lookups every frame would cost the headless run a tenth of its time.
   platform::ChangeWatch storeWatch_;

@@ -1,6 +1,7 @@
 #include "checkout/BtnController.h"
 
 #include "checkout/BuyerProduct.h"
+#include "checkout/CounterShopper.h"
 #include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
@@ -244,6 +245,7 @@ void BtnController::PackingPack() {
     path->setSpeed(kShopperLeavesSpeed);
   setFlag(shopper, "tokri", false);
   setFlag(shopper, "walk", true);
+  if (auto* paid = shopper->getComponent<CounterShopper>()) paid->sentOn();
   po = 0;
   if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);

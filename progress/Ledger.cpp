@@ -40,6 +40,15 @@ void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cau
   }
 }
 
+void wipeProgress(platform::SettingsStore& prefs) {
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(MoneyCause::Reset)] -= prefs.getInt(keys::kMoney);
+    ++l->changes[static_cast<std::size_t>(MoneyCause::Reset)];
+    for (const auto& k : kCatalogue) l->unitsWiped[index(k.kind)] += prefs.getInt(owedKey(k.kind));
+  }
+  prefs.deleteAll();
+}
+
 void noteUnitPaid(platform::SettingsStore& prefs, ProductKind kind) {
   addToKey(prefs, owedKey(kind), 1);
   if (Ledger* l = Ledger::active) ++l->unitsPaid[index(kind)];

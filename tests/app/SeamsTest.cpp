@@ -251,6 +251,56 @@ TEST_F(Store, HomeWhileTheTaskCompletePanelPausesTheGameStillReachesTheMenu) {
            "until shown StoreBtn 10\n"));
 }
 
+// --- Real players' folders ---------------------------------------------------------
+// What a player's folder may hold: the checks take it as the game does.
+
+struct FolderCase {
+  const char* name;
+  std::vector<std::pair<const char*, int>> keys;
+  std::vector<const char*> args;      ///< after --data-dir DIR
+  std::pair<const char*, int> after;  ///< a key as the run leaves it
+};
+
+class PlayedFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(PlayedFolder, TheBotTheMonkeyAndScriptsPlayItAndTheChecksHold) {
+  const FolderCase& c = GetParam();
+  const fs::path dir = freshDir(std::string("folder-") + c.name);
+  fs::create_directories(dir);
+  {
+    platform::SqliteSettingsStore store(platform::SqliteSettingsStore::fileIn(dir.string()));
+    for (const auto& [k, v] : c.keys) store.setInt(k, v);
+  }
+  std::vector<std::string> args(c.args.begin(), c.args.end());
+  args.insert(args.end(), {"--data-dir", dir.string()});
+  std::ostringstream out, err;
+  EXPECT_EQ(app::runCli(args, out, err), 0) << out.str() << err.str();
+  {
+    platform::SqliteSettingsStore store(platform::SqliteSettingsStore::fileIn(dir.string()));
+    EXPECT_EQ(store.getInt(c.after.first), c.after.second) << c.after.first;
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seams, PlayedFolder,
+    ::testing::Values(
+        // Money left from before a reset: the first-run reset wipes it, booked.
+        FolderCase{"firstRunOverStoredMoney",
+                   {{"paisa", 5000}, {"checkpref", 0}, {"bowed", 2}},
+                   {"--headless", "--monkey", "--seed", "3", "--shifts", "1"},
+                   {"checkpref", 2}},
+        // A game killed with four bananas on order: the store refunds them at 5 each.
+        FolderCase{"killedWithStockOnOrder",
+                   {{"checkpref", 2}, {"paisa", 80}, {"bowed", 4}, {"storebtn", 1}},
+                   {"--headless", "--seed", "4", "--shifts", "1"},
+                   {"bowed", 0}},
+        FolderCase{"killedWithStockOnOrderMonkey",
+                   {{"checkpref", 2}, {"paisa", 80}, {"ckowed", 3}},
+                   {"--headless", "--monkey", "--seed", "5", "--shifts", "1"},
+                   {"ckowed", 0}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // --- Bots never play on the player's progress ---------------------------------------
 
 class PlayersProgress : public ::testing::Test {
@@ -451,6 +501,26 @@ TEST_F(Store, AShiftEndedJustAfterTakingTheTillLeavesTheJoystickToWalkWith) {
   const glm::vec3 before = e().find("Cashier")->position();
   ASSERT_TRUE(play("stick 0 1\nwait 1\nstick 0 0\n"));
   EXPECT_GT(glm::distance(before, e().find("Cashier")->position()), 0.5f);
+}
+
+TEST_F(Store, TwoShoppersAtTheCounterInOneMomentAreServedOneAfterTheOther) {
+  // Two shoppers let in together walk in step and reach the counter in the
+  // same physics step (as in long play): the second waits with its basket.
+  ASSERT_TRUE(
+      play("set checkpref 2\nset paisa 1000\nset removeads 2\nset bananap 12\n"
+           "set cakep 12\nscene 2\nwalkto TillSpot\nuntil shown Shopper1 30\n"));
+  e().find("Shopper2")->setActive(true);
+  for (int basket = 1; basket <= 2; ++basket)
+    ASSERT_TRUE(
+        play("until shown ScannerBtn 60\n"
+             "click ScannerBtn\n"
+             "click ScannerBtn\n"
+             "click CashReceiveb\n"
+             "click OkBtn\n"
+             "until allkmaie " +
+             std::to_string(30 * basket) + " 2\n"))
+        << "basket " << basket;
+  ASSERT_TRUE(play("until hidden Shopper1 60\nuntil hidden Shopper2 60\n"));
 }
 
 TEST_F(Store, HomeBeforeTheTaskPanelIsDueStillReachesTheMenu) {

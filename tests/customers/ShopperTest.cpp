@@ -320,10 +320,12 @@ TEST_F(ShopperTest, ACheckoutDoneBeforeItReachesThePaymentPointDoesNotLeaveItWai
   // scans and takes the cash before the shopper has walked to the till.
   ASSERT_TRUE(runUntil(
       g, [&] { return billTokri->activeSelf(); }, 30));
+  // What the checkout's packing does to the shopper it sends on.
   bag->setActive(true);
   billTokri->setActive(false);
   a.path->setSpeed(kQueueLeft);
   a.animator->SetBool("walk", true);
+  a.logic->sentOn();
   bool stood = false;
   ASSERT_TRUE(runUntil(
       g, [&] { return a.flag("pack"); }, 5,
