@@ -44,9 +44,9 @@ constexpr const char* kReward = "RewardBtn";
 constexpr const char* kMoney = "TotalCoins";
 // Notices and overlays a player closes when they appear.
 constexpr const char* kDismiss[] = {
-    "ConsentAcceptBtn",        "LowCashClose",    "FullRackClose",
-    "StoreNotificationsClose", "WelcomeOk",       "InappClose",
-    "NoadsavCloseBtn",         "LoadingCloseBtn", "HouseAdCloseBtn"};
+    "ConsentAcceptBtn", "LowCashClose", "FullRackClose",   "StoreNotificationsClose",
+    "WelcomeOk",        "InappClose",   "NoadsavCloseBtn", "LoadingCloseBtn",
+    "HouseAdCloseBtn",  "EndShiftYes"};  // the bot asked to end the shift: it means it
 constexpr const char* kAdClaim = "HouseAdClaimBtn";
 }  // namespace ui
 

@@ -28,7 +28,7 @@ namespace {
 
 // Buttons that end a stretch of play: pressed now and then early in a shift,
 // and often once the shift has run its seeded length.
-constexpr const char* kLeaving[] = {"HomeBtn", "RestartBtn", "CheckOutBtn"};
+constexpr const char* kLeaving[] = {"HomeBtn", "RestartBtn", "CheckOutBtn", "EndShiftYes"};
 // Buttons that move the game on; pressed more often so that runs get deep
 // into tasks, orders and deliveries.
 constexpr const char* kOnward[] = {"PlayBtn",     "ScannerBtn",       "CashReceiveb",   "OkBtn",
@@ -180,7 +180,12 @@ class Monkey {
     ++actions_;
     if (walker_.walking()) walker_.cancel(e_);
     noteClick(name);
-    return run("click " + name);
+    if (!run("click " + name)) return false;
+    // The end-of-shift button asks first while anyone is in the store: the
+    // monkey mostly answers in the same frame.
+    if (name == "CheckOutBtn" && shown("EndShiftConfirm") && rng_.range(0, 100) < 80)
+      return run("click EndShiftYes");
+    return true;
   }
 
   void noteClick(const std::string& name) {

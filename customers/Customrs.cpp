@@ -6,6 +6,7 @@
 #include "checkout/ManagerScript.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
 #include "platform/SettingsStore.h"
@@ -18,19 +19,17 @@ using platform::GameObject;
 using progress::info;
 using progress::ProductKind;
 
-// The picking checks are named by the catalogue, so a delayed call by the
-// kind's check name reaches its member.
-MINIMART_METHODS(Customrs, {info(ProductKind::Banana).pickCheck, &Customrs::BanaChk},
-                 {info(ProductKind::RedApple).pickCheck, &Customrs::Applechk},
-                 {info(ProductKind::Ananas).pickCheck, &Customrs::PineappChk},
-                 {info(ProductKind::WaterLemon).pickCheck, &Customrs::TarbozzChk},
-                 {info(ProductKind::IceCream).pickCheck, &Customrs::IceCreamChk},
-                 {info(ProductKind::Cake).pickCheck, &Customrs::CakeChk},
-                 {info(ProductKind::Burger).pickCheck, &Customrs::BurgerChk},
-                 {info(ProductKind::Donut).pickCheck, &Customrs::DonutChk},
-                 {info(ProductKind::GreenApple).pickCheck, &Customrs::ApplegreChk},
-                 {info(ProductKind::Orange).pickCheck, &Customrs::OrangeChk},
-                 {"TokriChk", &Customrs::TokriChk}, {"PakcingEvnt", &Customrs::PakcingEvnt})
+namespace {
+/// The picking checks, by the catalogue's names, each bound to its kind, so
+/// a delayed call by the kind's check name reaches pickCheck(kind).
+void pickChecks(platform::MethodTable& t) {
+  for (const auto& k : progress::kCatalogue)
+    t.add<Customrs>(k.pickCheck, [kind = k.kind](Customrs& c) { c.pickCheck(kind); });
+}
+}  // namespace
+
+MINIMART_METHODS_AND(Customrs, pickChecks, {"TokriChk", &Customrs::TokriChk},
+                     {"PakcingEvnt", &Customrs::PakcingEvnt})
 
 namespace {
 
@@ -40,21 +39,6 @@ constexpr float kCounterWaitSeconds = 0.5f;  ///< a shopper waiting for a busy c
 constexpr float kBagSeconds = 1.5f;          ///< stop at the packing point -> the bag is taken
 constexpr float kWalkOnSpeed = 3.1f;         ///< path speed after a unit, the basket or the bag
 constexpr float kQueueLeftSpeed = 2.0f;      ///< path speed after waiting behind another shopper
-
-/// The gate value a kind's shelf volume needs; accepting it flips the gate.
-/// Along the store's path the two groups alternate, starting with `false`.
-constexpr std::array<bool, progress::kKindCount> kShelfNeedsGate{{
-    false,  // Banana ("banana")
-    true,   // RedApple ("apple")
-    false,  // Ananas ("pineapple")
-    true,   // WaterLemon ("water")
-    false,  // IceCream ("icecream")
-    true,   // Cake ("cake")
-    false,  // Burger ("burger")
-    true,   // Donut ("donut")
-    true,   // GreenApple ("appleg")
-    false,  // Orange ("orange")
-}};
 
 }  // namespace
 
@@ -88,7 +72,7 @@ void Customrs::OnEnable() {
 void Customrs::OnTriggerEnter(GameObject& other) {
   const std::string_view tag = other.tag();
   if (const auto kind = progress::kindByTag(tag)) {
-    const bool needs = kShelfNeedsGate[progress::index(*kind)];
+    const bool needs = info(*kind).pickGate;
     if (pdc != needs) return;
     takeUnit(*kind, other);
     pdc = !needs;
@@ -132,7 +116,8 @@ void Customrs::OnTriggerExit(GameObject& other) {
 void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
   // The shelf is looked at now; the unit is taken by the check 1.9 s later.
   const stock::ProductsManager* shelves = stock::ProductsManager::Instance;
-  if (!shelves || shelves->in[progress::index(kind)].empty()) return;
+  MINIMART_EXPECTS(shelves, "shoppers walk a store with its stock registry");
+  if (shelves->in[progress::index(kind)].empty()) return;
   setFlag("pick", true);
   setSpeed(0.0f);
   face(volume);
@@ -148,55 +133,16 @@ bool Customrs::current() const {
 void Customrs::pickCheck(ProductKind kind) {
   if (!current()) return;  // gone from the store: it takes nothing off the shelf
   setFlag("pick", false);
-  const progress::KindInfo& k = info(kind);
   stock::ProductsManager* shelves = stock::ProductsManager::Instance;
+  MINIMART_EXPECTS(shelves, "shoppers walk a store with its stock registry");
   // The shelf may have been emptied during the wait (another shopper took the
   // last unit first): then nothing is taken and the shelf and its count stay
   // as they are.
-  if (shelves && !shelves->In(kind).empty()) {
-    stock::ObjectList& in = shelves->In(kind);
-    show(carried[progress::index(kind)]);
-    GameObject* unit = in.front();
-    hide(unit);
-    shelves->Out(kind).push_back(unit);
-    in.erase(in.begin());
-    prefs().setInt(k.shelfKey, static_cast<std::int32_t>(in.size()));
-  }
+  if (shelves->takeUnit(kind)) show(carried[progress::index(kind)]);
   // Beaten to the last unit: a shopper whose basket holds nothing has bought
   // nothing, and walks past the counter like one that found empty shelves.
   buyprod = carriesAnything();
   setSpeed(kWalkOnSpeed);
-}
-
-void Customrs::BanaChk() {
-  pickCheck(ProductKind::Banana);
-}
-void Customrs::Applechk() {
-  pickCheck(ProductKind::RedApple);
-}
-void Customrs::PineappChk() {
-  pickCheck(ProductKind::Ananas);
-}
-void Customrs::TarbozzChk() {
-  pickCheck(ProductKind::WaterLemon);
-}
-void Customrs::IceCreamChk() {
-  pickCheck(ProductKind::IceCream);
-}
-void Customrs::CakeChk() {
-  pickCheck(ProductKind::Cake);
-}
-void Customrs::BurgerChk() {
-  pickCheck(ProductKind::Burger);
-}
-void Customrs::DonutChk() {
-  pickCheck(ProductKind::Donut);
-}
-void Customrs::ApplegreChk() {
-  pickCheck(ProductKind::GreenApple);
-}
-void Customrs::OrangeChk() {
-  pickCheck(ProductKind::Orange);
 }
 
 void Customrs::handOver(GameObject& volume) {

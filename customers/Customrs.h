@@ -28,20 +28,10 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void declareWires(platform::Wiring& w) override;
   platform::Animator* animator = nullptr;
 
-  /// The carried item of each kind, indexed by ProductKind; it appears in the
-  /// shopper's hands once a unit of its kind is picked. The named members
-  /// below alias it.
+  /// The carried item of each kind, indexed by ProductKind and wired under
+  /// the kind's carried-item name (Banana, RedAple, ...); it appears in the
+  /// shopper's hands once a unit of its kind is picked.
   std::array<platform::GameObject*, progress::kKindCount> carried{};
-  platform::GameObject*& Banana = carried[0];
-  platform::GameObject*& RedAple = carried[1];
-  platform::GameObject*& ananas = carried[2];
-  platform::GameObject*& tarboz = carried[3];
-  platform::GameObject*& icecrm = carried[4];
-  platform::GameObject*& cake = carried[5];
-  platform::GameObject*& burger = carried[6];
-  platform::GameObject*& donut = carried[7];
-  platform::GameObject*& grenaple = carried[8];
-  platform::GameObject*& orange = carried[9];
 
   platform::GameObject* Tokri = nullptr;     ///< the basket, carried from the stand to the counter
   platform::GameObject* shopngBg = nullptr;  ///< the shopping bag carried after packing
@@ -59,17 +49,10 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   void OnTriggerEnter(platform::GameObject& other) override;
   void OnTriggerExit(platform::GameObject& other) override;
 
-  // Picking checks, 1.9 s after stopping at a shelf (one body, per kind).
-  void BanaChk();
-  void Applechk();
-  void PineappChk();
-  void TarbozzChk();
-  void IceCreamChk();
-  void CakeChk();
-  void BurgerChk();
-  void DonutChk();
-  void ApplegreChk();
-  void OrangeChk();
+  /// The picking check of a kind, 1.9 s after stopping at its shelf: a
+  /// delayed call by the kind's check name (BanaChk, Applechk, ...), which the
+  /// method table binds to this with the kind.
+  void pickCheck(progress::ProductKind kind);
   void TokriChk();     ///< basket on the counter, 1.5 s after the hand-over
   void PakcingEvnt();  ///< bag taken, 1.5 s after reaching the packing point
 
@@ -85,7 +68,6 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
 
  private:
   void takeUnit(progress::ProductKind kind, platform::GameObject& volume);
-  void pickCheck(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
   /// Another shopper's checkout holds the counter.
   [[nodiscard]] bool counterBusy() const;

@@ -12,6 +12,8 @@ void DrawList::clear() {
   for (auto& v : blended) v.clear();
   labels.clear();
   tables.clear();
+  work.clear();
+  shoppers.clear();
   player = nullptr;
   playerHeld = false;
   vanOnTheRoad = false;

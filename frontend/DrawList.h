@@ -42,12 +42,25 @@ struct WorldTable {
   glm::vec3 position{0.0f};                      ///< the board's middle
 };
 
+/// Something in the store the player works with, which the screen keeps in
+/// sight: the basket on the counter, the scanner, the shopper being served.
+struct WorkMark {
+  const platform::GameObject* object = nullptr;
+  glm::vec3 centre{0.0f};  ///< of its box, world
+  glm::vec3 half{0.0f};    ///< half the box's extent along the world axes
+};
+
 struct DrawList {
   std::array<std::vector<Instance>, kMeshCount> opaque;
   /// Translucent instances and blob shadows, drawn after the opaque ones with blending.
   std::array<std::vector<Instance>, kMeshCount> blended;
   std::vector<WorldLabel> labels;
   std::vector<WorldTable> tables;
+  /// The counter's work while a basket is on it (see WorkMark); empty otherwise.
+  std::vector<WorkMark> work;
+  /// Shoppers seen this frame (drawn with the "shopper" look): the one at the
+  /// basket joins `work`.
+  std::vector<WorkMark> shoppers;
   /// The first object tagged "Player" that is shown, and whether its body is kinematic.
   const platform::GameObject* player = nullptr;
   bool playerHeld = false;

@@ -217,6 +217,14 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
     frame.report->size = glm::ivec2(frame.display);
     frame.report->elements.clear();
   }
+  // A hint on the screen marks what it leads to; that is found as it is drawn.
+  pointedName_ = nullptr;
+  pointedFound_ = false;
+  for (const Placed& p : plan_.order) {
+    const UiElement& e = (*list)[p.element];
+    if (p.drawn && e.text && !e.text->pointsAt.empty() && e.text->colour.a > 0.01f)
+      pointedName_ = &e.text->pointsAt;
+  }
   drawLabels(world, frame, uiScale(frame.display), frame.report);
 
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -253,6 +261,7 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
     drawElement(e, p, hot, frame, frame.report);
     stickShown = stickShown || e.joystick;
   }
+  if (pointedFound_) drawPointer(uiScale(frame.display), frame.seconds);
   if (!stickShown || !frame.interactive || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
     dragging_ = false;
     stick_ = glm::vec2(0.0f);
@@ -361,6 +370,8 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     drawStick(dl, min, max, hot || dragging_);
   }
 
+  if (p.drawn && pointedName_ && e.object && e.object->name() == *pointedName_ && !p.blocked)
+    notePointed(min, max);
   if (report && p.drawn) {
     LayoutEntry r;
     r.name = e.object ? e.object->name() : "Stick";
@@ -368,7 +379,9 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     r.rect = {min.x, min.y, max.x - min.x, max.y - min.y};
     r.order = static_cast<int>(report->elements.size());
     r.clickable = p.clickable;
+    r.control = e.button || e.slider || e.joystick;
     r.modal = p.modal;
+    if (e.text && e.text->colour.a > 0.01f) r.pointsAt = e.text->pointsAt;
     if (hasText) {
       r.text = written;
       r.textRect = {block.min.x, block.min.y, block.max.x - block.min.x, block.max.y - block.min.y};
@@ -381,6 +394,23 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
   }
 }
 
+void Hud::notePointed(glm::vec2 min, glm::vec2 max) {
+  pointedFound_ = true;
+  pointedMin_ = min;
+  pointedMax_ = max;
+}
+
+void Hud::drawPointer(float scale, float seconds) {
+  // A gold frame around what the hint leads to, breathing so that it catches
+  // the eye; drawn over everything, it takes no clicks.
+  ImDrawList& dl = *ImGui::GetForegroundDrawList();
+  const float pulse = 0.5f + 0.5f * std::sin(seconds * 5.0f);
+  const float grow = (3.0f + 4.0f * pulse) * scale;
+  const float thick = std::max(2.0f, 4.0f * scale);
+  dl.AddRect(iv(pointedMin_ - glm::vec2(grow)), iv(pointedMax_ + glm::vec2(grow)),
+             IM_COL32(255, 214, 77, 255), 8.0f * scale, 0, thick);
+}
+
 void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
   const glm::vec2 centre = 0.5f * (min + max);
   const float radius = 0.5f * std::min(max.x - min.x, max.y - min.y);
@@ -390,17 +420,37 @@ void Hud::drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot) {
   dl.AddCircleFilled(iv(knob), radius * 0.38f, IM_COL32(240, 240, 245, hot ? 230 : 170), 32);
 }
 
-bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const {
+bool Hud::plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display, bool overFigure) const {
   if (lo.x < 0.0f || lo.y < 0.0f || hi.x > display.x || hi.y > display.y) return false;
   const auto crosses = [&](const glm::vec4& r, float gap) {
     return lo.x < r.z + gap && hi.x > r.x - gap && lo.y < r.w + gap && hi.y > r.y - gap;
   };
-  for (const glm::vec4& r : keepClear_)
-    if (crosses(r, 0.0f)) return false;
+  for (std::size_t i = 0; i < keepClear_.size(); ++i)
+    if (!(overFigure && static_cast<int>(i) == figureClear_) && crosses(keepClear_[i], 0.0f))
+      return false;
   for (const glm::vec4& r : labelPlates_)
     if (crosses(r, kPlateGap)) return false;
   return true;
 }
+
+namespace {
+
+/// Something in the store the player must see (the figure they steer), by
+/// where it shows on the screen; nothing is drawn for it.
+void reportMark(LayoutReport& report, const platform::GameObject* o, glm::vec2 lo, glm::vec2 hi,
+                glm::vec2 display) {
+  lo = glm::clamp(lo, glm::vec2(0.0f), display);
+  hi = glm::clamp(hi, glm::vec2(0.0f), display);
+  if (hi.x - lo.x < 1.0f || hi.y - lo.y < 1.0f) return;
+  LayoutEntry r;
+  r.name = o->name();
+  r.path = pathOf(o);
+  r.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  r.order = static_cast<int>(report.elements.size());
+  report.elements.push_back(std::move(r));
+}
+
+}  // namespace
 
 void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, LayoutReport* report) {
   labelPlates_.clear();
@@ -412,6 +462,7 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
   // The plates keep clear of whatever the screen draws over them; a layer
   // that covers most of the window (a see-through frame) does not count.
   keepClear_.clear();
+  figureClear_ = -1;
   const float screenArea = frame.display.x * frame.display.y;
   for (const Placed& p : plan_.order) {
     const glm::vec2 extent = p.max - p.min;
@@ -434,7 +485,31 @@ void Hud::drawLabels(const DrawList& world, const Frame& frame, float scale, Lay
       lo = glm::min(lo, at);
       hi = glm::max(hi, at);
     }
-    if (seen) keepClear_.push_back(glm::vec4(lo, hi));
+    if (seen) {
+      figureClear_ = static_cast<int>(keepClear_.size());
+      keepClear_.push_back(glm::vec4(lo, hi));
+      if (report) reportMark(*report, world.player, lo, hi, frame.display);
+    }
+  }
+  // Nor the counter's work while a basket is on it (the basket, the scanner,
+  // the shopper being served).
+  for (const WorkMark& m : world.work) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    bool seen = true;
+    for (int corner = 0; corner < 8 && seen; ++corner) {
+      const glm::vec3 p =
+          m.centre + glm::vec3(corner & 1 ? m.half.x : -m.half.x, corner & 2 ? m.half.y : -m.half.y,
+                               corner & 4 ? m.half.z : -m.half.z);
+      const glm::vec4 c = frame.viewProjection * glm::vec4(p, 1.0f);
+      seen = c.w > 0.2f;
+      const glm::vec2 at((c.x / c.w + 1.0f) * 0.5f * frame.display.x,
+                         (1.0f - c.y / c.w) * 0.5f * frame.display.y);
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    if (!seen) continue;
+    keepClear_.push_back(glm::vec4(lo, hi));
+    if (report) reportMark(*report, m.object, lo, hi, frame.display);
   }
   sightings_.clear();
   const auto sight = [&](bool table, std::size_t index, glm::vec3 position) {
@@ -516,7 +591,12 @@ void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& fram
   const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, said.c_str());
   const glm::vec2 half(0.5f * extent.x + 0.3f * size, 0.5f * extent.y + 0.12f * size);
   glm::vec2 at = seen.at;
-  if (!plateFits(at - half, at + half, frame.display)) {
+  // The sign a hint leads to stays in sight, even in front of the figure.
+  const bool pointed = pointedName_ && l.object && l.object->name() == *pointedName_;
+  if (pointed) {
+    // Kept on the screen, over whatever plate is there.
+    at = glm::clamp(at, half, frame.display - half);
+  } else if (!plateFits(at - half, at + half, frame.display)) {
     // Crowded by another label: step just clear of it, up or down, by at most
     // the plate's own height; never off the screen or over a control.
     const glm::vec2 lo = at - half, hi = at + half;
@@ -540,6 +620,7 @@ void Hud::drawLabel(const WorldLabel& l, const Sighting& seen, const Frame& fram
   const glm::vec2 textAt = glm::round(at - 0.5f * glm::vec2(extent.x, extent.y));
   dl.AddText(font_, size, iv(textAt), colour(l.colour), said.c_str());
   labelPlates_.push_back(glm::vec4(lo, hi));
+  if (pointedName_ && l.object && l.object->name() == *pointedName_) notePointed(lo, hi);
   if (report)
     reportText(*report, l.object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, said,
                {textAt.x, textAt.y, extent.x, extent.y}, l.colour);

@@ -37,10 +37,13 @@ class Hud {
     bool interactive = true;             ///< false while the pause menu is open
     bool defaultStick = false;           ///< draw a joystick bottom-left when the scene has none
     LayoutReport* report = nullptr;      ///< when set, filled with what this frame drew
+    float seconds = 0.0f;                ///< the game's real time, for what moves on its own
   };
   /// Builds this frame's ImGui content; call between ImGui::NewFrame and ImGui::Render.
   void build(const std::vector<UiElement>& ui, const DrawList& world, const Frame& frame);
 
+  /// Forgets where each table was drawn last (see TablePlace).
+  void forgetPlaces() { tablePlaces_.clear(); }
   /// The mouse-drag joystick: x right, y forward, length at most 1; zero when not held.
   glm::vec2 stick() const { return stick_; }
   /// This frame's plan, over the elements of build's list (plus the default stick, last).
@@ -66,10 +69,13 @@ class Hud {
                  LayoutReport* report);
   /// Whether a plate from `lo` to `hi` lies whole on the screen, clear of the
   /// screen's elements and of the plates already drawn this frame.
-  bool plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display) const;
+  /// `overFigure`: the plate may cover the figure the player steers.
+  bool plateFits(glm::vec2 lo, glm::vec2 hi, glm::vec2 display, bool overFigure = false) const;
   void drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
                    LayoutReport* report);
   void drawStick(ImDrawList& dl, glm::vec2 min, glm::vec2 max, bool hot);
+  void notePointed(glm::vec2 min, glm::vec2 max);
+  void drawPointer(float scale, float seconds);
   TextBlock fitText(float wantPixels, glm::vec2 min, glm::vec2 max, const std::string& text) const;
   void drawText(ImDrawList& dl, const TextBlock& block, glm::vec4 colour) const;
   glm::vec3 backgroundAt(glm::vec2 p, int upTo, glm::vec3 textColour) const;
@@ -82,6 +88,7 @@ class Hud {
   ScreenPlan plan_;
   std::vector<glm::vec4> labelPlates_;  ///< this frame's world-label plates (min, max)
   std::vector<glm::vec4> keepClear_;    ///< this frame's screen elements the plates avoid
+  int figureClear_ = -1;                ///< the figure's box among them; -1 when not seen
   std::vector<Sighting> sightings_;
   /// Where each board's table was drawn last (tables pushed aside keep their spot).
   struct TablePlace {
@@ -92,6 +99,10 @@ class Hud {
   };
   std::vector<TablePlace> tablePlaces_;
   long labelFrame_ = 0;
+  /// What this frame's hint leads to (Text::pointsAt), and where it was drawn.
+  const std::string* pointedName_ = nullptr;
+  bool pointedFound_ = false;
+  glm::vec2 pointedMin_{0.0f}, pointedMax_{0.0f};
   std::vector<std::string> cells_;  ///< a table's texts as drawn: title, then caption, value...
   Wording wording_;
   std::string scratch_;

@@ -55,6 +55,9 @@ std::string layoutJson(const LayoutReport& report) {
     rgb(out, e.textColor);
     out += ",\"background\":";
     rgb(out, e.background);
+    out += std::string(",\"control\":") + (e.control ? "true" : "false");
+    out += ",\"pointsAt\":";
+    platform::appendJsonString(out, e.pointsAt);
     out += '}';
   }
   out += "]}\n";

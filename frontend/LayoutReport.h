@@ -4,7 +4,10 @@
 //
 //   {"size":[w,h],"elements":[{"name":..,"path":..,"rect":[x,y,w,h],"order":..,
 //     "clickable":..,"modal":..,"text":..,"textRect":[x,y,w,h],
-//     "textColor":[r,g,b],"background":[r,g,b]}, ...]}
+//     "textColor":[r,g,b],"background":[r,g,b],"control":..,"pointsAt":..}, ...]}
+//
+// "control" is true for a button, slider or stick, reachable now or not;
+// "pointsAt" names, for a hint, the control or store label it leads to.
 #pragma once
 
 #include <string>
@@ -25,6 +28,8 @@ struct LayoutEntry {
   glm::vec4 textRect{0.0f};  ///< where the text's lines are drawn
   glm::ivec3 textColor{0};   ///< 0 to 255
   glm::ivec3 background{0};  ///< what the text stands on, 0 to 255
+  bool control = false;      ///< a button, slider or stick, whether it takes a press now or not
+  std::string pointsAt;      ///< for a hint: the name of what it leads to; empty otherwise
 };
 
 struct LayoutReport {

@@ -138,6 +138,7 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   f.interactive = o.interactive;
   f.defaultStick = list_.player && !list_.playerHeld;
   f.report = o.report;
+  f.seconds = engine.time().realtime();
   hud_.build(ui_, list_, f);
   if (overlay) overlay();
   ImGui::Render();

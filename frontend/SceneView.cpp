@@ -49,6 +49,17 @@ void visit(const GameObject& o, float time, DrawList& out) {
     }
   }
   if (visual && visual->look == "van") out.vanOnTheRoad = true;
+  if (visual &&
+      (visual->look == "basket" || visual->look == "scanner" || visual->look == "shopper")) {
+    // Its box as it stands: the object's origin is at a shape's centre and at
+    // a figure's feet.
+    const glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                          glm::length(glm::vec3(world[2])));
+    const glm::vec3 half = 0.5f * visual->size * scale;
+    glm::vec3 centre(world[3]);
+    if (visual->shape == platform::Shape::Figure) centre.y += half.y;
+    (visual->look == "shopper" ? out.shoppers : out.work).push_back(WorkMark{&o, centre, half});
+  }
   if (!out.player && o.compareTag("Player")) {
     out.player = &o;
     out.playerHeld = body && body->isKinematic;
@@ -120,9 +131,37 @@ bool captionIs(const UiElement& e, std::string_view caption) {
 
 }  // namespace
 
+/// How far from the basket (m, on the floor) the shopper it belongs to stands.
+constexpr float kServedReach = 2.5f;
+
 void collectScene(const platform::Scene& scene, float time, DrawList& out) {
   for (const auto& o : scene.objects())
     if (!o->parent()) visit(*o, time, out);
+  // While a basket is on the counter, the work is it, the scanner and the
+  // shopper who brought it (the one standing nearest to it).
+  out.work.erase(std::remove_if(out.work.begin(), out.work.end(),
+                                [](const WorkMark& m) {
+                                  return m.object->getComponent<platform::Visual>()->look ==
+                                         "shopper";
+                                }),
+                 out.work.end());
+  const WorkMark* basket = nullptr;
+  for (const WorkMark& m : out.work)
+    if (m.object && m.object->getComponent<platform::Visual>()->look == "basket") basket = &m;
+  if (!basket) {
+    out.work.clear();
+  } else {
+    const WorkMark* served = nullptr;
+    float best = kServedReach;
+    for (const WorkMark& m : out.shoppers) {
+      const glm::vec2 d(m.centre.x - basket->centre.x, m.centre.z - basket->centre.z);
+      if (glm::length(d) < best) {
+        best = glm::length(d);
+        served = &m;
+      }
+    }
+    if (served) out.work.push_back(*served);
+  }
   // A board's texts are drawn in its table, not again as labels of their own.
   if (out.tables.empty()) return;
   const auto onBoard = [&](const WorldLabel& l) {

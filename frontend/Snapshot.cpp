@@ -136,6 +136,14 @@ const RenderStats& Snapshot::renderStats() const {
   return impl_->painter->renderer().stats();
 }
 
+glm::vec2 Snapshot::stick() const {
+  return impl_->painter ? impl_->painter->hud().stick() : glm::vec2(0.0f);
+}
+
+void Snapshot::forgetPlaces() {
+  if (impl_->painter) impl_->painter->hud().forgetPlaces();
+}
+
 const LayoutReport& Snapshot::layout() const {
   return impl_->layout;
 }

@@ -46,6 +46,13 @@ class Snapshot {
   /// With a pointer, the screen layer takes it like the window's mouse: a
   /// button is clicked by a render with it down, then one with it up.
   void render(platform::Engine& engine, const Pointer* pointer = nullptr);
+  /// Where the last render's pointer holds the on-screen stick (x right, y
+  /// forward, length at most 1; zero when it is not held): what the window
+  /// hands the engine as the stick.
+  glm::vec2 stick() const;
+  /// Forgets where the world's tables were drawn (a table pushed aside keeps
+  /// its spot from one render to the next), as a fresh snapshot would.
+  void forgetPlaces();
   /// RGBA, top row first, after render().
   const std::vector<std::uint8_t>& pixels() const;
   /// What the last render put on the screen, element by element.

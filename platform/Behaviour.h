@@ -183,6 +183,34 @@ void setHooks(T& component) {
                                                            \
  private:
 
+/// As MINIMART_COMPONENT for one class that serves several named components
+/// (one per product kind): `nameExpr` is the name this object goes by, read
+/// from its own data (the kind's catalogue row).
+#define MINIMART_COMPONENT_NAMED(Class, nameExpr)          \
+ public:                                                   \
+  std::string_view typeName() const override {             \
+    return nameExpr;                                       \
+  }                                                        \
+  const ::platform::MethodTable& methods() const override; \
+  static const ::platform::MethodTable& methodTable();     \
+                                                           \
+ private:
+
+/// As MINIMART_METHODS, then `more(table)` adds the entries made in code
+/// (MethodTable::add), such as one per product kind named by the catalogue.
+#define MINIMART_METHODS_AND(Class, more, ...)                    \
+  const ::platform::MethodTable& Class::methods() const {         \
+    return methodTable();                                         \
+  }                                                               \
+  const ::platform::MethodTable& Class::methodTable() {           \
+    static const ::platform::MethodTable table = [] {             \
+      auto t = ::platform::MethodTable::of<Class>({__VA_ARGS__}); \
+      more(t);                                                    \
+      return t;                                                   \
+    }();                                                          \
+    return table;                                                 \
+  }
+
 #define MINIMART_METHODS(Class, ...)                       \
   const ::platform::MethodTable& Class::methods() const {  \
     return methodTable();                                  \

@@ -57,6 +57,19 @@ class MethodTable {
     return t;
   }
 
+  /// Adds a method made in code: a closure that binds what the name stands
+  /// for (the add button of one product kind calls `add(kind)`).
+  template <class C>
+  MethodTable& add(std::string_view name, std::function<void(C&)> call) {
+    Method m;
+    m.name = std::string(name);
+    m.call = [call = std::move(call)](Behaviour& b, const std::string&) {
+      call(static_cast<C&>(b));
+    };
+    methods_.push_back(std::move(m));
+    return *this;
+  }
+
   [[nodiscard]] const Method* find(std::string_view name) const {
     for (const auto& m : methods_)
       if (m.name == name) return &m;

@@ -57,6 +57,9 @@ class Text : public Behaviour {
   std::string text;
   float fontSize = 24.0f;
   glm::vec4 colour{1.0f};
+  /// For a hint: the name of the control, or the label in the store, that it
+  /// leads the player to; the window marks that one. Empty for none.
+  std::string pointsAt;
 
   void setText(std::string_view t) {
     if (text != t) text.assign(t.data(), t.size());

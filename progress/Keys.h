@@ -36,11 +36,19 @@ inline constexpr std::array kShared{kMoney,      kBill,         kTaskEarnings,
 
 /// A step of the first-run tutorial, as a bit of `kTutorial`.
 enum TutorialStep : int {
-  kTutorialTill = 1,   ///< walked to the till
-  kTutorialScan = 2,   ///< scanned a basket
-  kTutorialCash = 4,   ///< took a shopper's money
-  kTutorialStock = 8,  ///< ordered stock
-  kTutorialAll = 15,
+  kTutorialTill = 1,      ///< walked to the till
+  kTutorialScan = 2,      ///< scanned a basket
+  kTutorialCash = 4,      ///< took a shopper's money
+  kTutorialStock = 8,     ///< ordered stock
+  kTutorialShelved = 16,  ///< saw a delivery fill a shelf
+  kTutorialTask = 32,     ///< completed a task
+  kTutorialSummary = 64,  ///< ended a shift and saw its taxed summary
+  kTutorialAll = 127,
+  /// Set when this tutorial starts. Progress that has the first four steps
+  /// without it was made when the tutorial ended at ordering stock: it counts
+  /// as a tutorial done.
+  kTutorialLong = 128,
+  kTutorialFirstFour = 15,
 };
 
 inline constexpr int kFirstRunDone = 2;

@@ -35,12 +35,9 @@ inline constexpr std::size_t kMoneyCauseCount = 8;
 
 /// Units of each kind paid for and not yet placed on a shelf nor refunded;
 /// stored, so that an order cut short by leaving the store is settled later.
-inline constexpr std::array<std::string_view, kKindCount> kOwedKeys{
-    "bowed",  "raowed", "anowed", "wlowed",  "icowed",
-    "ckowed", "browed", "dnowed", "gapowed", "ornowed"};
-
+/// The key is the kind's catalogue row's.
 [[nodiscard]] inline std::string_view owedKey(ProductKind k) {
-  return kOwedKeys[static_cast<std::size_t>(k)];
+  return info(k).owedKey;
 }
 
 class Ledger {

@@ -55,6 +55,11 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   }
   setLayer(panel, Layer::Panel);
   menu.MenuPnl = &panel;
+  // What to do first, leading to the play button (the window frames it).
+  Text& hint = kit::plateLabel(s, "MenuHint", &panel, {0.5f, 1}, {0, -16}, {480, 44},
+                               "Press Play to open your store", kit::kBodyText);
+  hint.colour = kit::kHighlight;
+  hint.pointsAt = "PlayBtn";
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);
@@ -66,7 +71,8 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   // The store opens by itself; the player may put the screen away meanwhile.
   setLayer(loading, Layer::Overlay, true);
   loading.addComponent<ShowHide>();
-  kit::button(s, "MenuLoadingCloseBtn", &loading, {1, 0}, {-16, 16}, {56, 48}, "X")
+  // In a corner where the menu beneath has no control.
+  kit::button(s, "MenuLoadingCloseBtn", &loading, {0, 0}, {16, 16}, {160, 72}, "Close")
       .bind(loading, "hide");
   menu.loading = &loading;
 

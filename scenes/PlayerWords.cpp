@@ -5,16 +5,8 @@
 
 namespace scenes {
 
-namespace {
-
-constexpr std::array<std::string_view, progress::kKindCount> kDisplayNames{
-    "Banana", "Red apple", "Pineapple", "Watermelon",  "Ice cream",
-    "Cake",   "Burger",    "Donut",     "Green apple", "Orange"};
-
-}  // namespace
-
 std::string_view displayName(progress::ProductKind kind) {
-  return kDisplayNames[static_cast<std::size_t>(kind)];
+  return progress::info(kind).displayName;
 }
 
 std::vector<std::pair<std::string, std::string>> playerWording() {

@@ -29,6 +29,8 @@ inline constexpr glm::vec4 kButton{0.16f, 0.40f, 0.70f, 1.0f};
 inline constexpr glm::vec4 kGood{0.06f, 0.42f, 0.16f, 0.97f};     ///< paid, bonus, store open
 inline constexpr glm::vec4 kScreen{0.02f, 0.05f, 0.04f, 1.0f};    ///< the till's display
 inline constexpr glm::vec4 kHighlight{1.0f, 0.84f, 0.30f, 1.0f};  ///< text that must be seen first
+/// A button that ends something (the shift): apart from the working buttons' blue.
+inline constexpr glm::vec4 kEnding{0.62f, 0.20f, 0.08f, 1.0f};
 
 // The type scale, in reference pixels.
 inline constexpr float kTitleText = 36.0f;

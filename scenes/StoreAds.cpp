@@ -73,7 +73,9 @@ void buildAdPieces(StoreContext& ctx) {
   // The checkout's panels; a build without the checkout pieces (tests) has none.
   if (GameObject* loading = s.find("LoadingPnl")) {
     loading->addComponent<ads::AdsShow>();
-    kit::button(s, "LoadingCloseBtn", loading, {1, 0}, {-8, 8}, {40, 32}, "X")
+    // It puts itself away; its close button stands below the message, where
+    // no control of the store lies under it, so a second press lands on nothing.
+    kit::button(s, "LoadingCloseBtn", loading, {0.5f, 0.5f}, {0, 90}, {160, 56}, "Close")
         .bind(*loading, "Loadingoff");
   }
   if (GameObject* inapp = s.find("InappPnl")) buildInappButtons(s, *inapp);

@@ -31,10 +31,12 @@
 #include "checkout/PrctScript.h"
 #include "checkout/Price.h"
 #include "checkout/ProducPrices.h"
+#include "customers/CustomerHandler.h"
 #include "platform/Joystick.h"
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "scenes/AutoPress.h"
 #include "scenes/CoinTicker.h"
 #include "scenes/HintGuide.h"
 #include "scenes/KeyLabel.h"
@@ -42,8 +44,10 @@
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShiftEnd.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
+#include "scenes/WayToTill.h"
 
 namespace scenes {
 
@@ -56,6 +60,9 @@ constexpr glm::vec4 kDeskColour{0.45f, 0.32f, 0.22f, 1.0f};
 constexpr glm::vec4 kMarkerColour{1.0f, 0.85f, 0.1f, 0.8f};
 constexpr glm::vec4 kCashierColour{0.2f, 0.5f, 0.9f, 1.0f};
 constexpr glm::vec4 kStampColour = kit::kGood;
+/// The till's rows, in reference pixels: above the HUD's largest text (seen
+/// from the till the table is drawn at no less than 0.7 of it).
+constexpr float kTillText = 44.0f;
 
 glm::quat facing(glm::vec3 dir) {
   return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -197,7 +204,7 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   const glm::vec3 deskCentre{(L::kDeskMinX + L::kDeskMaxX) / 2, L::kDeskHeight / 2, L::kDeskZ};
   kit::wall(s, "CounterDesk", deskCentre, L::kDeskSize, kDeskColour);
   kit::shape(s, "ScannerPad", Shape::Box, {L::kScanner.x, L::kDeskHeight + 0.01f, L::kDeskZ},
-             {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f});
+             {0.4f, 0.02f, 0.5f}, {0.1f, 0.1f, 0.1f, 1.0f}, nullptr, true, "scanner");
   kit::volume(s, "Scanner", "scanner", L::kScanner, L::kScannerVolumeSize);
   GameObject& head = kit::volume(s, "prct", "prct", L::kScannerHead, L::kScannerHeadSize);
   head.addComponent<checkout::PrctScript>().scan = &kit::sound(s, "scan", "beep", &head);
@@ -220,11 +227,12 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
   const char* startsAs[] = {"--", "--", "0"};
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 row(0, kRow * static_cast<float>(1 - i), 0);
+    // The largest text of the till's view: what is being sold, for how much.
     WorldText& caption = kit::worldLabel(s, std::string("Till") + captions[i] + "Caption", &screen,
-                                         captionAt + row, captions[i], 16.0f);
+                                         captionAt + row, captions[i], kTillText);
     caption.colour = kit::kHighlight;
     WorldText& value =
-        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], 16.0f);
+        kit::worldLabel(s, valueNames[i], &screen, valueAt + row, startsAs[i], kTillText);
     *values[i] = &value;
     till.rows.push_back({&caption, &value});
   }
@@ -415,9 +423,51 @@ void buildHero(Scene& s, GameObject* canvas) {
       kit::panel(s, "InappPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
   switchable(inapp);
   setLayer(inapp, Layer::Panel, true);
-  kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 20}, {400, 44}, "Store", 30.0f);
-  closeButton(s, "InappClose", inapp);
+  kit::label(s, "InappTitle", &inapp, {0.5f, 0}, {0, 16}, {400, 44}, "Coin store", 30.0f);
+  kit::narrow(kit::label(s, "InappText", &inapp, {0.5f, 0}, {0, 62}, {700, 36},
+                         "Coins pay for stock. Each pack adds its coins at once.", kit::kSmallText),
+              {0, 62}, {380, 44});
+  // It opens over the order panel, as large (on a narrow screen too, where
+  // both are one column): the way back is a button that says so, where the
+  // order panel beneath has only texts (between its two racks' add buttons;
+  // on a narrow screen over its total), so a second press changes nothing.
+  kit::narrow(
+      kit::button(s, "InappClose", &inapp, {0.5f, 0}, {10, 384}, {300, 64}, "Back to the order")
+          .bind(switchable(inapp), "hide"),
+      {-60, 806}, {250, 52});
+  kit::narrow(inapp, {0, 0}, L::kOrderNarrowSize);
   hero.InappPnl = &inapp;
+}
+
+/// The end-of-shift button, away from the checkout buttons and in a colour of
+/// its own, and the question it asks while the store is busy.
+void buildEndShift(Scene& s, GameObject* canvas, checkout::BtnController& counter,
+                   checkout::ManagerScript& cashier) {
+  GameObject& owner = kit::node(s, "ShiftEnd");
+  auto& end = owner.addComponent<ShiftEnd>();
+  end.cashier = &cashier;
+  end.basket = counter.BillTokri;
+  Button& button = kit::button(s, "CheckOutBtn", canvas, {0, 0}, L::kEndShiftPos,
+                               L::kLeftButtonSize, "End shift", false);
+  button.gameObject().addComponent<Image>().colour = kit::kEnding;
+  button.bind(owner, "Ask");
+  counter.CheckOutBtn = &button.gameObject();
+
+  GameObject& ask = kit::panel(s, "EndShiftConfirm", canvas, {0.5f, 0.5f}, {0, 0}, L::kConfirmSize,
+                               kit::kPanel, false);
+  setLayer(ask, Layer::Panel, true);
+  kit::label(s, "EndShiftTitle", &ask, {0.5f, 0}, {0, 20}, {L::kConfirmSize.x - 40, 44},
+             "End the shift?", kit::kTitleText);
+  kit::label(s, "EndShiftText", &ask, {0.5f, 0}, {0, 76}, {L::kConfirmSize.x - 40, 64},
+             "Shoppers still in the store leave without paying.", kit::kBodyText);
+  kit::button(s, "EndShiftYes", &ask, {0.5f, 1}, {-130, -24}, {220, 64}, "End shift")
+      .bind(owner, "Confirm")
+      .gameObject()
+      .addComponent<Image>()
+      .colour = kit::kEnding;
+  kit::button(s, "EndShiftNo", &ask, {0.5f, 1}, {130, -24}, {220, 64}, "Keep working")
+      .bind(owner, "KeepWorking");
+  end.confirm = &ask;
 }
 
 void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
@@ -498,10 +548,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
       checkoutButton(s, "CashReceiveb", canvas, L::kTakeCashButtonX, "Take cash", false);
   counter.CashReceiveb = &takeCash.gameObject();
   buildCalculator(s, takeCash, counterObject);
-  counter.CheckOutBtn =
-      &checkoutButton(s, "CheckOutBtn", canvas, L::kCheckOutButtonX, "Check out", false)
-           .bind(cashier.gameObject(), "CheckOutFuns")
-           .gameObject();
+  buildEndShift(s, canvas, counter, cashier);
 
   // The button shown on entering the store.
   cashier.Btnads =
@@ -509,35 +556,61 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
                    L::kLeftButtonSize, "Free coins", false)
            .gameObject();
 
-  // The welcome panel shown on entering the store.
+  // The welcome shown on entering the store: a short message in the notice
+  // strip that blocks nothing and answers itself after a few seconds.
   GameObject& welcome =
-      kit::panel(s, "WelcomeTxt", canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, kit::kPanel, false);
+      kit::panel(s, "WelcomeTxt", canvas, {0.5f, 1}, {0, 0}, L::kNoticeSize, kit::kGood, false);
   switchable(welcome);
-  setLayer(welcome, Layer::Panel, true);
-  kit::label(s, "WelcomeText", &welcome, {0.5f, 0}, {0, 30}, {480, 50}, "Welcome to your store!",
-             30.0f);
-  kit::button(s, "WelcomeOk", &welcome, {0.5f, 1}, {0, -20}, {160, 60}, "OK")
-      .bind(cashier.gameObject(), "Secondentry")
-      .bind(welcome, "hide");
+  setLayer(welcome, Layer::Notice);
+  kit::label(s, "WelcomeText", &welcome, {0.5f, 0.5f}, {-40, 0}, L::kNoticeTextSize,
+             "Welcome to your store!", kit::kBodyText);
+  Button& welcomeOk = kit::button(s, "WelcomeOk", &welcome, {1, 0.5f}, {-8, 0}, {72, 48}, "OK")
+                          .bind(cashier.gameObject(), "Secondentry")
+                          .bind(welcome, "hide");
+  welcome.addComponent<AutoPress>().button = &welcomeOk;
   cashier.WelcomeTxt = &welcome;
 
   counter.StoreNotifications =
       &notice(s, "StoreNotifications", canvas, "An order is already on its way");
 
-  // The first sale, step by step, on the hint plate.
+  // The first shift, step by step, on the hint plate.
   Text& guideText = kit::plateLabel(s, "GuideHint", canvas, {0.5f, 0}, {0, L::kTopBarY + 60},
                                     {560, 44}, "", kit::kBodyText, kit::kPlate, false);
+  guideText.colour = kit::kHighlight;
+  // Over an open panel the guide switches this on: a notice, above the panel.
+  setLayer(guideText.gameObject(), Layer::Notice).setEnabled(false);
   auto& guide = kit::node(s, "HintGuide").addComponent<HintGuide>();
   guide.atTill = counter.CheckOutBtn;
   guide.scan = counter.ScannerBtn;
   guide.takeCash = counter.CashReceiveb;
   guide.paid = counter.Stamppaid;
   guide.calculator = &s.get("CalculatorPnl");
+  guide.okButton = &s.get("CalculatorPnl/OkBtn");
+  guide.welcome = &welcome;
+  guide.confirm = &s.get("EndShiftConfirm");
+  guide.confirmYes = &s.get("EndShiftConfirm/EndShiftYes");
+  guide.coinStore = &s.get("InappPnl");
+  guide.coinStoreClose = &s.get("InappPnl/InappClose");
   guide.serveHint = cashier.AllText.back();
   guide.plate = &guideText.gameObject();
   guide.text = &guideText;
+  guide.gameHints = cashier.AllText;
   guide.firstRunOnly = cashier.AllText;
   guide.firstRunOnly.push_back(&s.get("TillSign"));
+
+  // The sign on the floor that leads from the street to the till.
+  WorldText& wayText =
+      kit::worldLabel(s, "TillWay", nullptr, L::kCashierWalk[1], "This way", 24.0f);
+  wayText.colour = kit::kHighlight;
+  GameObject& waySign = wayText.gameObject();
+  waySign.setActive(false);
+  auto& way = kit::node(s, "WayToTill").addComponent<WayToTill>();
+  way.cashier = &cashier.gameObject();
+  way.sign = &waySign;
+  way.text = &wayText;
+  way.points.assign(L::kCashierWalk.begin(), L::kCashierWalk.end());
+  guide.way = &waySign;
+  guide.firstRunOnly.push_back(&waySign);
 }
 
 }  // namespace
@@ -579,8 +652,29 @@ void buildCheckoutPieces(StoreContext& ctx) {
   ctx.late.push_back([&s, &counter] {
     counter.RacksCheck = s.find("RacksCheck");
     counter.DummyTokri = s.find("DummyTokri");
-    if (GameObject* scheduler = s.find("CustomerHandler"))
+    // What the guide leads to on the pieces built later.
+    auto& guide = *s.get("HintGuide").getComponent<HintGuide>();
+    guide.orderPanel = s.find("RacksCheck");
+    guide.storeButton = s.find("StoreBtn");
+    guide.addButton = s.find(std::string(progress::kCatalogue[0].addMethod));
+    guide.placeButton = s.find("PlaceOrderBtn");
+    guide.taskPanel = s.find("CompleteTask");
+    guide.nextTask = s.find("CompleteTask/NextTaskBtn");
+    guide.summary = s.find("ChkOutPnl");
+    guide.summaryOk = s.find("ChkOutPnl/ChkOutOkBtn");
+    for (const auto& o : s.objects()) {
+      const auto* layer = o->getComponent<ScreenLayer>();
+      if (layer && layer->layer == Layer::Notice && o.get() != guide.plate)
+        guide.notices.push_back(o.get());
+    }
+    if (GameObject* scheduler = s.find("CustomerHandler")) {
       s.get("CompleteTask/NextTaskBtn").getComponent<Button>()->bind(*scheduler, "NextBtn");
+      // Everyone the end of the shift would send away.
+      auto& end = *s.get("ShiftEnd").getComponent<ShiftEnd>();
+      const auto& ring = *scheduler->getComponent<customers::CustomerHandler>();
+      for (const auto* list : {&ring.Custmers, &ring.Temprary})
+        end.shoppers.insert(end.shoppers.end(), list->begin(), list->end());
+    }
   });
 }
 

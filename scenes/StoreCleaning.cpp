@@ -175,14 +175,14 @@ void buildCleaningPieces(StoreContext& ctx) {
   // A limited offer: shown when the store opens, gone after 35 to 50 s, or
   // when the player takes it.
   GameObject& gift = kit::panel(s, "GiftOffer", canvas, {0.0f, 1.0f}, {16.0f, -96.0f},
-                                {190.0f, 100.0f}, {0.45f, 0.15f, 0.45f, 0.92f});
+                                {190.0f, 116.0f}, {0.45f, 0.15f, 0.45f, 0.92f});
   kit::label(s, "GiftTitle", &gift, {0.5f, 0.0f}, {0.0f, 6.0f}, {170.0f, 26.0f}, "Gift", 20.0f);
   auto& timer =
       kit::label(s, "timer", &gift, {0.5f, 0.0f}, {0.0f, 32.0f}, {170.0f, 26.0f}, "00:00", 22.0f);
   gift.addComponent<progress::GiftTimer>().timer = &timer;
   gift.addComponent<stock::AdProdctin>();
   Button& take =
-      kit::button(s, "GiftBtn", &gift, {0.5f, 1.0f}, {0.0f, -6.0f}, {150.0f, 30.0f}, "Take");
+      kit::button(s, "GiftBtn", &gift, {0.5f, 1.0f}, {0.0f, -6.0f}, {150.0f, 44.0f}, "Take");
   take.gameObject().addComponent<AudioSource>("gift");
   take.gameObject().addComponent<progress::PlaySound>();
   take.bind(take.gameObject(), "PlayMusc");

@@ -25,6 +25,7 @@
 //   the display is shown exactly while the checkout packs its current
 //   shopper. Without a cashier's bag (a build of these pieces alone) the
 //   display stays hidden.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -100,16 +101,20 @@ std::vector<glm::vec3> shopperPath() {
       {L::kBasketStand.x, 0, kWestLegZ},
       {L::kAisle1X, 0, kWestLegZ},
   };
-  // Aisle 1 going +z, then aisle 2 going -z, through each shelf volume centre.
-  using progress::ProductKind;
-  for (ProductKind k : {ProductKind::Banana, ProductKind::RedApple, ProductKind::Ananas,
-                        ProductKind::WaterLemon, ProductKind::IceCream})
-    p.push_back(flat(L::kShelves[progress::index(k)].volume));
+  // Aisle 1 going +z, then aisle 2 going -z, through each shelf volume
+  // centre: the shelves' places say which aisle each kind is in, and where.
+  auto aisle = [](float x, bool up) {
+    std::vector<glm::vec3> stops;
+    for (const L::ShelfSpot& spot : L::kShelves)
+      if (spot.volume.x == x) stops.push_back(flat(spot.volume));
+    std::sort(stops.begin(), stops.end(),
+              [up](glm::vec3 a, glm::vec3 b) { return up ? a.z < b.z : a.z > b.z; });
+    return stops;
+  };
+  for (glm::vec3 stop : aisle(L::kAisle1X, true)) p.push_back(stop);
   p.push_back({L::kAisle1X, 0, L::kAisleTopZ});
   p.push_back({L::kAisle2X, 0, L::kAisleTopZ});
-  for (ProductKind k : {ProductKind::Cake, ProductKind::Burger, ProductKind::Donut,
-                        ProductKind::Orange, ProductKind::GreenApple})
-    p.push_back(flat(L::kShelves[progress::index(k)].volume));
+  for (glm::vec3 stop : aisle(L::kAisle2X, false)) p.push_back(stop);
   p.push_back({L::kAisle2X, 0, L::kLaneZ});
   // The counter lane: gate, "counter", "cashgive", "packing", out of the gate.
   p.push_back(flat(L::kHandOver));

@@ -49,7 +49,7 @@ struct ShelfSpot {
 
 /// Per ProductKind: aisle 1 going +z meets banana, apple, pineapple, water,
 /// ice cream; aisle 2 going -z meets cake, burger, donut, orange, green apple.
-inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
+inline constexpr auto kShelves = progress::perKind<ShelfSpot>({
     {{kWallShelfX, 0, 2.0f}, {kAisle1X, 0, 2.0f}, 90.0f},      // Banana: aisle 1, 1st
     {{kWallShelfX, 0, 5.0f}, {kAisle1X, 0, 5.0f}, 90.0f},      // RedApple: aisle 1, 2nd
     {{kWallShelfX, 0, 8.0f}, {kAisle1X, 0, 8.0f}, 90.0f},      // Ananas: aisle 1, 3rd
@@ -60,7 +60,7 @@ inline constexpr std::array<ShelfSpot, progress::kKindCount> kShelves{{
     {{kIslandShelfX, 0, 8.0f}, {kAisle2X, 0, 8.0f}, 90.0f},    // Donut: aisle 2, 3rd
     {{kIslandShelfX, 0, 2.0f}, {kAisle2X, 0, 2.0f}, 90.0f},    // GreenApple: aisle 2, 5th
     {{kIslandShelfX, 0, 5.0f}, {kAisle2X, 0, 5.0f}, 90.0f},    // Orange: aisle 2, 4th
-}};
+});
 inline constexpr glm::vec3 kShelfSize{1.0f, 1.8f, 2.2f};  ///< shelf unit (x deep, z wide)
 inline constexpr glm::vec3 kShelfVolumeSize{1.2f, 2.0f, 1.0f};
 
@@ -145,10 +145,14 @@ inline constexpr float kTopBarY = 12.0f;
 inline constexpr float kLeftColumnY = 72.0f;
 inline constexpr float kLeftColumnGap = 56.0f;
 inline constexpr glm::vec2 kLeftButtonSize{180.0f, 48.0f};
-// Bottom centre: the checkout buttons (scan, take cash, check out).
+// Bottom centre: the checkout buttons (scan, take cash); the end of the shift
+// in the left column, apart from them.
 // Right column (x > 960): the calculator.
 // Centre: modal panels (order, price board, summaries), centred in the window.
 inline constexpr glm::vec2 kModalSize{800.0f, 560.0f};
+/// The order panel laid out in one column on a narrow screen (and the coin
+/// store that opens over it, as large).
+inline constexpr glm::vec2 kOrderNarrowSize{410.0f, 950.0f};
 
 // Checkout HUD: money at the top left, home / restart / shift clock at the top
 // right, hints and the paid stamp at the top centre, the checkout buttons at
@@ -158,7 +162,9 @@ inline constexpr glm::vec2 kCheckoutButtonSize{140.0f, 64.0f};
 inline constexpr float kCheckoutButtonsBottom = 20.0f;  ///< gap below the checkout buttons
 inline constexpr float kScanButtonX = -100.0f;          ///< centre offsets from the screen centre
 inline constexpr float kTakeCashButtonX = 60.0f;
-inline constexpr float kCheckOutButtonX = 220.0f;
+/// The end-of-shift button: in the left column, a gap below the others.
+inline constexpr glm::vec2 kEndShiftPos{20.0f, kLeftColumnY + 4 * kLeftColumnGap + 24.0f};
+inline constexpr glm::vec2 kConfirmSize{600.0f, 260.0f};  ///< a question with two answers
 inline constexpr glm::vec2 kJoystickPos{240.0f, -20.0f};  ///< from the bottom-left corner
 inline constexpr glm::vec2 kJoystickSize{180.0f, 180.0f};
 inline constexpr glm::vec2 kCalculatorPos{980.0f, 90.0f};  ///< top-left, screen

@@ -80,89 +80,6 @@ GameObject& facingVolume(Scene& s, std::string name, std::string_view tag, glm::
   return o;
 }
 
-stock::ShelfFill& addShelfFill(GameObject& shelf, ProductKind kind) {
-  switch (kind) {
-    case ProductKind::Banana:
-      return shelf.addComponent<stock::BoxBanana>();
-    case ProductKind::RedApple:
-      return shelf.addComponent<stock::RedApple>();
-    case ProductKind::Ananas:
-      return shelf.addComponent<stock::PineAppleBox>();
-    case ProductKind::WaterLemon:
-      return shelf.addComponent<stock::TarboozBox>();
-    case ProductKind::IceCream:
-      return shelf.addComponent<stock::IceCreamBox>();
-    case ProductKind::Cake:
-      return shelf.addComponent<stock::CakeBox>();
-    case ProductKind::Burger:
-      return shelf.addComponent<stock::BurgerBox>();
-    case ProductKind::Donut:
-      return shelf.addComponent<stock::DonutBox>();
-    case ProductKind::GreenApple:
-      return shelf.addComponent<stock::GreenApple>();
-    case ProductKind::Orange:
-      return shelf.addComponent<stock::JappaniBox>();
-  }
-  throw SceneBuildError("no shelf fill for kind");
-}
-
-/// The kind's robot component, with its shelf field (named per class) wired.
-stock::RestockRobot& addRobot(GameObject& robot, ProductKind kind, GameObject& shelf) {
-  switch (kind) {
-    case ProductKind::Banana: {
-      auto& r = robot.addComponent<stock::BananaRobot>();
-      r.BanaPlace = &shelf;
-      return r;
-    }
-    case ProductKind::RedApple: {
-      auto& r = robot.addComponent<stock::AppleRoboot>();
-      r.Appleplace = &shelf;
-      return r;
-    }
-    case ProductKind::Ananas: {
-      auto& r = robot.addComponent<stock::AnanasRobort>();
-      r.PineApple = &shelf;
-      return r;
-    }
-    case ProductKind::WaterLemon: {
-      auto& r = robot.addComponent<stock::TarboozRobot>();
-      r.Tarboz = &shelf;
-      return r;
-    }
-    case ProductKind::IceCream: {
-      auto& r = robot.addComponent<stock::IceCreamRobot>();
-      r.IceCream = &shelf;
-      return r;
-    }
-    case ProductKind::Cake: {
-      auto& r = robot.addComponent<stock::CakeRobot>();
-      r.Cakes = &shelf;
-      return r;
-    }
-    case ProductKind::Burger: {
-      auto& r = robot.addComponent<stock::BurgerRobot>();
-      r.Burgers = &shelf;
-      return r;
-    }
-    case ProductKind::Donut: {
-      auto& r = robot.addComponent<stock::DonutBurger>();
-      r.Donut = &shelf;
-      return r;
-    }
-    case ProductKind::GreenApple: {
-      auto& r = robot.addComponent<stock::GreenAppleRobot>();
-      r.GreenApple = &shelf;
-      return r;
-    }
-    case ProductKind::Orange: {
-      auto& r = robot.addComponent<stock::JappaniRobort>();
-      r.Jappani = &shelf;
-      return r;
-    }
-  }
-  throw SceneBuildError("no robot for kind");
-}
-
 /// The robot's walk, at its body's mid-height: out of the van, through the
 /// door, up its service lane, through the shelf volume (in which it halts),
 /// back down the lane beside the volume, out of the door and into "offrobot".
@@ -202,7 +119,7 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
   GameObject& shelf = kit::shape(s, std::string(k.robotShelfField), Shape::Box,
                                  spot.shelf + glm::vec3(0, L::kShelfSize.y / 2, 0), L::kShelfSize,
                                  kShelfColour, &parent, true, "shelf");
-  addShelfFill(shelf, k.kind).setEnabled(false);
+  shelf.addComponent<stock::ShelfFill>(k.kind).setEnabled(false);
   out.object = &shelf;
 
   // Slot objects in rows along the shelf's width, all hidden in the reserve.
@@ -273,7 +190,7 @@ void buildStockPieces(StoreContext& ctx) {
   // --- Order panel -------------------------------------------------------------------
   // Two racks of five kinds side by side; on a narrow screen the panel is one
   // column, the second rack under the first.
-  const glm::vec2 narrowOrder{410, 950};
+  const glm::vec2 narrowOrder = L::kOrderNarrowSize;
   GameObject& racks =
       kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
   kit::narrow(racks, {0, 0}, narrowOrder);
@@ -423,7 +340,8 @@ void buildStockPieces(StoreContext& ctx) {
     robot.addComponent<Rigidbody>().isKinematic = true;
     Collider::box(robot, kRobotSize, false);
     robot.addComponent<PathFollower>().waypoints = path;
-    auto& robotScript = addRobot(robot, k.kind, *shelf[i].object);
+    auto& robotScript = robot.addComponent<stock::RestockRobot>(k.kind);
+    robotScript.shelf = shelf[i].object;
     GameObject& take = kit::node(s, "Take" + kindName(k), &robot, {0, 0.2f, 0.4f});
     GameObject& load = kit::shape(s, "TakeBox" + kindName(k), Shape::Box, {0, 0, 0},
                                   {0.5f, 0.3f, 0.3f}, kShelfColour, &take);

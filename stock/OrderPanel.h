@@ -27,30 +27,11 @@ class OrderPanel : public platform::Behaviour {
   /// cleared with it; null while no order panel has been shown.
   static OrderPanel* instance;
 
-  // Per kind, indexed by ProductKind: the order cost and order units texts.
+  // Per kind, indexed by ProductKind: the order cost and order units texts,
+  // wired under the names in the kind's catalogue row (Bprice, Bunits, ...).
   std::array<platform::Text*, progress::kKindCount> costText{};
   std::array<platform::Text*, progress::kKindCount> unitsText{};
 
-  platform::Text*& Bprice = costText[0];
-  platform::Text*& Bunits = unitsText[0];
-  platform::Text*& Raprice = costText[1];
-  platform::Text*& Raunits = unitsText[1];
-  platform::Text*& Gaprice = costText[8];
-  platform::Text*& Gaunits = unitsText[8];
-  platform::Text*& Dnprice = costText[7];
-  platform::Text*& Dnunits = unitsText[7];
-  platform::Text*& Brprice = costText[6];
-  platform::Text*& Brunits = unitsText[6];
-  platform::Text*& Ckprice = costText[5];
-  platform::Text*& Ckunits = unitsText[5];
-  platform::Text*& Icprice = costText[4];
-  platform::Text*& Icunits = unitsText[4];
-  platform::Text*& Anprice = costText[2];
-  platform::Text*& Anunits = unitsText[2];
-  platform::Text*& Wmprice = costText[3];
-  platform::Text*& Wmunits = unitsText[3];
-  platform::Text*& Orprice = costText[9];
-  platform::Text*& Orunits = unitsText[9];
   platform::Text* TotalBuy = nullptr;
 
   void Awake() override;

@@ -20,22 +20,19 @@ using progress::ProductKind;
 
 ProductsManager* ProductsManager::Instance = nullptr;
 
-// The add buttons are bound by the catalogue's method names.
-MINIMART_METHODS(ProductsManager, {"ProValues", &ProductsManager::ProValues},
-                 {info(ProductKind::Banana).addMethod, &ProductsManager::AddBanana},
-                 {info(ProductKind::RedApple).addMethod, &ProductsManager::AddRedApple},
-                 {info(ProductKind::Ananas).addMethod, &ProductsManager::AddAnanas},
-                 {info(ProductKind::WaterLemon).addMethod, &ProductsManager::AddWaterLemon},
-                 {info(ProductKind::IceCream).addMethod, &ProductsManager::AddIceCream},
-                 {info(ProductKind::Cake).addMethod, &ProductsManager::AddCake},
-                 {info(ProductKind::Burger).addMethod, &ProductsManager::AddBurger},
-                 {info(ProductKind::Donut).addMethod, &ProductsManager::AddDonuts},
-                 {info(ProductKind::GreenApple).addMethod, &ProductsManager::AddGreenApple},
-                 {info(ProductKind::Orange).addMethod, &ProductsManager::AddOrange},
-                 {"ProductPlacing", &ProductsManager::ProductPlacing},
-                 {"Playroot", &ProductsManager::Playroot},
-                 {"SellPrice", &ProductsManager::SellPrice},
-                 {"ProductsControll", &ProductsManager::ProductsControll})
+namespace {
+/// The add buttons, by the catalogue's method names, each bound to its kind.
+void addButtons(platform::MethodTable& t) {
+  for (const auto& k : kCatalogue)
+    t.add<ProductsManager>(k.addMethod, [kind = k.kind](ProductsManager& pm) { pm.add(kind); });
+}
+}  // namespace
+
+MINIMART_METHODS_AND(ProductsManager, addButtons, {"ProValues", &ProductsManager::ProValues},
+                     {"ProductPlacing", &ProductsManager::ProductPlacing},
+                     {"Playroot", &ProductsManager::Playroot},
+                     {"SellPrice", &ProductsManager::SellPrice},
+                     {"ProductsControll", &ProductsManager::ProductsControll})
 
 void ProductsManager::Awake() {
   if (!Instance) Instance = this;
@@ -66,6 +63,24 @@ bool ProductsManager::placeUnit(ProductKind kind) {
   from.pop_back();
   In(kind).push_back(unit);
   platform::show(unit);
+  return true;
+}
+
+bool ProductsManager::fillUnit(ProductKind kind) {
+  if (!placeUnit(kind)) return false;
+  progress::addToKey(prefs(), info(kind).shelfKey, 1);
+  progress::noteUnitPlaced(prefs(), kind);
+  return true;
+}
+
+bool ProductsManager::takeUnit(ProductKind kind) {
+  ObjectList& shelf = In(kind);
+  if (shelf.empty()) return false;
+  platform::GameObject* unit = shelf.front();
+  shelf.erase(shelf.begin());
+  platform::hide(unit);
+  Out(kind).push_back(unit);
+  prefs().setInt(info(kind).shelfKey, static_cast<std::int32_t>(shelf.size()));
   return true;
 }
 

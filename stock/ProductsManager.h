@@ -3,8 +3,10 @@
 // counters of the order being put together; the add buttons and the dispatch
 // of deliveries.
 //
-// The per-kind data sits in arrays indexed by ProductKind (progress/Catalogue.h);
-// the named members are aliases of those entries under the game's own names.
+// The per-kind data sits in arrays indexed by ProductKind; the scene wires
+// them under the names in each kind's catalogue row (BananaIn, banana,
+// BananaAvl, BananaRobot, ...), and the add buttons call the methods named
+// there (AddBanana, ...), all bound to add(kind).
 #pragma once
 
 #include <array>
@@ -31,10 +33,7 @@ class ProductsManager : public platform::Behaviour {
   platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
 
  public:
- public:
   void declareWires(platform::Wiring& w) override;
-
- public:
   static ProductsManager* Instance;
 
   ProductsManager() = default;
@@ -49,61 +48,6 @@ class ProductsManager : public platform::Behaviour {
   ObjectList& In(progress::ProductKind k) { return in[progress::index(k)]; }
   ObjectList& Out(progress::ProductKind k) { return out[progress::index(k)]; }
   std::int32_t& Units(progress::ProductKind k) { return units[progress::index(k)]; }
-
-  // --- The game's names for the same data ---
-  ObjectList& BananaIn = in[0];
-  ObjectList& BananaOut = out[0];
-  ObjectList& RedAppleIn = in[1];
-  ObjectList& RedAppleOut = out[1];
-  ObjectList& AnanasIn = in[2];
-  ObjectList& AnanasOut = out[2];
-  ObjectList& TarbozIn = in[3];
-  ObjectList& TarboozOut = out[3];
-  ObjectList& IceCreamIn = in[4];
-  ObjectList& IceCreamOut = out[4];
-  ObjectList& CakeIn = in[5];
-  ObjectList& CakeOut = out[5];
-  ObjectList& BurgerIn = in[6];
-  ObjectList& BurgerOut = out[6];
-  ObjectList& DonutIn = in[7];
-  ObjectList& DonutOut = out[7];
-  ObjectList& GreenAppleIn = in[8];
-  ObjectList& GreenAppleOut = out[8];
-  ObjectList& OrangeIn = in[9];
-  ObjectList& OrangeOut = out[9];
-
-  std::int32_t& banana = units[0];
-  std::int32_t& redapple = units[1];
-  std::int32_t& Ananas = units[2];
-  std::int32_t& waterlemon = units[3];
-  std::int32_t& IceCream = units[4];
-  std::int32_t& Cake = units[5];
-  std::int32_t& Burger = units[6];
-  std::int32_t& Donut = units[7];
-  std::int32_t& GreenApple = units[8];
-  std::int32_t& Orange = units[9];
-
-  platform::GameObject*& BananaRobot = delivery[0];
-  platform::GameObject*& AppleRedRobot = delivery[1];
-  platform::GameObject*& AnanasRobot = delivery[2];
-  platform::GameObject*& WaterRobot = delivery[3];
-  platform::GameObject*& IceCreamRobot = delivery[4];
-  platform::GameObject*& CakeRobot = delivery[5];
-  platform::GameObject*& BurgerRobot = delivery[6];
-  platform::GameObject*& DonutRobot = delivery[7];
-  platform::GameObject*& AppleGreenRobot = delivery[8];
-  platform::GameObject*& OrangeRobot = delivery[9];
-
-  platform::Text*& BananaAvl = stockText[0];
-  platform::Text*& RedApAvl = stockText[1];
-  platform::Text*& AnanasAvl = stockText[2];
-  platform::Text*& LemonAvl = stockText[3];
-  platform::Text*& CreamAvl = stockText[4];
-  platform::Text*& CakeAvl = stockText[5];
-  platform::Text*& BurgerAvl = stockText[6];
-  platform::Text*& DonutAvl = stockText[7];
-  platform::Text*& GreenAplAvl = stockText[8];
-  platform::Text*& OrangAvl = stockText[9];
 
   std::array<platform::GameObject*, progress::kKindCount>
       Positions{};  ///< order markers, indexed by KindInfo::marker
@@ -121,19 +65,6 @@ class ProductsManager : public platform::Behaviour {
   /// Starts each kind's order counter at what its shelf holds now (the order
   /// panel calls this when it opens).
   void ProValues();
-  // One unit of the kind onto the open order: charged at once; refused with
-  // LowCash when the money does not exceed the unit cost, then with FullRack
-  // when the counter has reached the shelf's capacity.
-  void AddBanana() { add(progress::ProductKind::Banana); }
-  void AddRedApple() { add(progress::ProductKind::RedApple); }
-  void AddAnanas() { add(progress::ProductKind::Ananas); }
-  void AddWaterLemon() { add(progress::ProductKind::WaterLemon); }
-  void AddIceCream() { add(progress::ProductKind::IceCream); }
-  void AddCake() { add(progress::ProductKind::Cake); }
-  void AddBurger() { add(progress::ProductKind::Burger); }
-  void AddDonuts() { add(progress::ProductKind::Donut); }
-  void AddGreenApple() { add(progress::ProductKind::GreenApple); }
-  void AddOrange() { add(progress::ProductKind::Orange); }
   /// Shows the van of the first ordered kind in catalogue order and clears its
   /// delivery flag; with none left the order is over ("storebtn" 0).
   void ProductPlacing();
@@ -144,17 +75,31 @@ class ProductsManager : public platform::Behaviour {
   /// Rebuilds every shelf from its stored shelf count.
   void ProductsControll();
 
+  /// One unit of the kind onto the open order (the kind's add button, AddBanana
+  /// and so on): charged at once; refused with LowCash when the money does not
+  /// exceed the unit cost, then with FullRack when the counter has reached the
+  /// shelf's capacity.
   void add(progress::ProductKind kind);
   /// The kind's shelf fill began (its delivery arrived) and ended.
   void fillStarted(progress::ProductKind kind);
   void fillEnded(progress::ProductKind kind);
   /// No delivery dispatched and waiting for its fill, and no fill running.
   [[nodiscard]] bool suppliesSettled() const;
-  /// Places one reserve unit on the kind's shelf: the last Out object moves to
-  /// the end of In and is shown. False when the reserve is empty.
-  bool placeUnit(progress::ProductKind kind);
+  // The shelf lists and the shelf count keys change only through these two
+  // and the rebuild at Awake, so each key has this one writer and always
+  // equals the size of its In list.
+  /// A fill places one unit: the last reserve slot moves to the end of In and
+  /// is shown, the kind's shelf count key rises by 1 and the unit is no longer
+  /// owed. False (and nothing changes) when the reserve is empty.
+  bool fillUnit(progress::ProductKind kind);
+  /// A shopper takes the front unit of the shelf: it is hidden and goes to
+  /// the end of the reserve, and the shelf count key follows the shelf. False
+  /// (and nothing changes) when the shelf is empty.
+  bool takeUnit(progress::ProductKind kind);
 
  private:
+  /// The last Out object to the end of In, shown; false when Out is empty.
+  bool placeUnit(progress::ProductKind kind);
   /// Dispatched and its fill not begun yet.
   std::array<bool, progress::kKindCount> onTheWay_{};
   int fillsRunning_ = 0;

@@ -12,25 +12,23 @@ namespace stock {
 using progress::info;
 using progress::ProductKind;
 
-MINIMART_METHODS(RackOnePrices,
-                 {info(ProductKind::Banana).priceSetter, &RackOnePrices::BananaPrice},
-                 {info(ProductKind::IceCream).priceSetter, &RackOnePrices::IcecreamPrice},
-                 {info(ProductKind::RedApple).priceSetter, &RackOnePrices::RedApplePrice},
-                 {info(ProductKind::Cake).priceSetter, &RackOnePrices::CakePrice},
-                 {info(ProductKind::WaterLemon).priceSetter, &RackOnePrices::WaterLmon},
-                 {info(ProductKind::GreenApple).priceSetter, &RackOnePrices::GreenApplePrice},
-                 {info(ProductKind::Orange).priceSetter, &RackOnePrices::OrangePric},
-                 {info(ProductKind::Ananas).priceSetter, &RackOnePrices::AnanasPrice},
-                 {info(ProductKind::Donut).priceSetter, &RackOnePrices::DonutPrice},
-                 {info(ProductKind::Burger).priceSetter, &RackOnePrices::BurgerPrice})
-
 namespace {
+/// The slider setters, by the catalogue's names, each bound to its kind.
+void setters(platform::MethodTable& t) {
+  for (const auto& k : progress::kCatalogue)
+    t.add<RackOnePrices>(k.priceSetter,
+                         [kind = k.kind](RackOnePrices& board) { board.setPrice(kind); });
+}
+
 /// The board's own order of kinds, in which the sliders are set on show.
-constexpr std::array<ProductKind, progress::kKindCount> kBoardOrder{
-    ProductKind::Banana,     ProductKind::IceCream,   ProductKind::RedApple, ProductKind::Cake,
-    ProductKind::WaterLemon, ProductKind::GreenApple, ProductKind::Ananas,   ProductKind::Orange,
-    ProductKind::Donut,      ProductKind::Burger};
+constexpr std::array<ProductKind, progress::kKindCount> kBoardOrder = [] {
+  std::array<ProductKind, progress::kKindCount> order{};
+  for (const auto& k : progress::kCatalogue) order[static_cast<std::size_t>(k.boardSlot)] = k.kind;
+  return order;
+}();
 }  // namespace
+
+MINIMART_METHODS_AND(RackOnePrices, setters)
 
 void RackOnePrices::OnEnable() {
   check = true;

@@ -8,16 +8,7 @@
 
 namespace stock {
 
-MINIMART_METHODS(BananaRobot)
-MINIMART_METHODS(AppleRoboot)
-MINIMART_METHODS(AnanasRobort)
-MINIMART_METHODS(TarboozRobot)
-MINIMART_METHODS(IceCreamRobot)
-MINIMART_METHODS(CakeRobot)
-MINIMART_METHODS(BurgerRobot)
-MINIMART_METHODS(DonutBurger)
-MINIMART_METHODS(GreenAppleRobot)
-MINIMART_METHODS(JappaniRobort)
+MINIMART_METHODS(RestockRobot)
 
 namespace {
 constexpr std::string_view kOffRobotTag = "offrobot";
@@ -28,7 +19,7 @@ void RestockRobot::setPathSpeed(float speed) {
 }
 
 ShelfFill* RestockRobot::shelfFill() const {
-  for (const auto& c : shelf_->components())  // no list built: this runs during frames
+  for (const auto& c : shelf->components())  // no list built: this runs during frames
     if (auto* f = dynamic_cast<ShelfFill*>(c.get()); f && f->kind() == kind_) return f;
   return nullptr;
 }
@@ -66,7 +57,7 @@ void RestockRobot::declareWires(platform::Wiring& w) {
   w.required("Take", Take)
       .required("Van", Van)
       .required("RobotPositions", RobotPositions)
-      .required(progress::info(kind_).robotShelfField, shelf_);
+      .required(progress::info(kind_).robotShelfField, shelf);
 }
 
 }  // namespace stock

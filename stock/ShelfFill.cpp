@@ -8,19 +8,10 @@
 
 namespace stock {
 
-MINIMART_METHODS(BoxBanana)
-MINIMART_METHODS(RedApple)
-MINIMART_METHODS(PineAppleBox)
-MINIMART_METHODS(TarboozBox)
-MINIMART_METHODS(IceCreamBox)
-MINIMART_METHODS(CakeBox)
-MINIMART_METHODS(BurgerBox)
-MINIMART_METHODS(DonutBox)
-MINIMART_METHODS(GreenApple)
-MINIMART_METHODS(JappaniBox)
+MINIMART_METHODS(ShelfFill)
 
 void ShelfFill::OnEnable() {
-  startRoutine(adds());
+  startRoutine(fill());
 }
 
 platform::Routine ShelfFill::fill() {
@@ -38,10 +29,7 @@ platform::Routine ShelfFill::fill() {
       // Steps below the units already on the shelf place nothing; a step after
       // a shopper took units places as many as it takes to hold i + 1.
       while (reserveLeft && static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
-        reserveLeft = pm->placeUnit(kind_);
-        if (!reserveLeft) break;
-        progress::addToKey(prefs(), k.shelfKey, 1);
-        progress::noteUnitPlaced(prefs(), kind_);
+        reserveLeft = pm->fillUnit(kind_);
       }
     }
     if (i >= pm->Units(kind_) || !reserveLeft) {

@@ -179,7 +179,7 @@ namespace {
 
 /// True while any hint of the first-run tutorial is on screen.
 bool tutorialShown(Engine& e) {
-  for (const char* name : {"GuideHint", "AllText0", "AllText1", "AllText2", "TillSign"})
+  for (const char* name : {"GuideHint", "AllText0", "AllText1", "AllText2", "TillSign", "TillWay"})
     if (GameObject* o = e.find(name); o && o->activeInHierarchy()) return true;
   return false;
 }
@@ -199,7 +199,8 @@ struct TutorialWatch {
     const int scene = e.scene() ? e.scene()->number() : -1;
     if (scene != lastScene && scene == scenes::kStore) {
       ++visits;
-      overAtStart = prefs.getInt(progress::keys::kTutorial) == progress::keys::kTutorialAll;
+      overAtStart = (prefs.getInt(progress::keys::kTutorial) & progress::keys::kTutorialAll) ==
+                    progress::keys::kTutorialAll;
       if (overAtStart) ++laterVisits;
       shownThisVisit = false;
     }
@@ -214,7 +215,8 @@ struct TutorialWatch {
 }  // namespace
 
 // The first-run tutorial runs on a fresh data folder until the player has
-// walked to the till, sold and ordered stock; after that no store visit of
+// been through a whole first shift (ordered stock, seen it shelved, sold,
+// finished a task and read the summary); after that no store visit of
 // this run or a later one with the same folder shows it, and a fresh folder
 // shows it again.
 TEST(Game, TheTutorialEndsOnceItsStepsAreDoneAndStaysGoneOnLaterVisitsAndRuns) {
@@ -225,7 +227,8 @@ TEST(Game, TheTutorialEndsOnceItsStepsAreDoneAndStaysGoneOnLaterVisitsAndRuns) {
     TutorialWatch watch;
     play(host, bot, 4 * 3600.0, [&](Engine& e) { watch(e, host.prefs()); });
     ASSERT_GT(bot.stats().ordersPlaced, 0);
-    EXPECT_EQ(host.prefs().getInt(progress::keys::kTutorial), progress::keys::kTutorialAll);
+    EXPECT_EQ(host.prefs().getInt(progress::keys::kTutorial) & progress::keys::kTutorialAll,
+              progress::keys::kTutorialAll);
     EXPECT_GE(watch.visitsShowingTutorial, 1) << "a fresh folder shows the tutorial";
     EXPECT_GE(watch.laterVisits, 1) << "the bot came back to the store after the tutorial";
     EXPECT_EQ(watch.laterWithHints, 0);

@@ -26,19 +26,19 @@ struct Golden {
 
 const Golden kGolden[] = {
     {21, 2, R"([00:04:37] shifts done 1/2, tasks 2, shoppers 13, money 554 - clicked HomeBtn
-[00:08:20] shifts done 2/2, tasks 4, shoppers 26, money 1273 - clicked HomeBtn
+[00:08:20] shifts done 2/2, tasks 4, shoppers 26, money 1267 - clicked HomeBtn
 minimart headless: 2 shift(s), 4 task(s) in 00:08:28 of game time
   shoppers served  26 (13 with OK, 13 typed on the calculator)
-  units sold       Banana 17 RedApple 15 Ananas 16 WaterLemon 8 IceCream 6 Cake 6 Burger 5 Donut 3 GreenApple 2 Orange 0
-  earnings         857
+  units sold       Banana 17 RedApple 15 Ananas 16 WaterLemon 7 IceCream 6 Cake 6 Burger 5 Donut 3 GreenApple 2 Orange 0
+  earnings         851
   tax              4
   bonuses          200 (4 tasks)
   rewards          800 (8 ads watched)
   stock bought     1139 (3 orders)
   price changes    3
-  money            200 at start, 1273 at end
-  ledger           reset 200 sales 857 task bonuses 200 rewards 800 coin packs 0 stock orders -1139 refunds 359 tax -4
-  reconciled       0 + causes = 1273 = money at end
+  money            200 at start, 1267 at end
+  ledger           reset 200 sales 851 task bonuses 200 rewards 800 coin packs 0 stock orders -1139 refunds 359 tax -4
+  reconciled       0 + causes = 1267 = money at end
 )"},
     {4, 1, R"([00:04:46] shifts done 1/1, tasks 2, shoppers 13, money 271 - clicked HomeBtn
 minimart headless: 1 shift(s), 2 task(s) in 00:04:53 of game time
@@ -55,28 +55,28 @@ minimart headless: 1 shift(s), 2 task(s) in 00:04:53 of game time
   reconciled       0 + causes = 625 = money at end
 )"},
     {9, 3, R"([00:04:29] shifts done 1/3, tasks 2, shoppers 13, money 885 - clicked HomeBtn
-[00:08:05] shifts done 2/3, tasks 4, shoppers 26, money 1688 - clicked HomeBtn
-[00:11:46] shifts done 3/3, tasks 6, shoppers 39, money 1892 - clicked HomeBtn
-minimart headless: 3 shift(s), 6 task(s) in 00:11:53 of game time
+[00:08:06] shifts done 2/3, tasks 4, shoppers 26, money 1680 - clicked HomeBtn
+[00:11:51] shifts done 3/3, tasks 6, shoppers 39, money 1880 - clicked HomeBtn
+minimart headless: 3 shift(s), 6 task(s) in 00:11:59 of game time
   shoppers served  39 (19 with OK, 20 typed on the calculator)
-  units sold       Banana 24 RedApple 22 Ananas 18 WaterLemon 15 IceCream 11 Cake 12 Burger 10 Donut 5 GreenApple 7 Orange 6
-  earnings         1490
-  tax              9
+  units sold       Banana 24 RedApple 22 Ananas 18 WaterLemon 14 IceCream 11 Cake 12 Burger 11 Donut 5 GreenApple 7 Orange 6
+  earnings         1498
+  tax              8
   bonuses          300 (6 tasks)
   rewards          1500 (15 ads watched)
-  stock bought     1919 (5 orders)
+  stock bought     1940 (5 orders)
   price changes    5
-  money            200 at start, 2282 at end
-  ledger           reset 200 sales 1490 task bonuses 300 rewards 1500 coin packs 0 stock orders -1919 refunds 720 tax -9
-  reconciled       0 + causes = 2282 = money at end
+  money            200 at start, 2287 at end
+  ledger           reset 200 sales 1498 task bonuses 300 rewards 1500 coin packs 0 stock orders -1940 refunds 737 tax -8
+  reconciled       0 + causes = 2287 = money at end
 )"},
     {5, 6, R"([00:04:17] shifts done 1/6, tasks 2, shoppers 13, money 502 - clicked HomeBtn
 [00:08:11] shifts done 2/6, tasks 4, shoppers 26, money 1468 - clicked HomeBtn
-[00:11:58] shifts done 3/6, tasks 6, shoppers 39, money 1834 - clicked HomeBtn
-[00:15:43] shifts done 4/6, tasks 8, shoppers 52, money 2146 - clicked HomeBtn
-[00:19:24] shifts done 5/6, tasks 10, shoppers 65, money 2507 - clicked HomeBtn
-[00:23:17] shifts done 6/6, tasks 12, shoppers 78, money 2981 - clicked HomeBtn
-minimart headless: 6 shift(s), 12 task(s) in 00:23:24 of game time
+[00:11:59] shifts done 3/6, tasks 6, shoppers 39, money 1834 - clicked HomeBtn
+[00:15:44] shifts done 4/6, tasks 8, shoppers 52, money 2146 - clicked HomeBtn
+[00:19:25] shifts done 5/6, tasks 10, shoppers 65, money 2507 - clicked HomeBtn
+[00:23:18] shifts done 6/6, tasks 12, shoppers 78, money 2981 - clicked HomeBtn
+minimart headless: 6 shift(s), 12 task(s) in 00:23:26 of game time
   shoppers served  78 (39 with OK, 39 typed on the calculator)
   units sold       Banana 42 RedApple 41 Ananas 36 WaterLemon 27 IceCream 29 Cake 31 Burger 24 Donut 15 GreenApple 13 Orange 10
   earnings         3304

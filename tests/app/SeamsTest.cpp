@@ -213,6 +213,8 @@ TEST_F(Store, EndingTheShiftWithAShopperInTheCounterLaneLeavesTheCounterWorking)
       [&] { return customers::TableStopper::inst && customers::TableStopper::inst->check; }, 180));
   ASSERT_TRUE(
       play("click CheckOutBtn\n"
+           "shown EndShiftConfirm\n"  // a shopper is in the lane: it asks first
+           "click EndShiftYes\n"
            "click ChkOutOkBtn\n"
            "hidden ScannerBtn\n"
            "walkto TillSpot\n"
@@ -424,6 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The counter at awkward moments -------------------------------------------------
 // Each shopper takes a banana (9) and a cake (21): every basket is due 30.
+// With shoppers in the store the end-of-shift button asks first (EndShiftYes).
 
 constexpr const char* kShopperAtTheCounter =
     "set checkpref 2\nset paisa 1000\nset removeads 2\nset bananap 12\nset cakep 12\n"
@@ -441,7 +444,8 @@ TEST_F(Store, AShiftEndedMidScanLeavesTheNextBasketToScanFromItsFirstProduct) {
   ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
                    "click ScannerBtn\n"
                    "text pname Banana\n"
-                   "click CheckOutBtn\n" +
+                   "click CheckOutBtn\n"
+                   "click EndShiftYes\n" +
                    kBackForTheNextBasket +
                    "click ScannerBtn\n"
                    "text pname Banana\n"
@@ -460,6 +464,7 @@ TEST_F(Store, AShiftEndedWithTheCalculatorOpenTakesItAwayAndTheNextBasketIsScann
                    "click CashReceiveb\n"
                    "shown CalculatorPnl\n"
                    "click CheckOutBtn\n"
+                   "click EndShiftYes\n"
                    "hidden CashReceiveb\n"
                    "hidden OkBtn\n" +
                    kBackForTheNextBasket +
@@ -479,6 +484,7 @@ TEST_F(Store, OkAndCheckOutInOneFrameEndTheShiftForGoodAndTheBillStillComes) {
                    "click CashReceiveb\n"
                    "click OkBtn\n"
                    "click CheckOutBtn\n"  // the same frame, a second finger
+                   "click EndShiftYes\n"
                    "frames 3\n"
                    "shown ChkOutPnl\n"
                    "hidden CheckOutBtn\n"
@@ -495,6 +501,7 @@ TEST_F(Store, OkAndCheckOutInOneFrameEndTheShiftForGoodAndTheBillStillComes) {
 TEST_F(Store, AShiftEndedJustAfterTakingTheTillLeavesTheJoystickToWalkWith) {
   ASSERT_TRUE(play(std::string(kOpenStore) + "walkto TillSpot\n"
                                              "click CheckOutBtn\n"
+                                             "click EndShiftYes\n"  // the first shopper is in
                                              "wait 3\n"
                                              "shown jystick\n"
                                              "click ChkOutOkBtn\n"));

@@ -27,6 +27,9 @@ struct Store {
     g.prefs.setInt(keys::kMoney, 300);
     for (const auto& k : progress::kCatalogue) g.prefs.setInt(k.saleKey, k.defaultPrice);
     g.build([this](platform::Scene& s) { scenes::buildStoreScene(s, settings); }, scenes::kStore);
+    // The cashier's own hints are checked here; the first-run guide that
+    // speaks in their place is the scenes' test's.
+    g.get("HintGuide").setActive(false);
     g.frame();
   }
   bool shown(std::string_view name) { return g.get(name).activeInHierarchy(); }
@@ -77,7 +80,8 @@ TEST(StorePieces, TheCashierWalksInWithTheJoystickAndServesAShopper) {
   EXPECT_EQ(st.cashier().position(), g.get("TillSpot").position());
   g.advance(2.1);
   EXPECT_FALSE(st.shown("jystick"));
-  EXPECT_TRUE(st.click("WelcomeOk"));
+  // The welcome answers itself a few seconds after the door.
+  g.advance(4.0);
   EXPECT_FALSE(st.shown("WelcomeTxt"));
   EXPECT_TRUE(st.shown("InitilParti"));
 
@@ -132,8 +136,16 @@ TEST(StorePieces, TheCashierWalksInWithTheJoystickAndServesAShopper) {
   EXPECT_EQ(g.prefs.getInt(keys::kTaskEarnings), bill);
   EXPECT_EQ(g.get("TotalCoins").getComponent<platform::Text>()->text, std::to_string(300 + bill));
 
-  // The checkout button ends the shift at ChkPos with the summary open.
+  // The checkout button ends the shift at ChkPos with the summary open; with
+  // a shopper in the store (the till let one in) it asks first.
   EXPECT_TRUE(st.click("CheckOutBtn"));
+  ASSERT_TRUE(st.shown("EndShiftConfirm"));
+  EXPECT_FALSE(st.shown("ChkOutPnl"));
+  EXPECT_TRUE(st.click("EndShiftNo"));
+  EXPECT_FALSE(st.shown("EndShiftConfirm"));
+  EXPECT_TRUE(st.shown("CheckOutBtn")) << "still at the till";
+  EXPECT_TRUE(st.click("CheckOutBtn"));
+  EXPECT_TRUE(st.click("EndShiftYes"));
   EXPECT_TRUE(st.shown("ChkOutPnl"));
   EXPECT_EQ(g.prefs.getInt(keys::kMoney), 300 + bill - bill / 10);
   EXPECT_EQ(st.cashier().position(), g.get("ChkPos").position());

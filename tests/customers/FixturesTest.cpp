@@ -113,7 +113,7 @@ TEST_F(GateTest, AShopperHeldAtTheGateStaysHeldWhenAQueueLetsItGo) {
         furthest = std::max(furthest, back.pos().x);
         queued = queued || back.flag("walk");
       }));
-  EXPECT_TRUE(front.logic->Banana->activeSelf());
+  EXPECT_TRUE(front.logic->carried[0]->activeSelf());
   EXPECT_TRUE(queued) << "C's queue volume never let B go";
   EXPECT_LT(crossing.pos().z, -5.0f);  // C went its way
   EXPECT_LT(furthest, 0.1f) << "B walked past the gate's entrance";
@@ -151,7 +151,7 @@ TEST_F(GateTest, ItDoesNotSendOnAShopperThatStandsInItForAReasonOfItsOwn) {
       g, [&] { return back.speed() > 0.0f; }, 3));
   EXPECT_NEAR(g.engine.time().time() - stopped, 1.9, 0.02) << "sent on before its pick";
   EXPECT_EQ(back.speed(), customers_tests::kWalkOn);
-  EXPECT_TRUE(back.logic->Banana->activeSelf());
+  EXPECT_TRUE(back.logic->carried[0]->activeSelf());
   EXPECT_TRUE(volume->enabled());
   EXPECT_TRUE(stopper->check);  // B holds the gate
 }

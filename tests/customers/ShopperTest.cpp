@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShopperTest, StopsAtAStockedShelfAndTakesTheFrontUnitAfterOnePointNineSeconds) {
   build({"banana"}, {ProductKind::Banana}, 3);
-  GameObject* front = shelves->BananaIn[0];
-  GameObject* second = shelves->BananaIn[1];
+  GameObject* front = shelves->In(progress::ProductKind::Banana)[0];
+  GameObject* second = shelves->In(progress::ProductKind::Banana)[1];
   a.object->setActive(true);
   ASSERT_TRUE(runUntil(
       g, [&] { return a.speed() == 0.0f; }, 5));
@@ -156,10 +156,10 @@ TEST_F(ShopperTest, StopsAtAStockedShelfAndTakesTheFrontUnitAfterOnePointNineSec
   EXPECT_NEAR(g.engine.time().time() - stoppedAt, 1.9, 0.02);
   EXPECT_EQ(a.speed(), kWalkOn);
   EXPECT_FALSE(a.flag("pick"));
-  EXPECT_TRUE(a.logic->Banana->activeSelf());
-  ASSERT_EQ(shelves->BananaIn.size(), 2u);
-  EXPECT_EQ(shelves->BananaIn[0], second);
-  EXPECT_EQ(shelves->BananaOut, std::vector<GameObject*>{front});
+  EXPECT_TRUE(a.logic->carried[0]->activeSelf());
+  ASSERT_EQ(shelves->In(progress::ProductKind::Banana).size(), 2u);
+  EXPECT_EQ(shelves->In(progress::ProductKind::Banana)[0], second);
+  EXPECT_EQ(shelves->Out(progress::ProductKind::Banana), std::vector<GameObject*>{front});
   EXPECT_FALSE(front->activeSelf());
   EXPECT_EQ(shelfKey(ProductKind::Banana), 2);
 }
@@ -175,7 +175,7 @@ TEST_F(ShopperTest, AOneUnitShelfIsTakenByTheFirstShopperAndPassedByTheNext) {
       g, [&] { return !a.shown(); }, 30));
   EXPECT_EQ(a.carried(), (std::vector<ProductKind>{ProductKind::Banana, ProductKind::RedApple}));
   EXPECT_EQ(shelfKey(ProductKind::Banana), 0);
-  EXPECT_TRUE(shelves->BananaIn.empty());
+  EXPECT_TRUE(shelves->In(progress::ProductKind::Banana).empty());
 
   b.object->setActive(true);
   bool stoppedBeforeTheApple = false;
@@ -188,7 +188,7 @@ TEST_F(ShopperTest, AOneUnitShelfIsTakenByTheFirstShopperAndPassedByTheNext) {
   // The empty banana shelf still flipped the gate, so the apple was taken.
   EXPECT_EQ(b.carried(), std::vector<ProductKind>{ProductKind::RedApple});
   EXPECT_EQ(shelfKey(ProductKind::RedApple), 0);
-  EXPECT_EQ(shelves->BananaOut.size(), 1u);
+  EXPECT_EQ(shelves->Out(progress::ProductKind::Banana).size(), 1u);
 }
 
 TEST_F(ShopperTest, WithEveryShelfEmptyItNeverStopsAndNeverReachesTheCounter) {
@@ -239,7 +239,7 @@ TEST_F(ShopperTest, LeavingAQueueResumesAtTwoWhileATakenUnitResumesAtThreePointO
   EXPECT_TRUE(b.flag("walk"));
   // B then takes its own banana and walks on at 3.1.
   ASSERT_TRUE(runUntil(
-      g, [&] { return b.logic->Banana->activeSelf(); }, 5));
+      g, [&] { return b.logic->carried[0]->activeSelf(); }, 5));
   EXPECT_EQ(b.speed(), kWalkOn);
 }
 
@@ -377,7 +377,7 @@ TEST_F(ShopperTest, ShowingItAgainStartsAFreshVisitFromItsStartPoint) {
   g.advance(0.5);
   EXPECT_GT(a.pos().x, -2.0f + 1.0f);
   ASSERT_TRUE(runUntil(
-      g, [&] { return a.logic->Banana->activeSelf(); }, 5));
+      g, [&] { return a.logic->carried[0]->activeSelf(); }, 5));
   EXPECT_EQ(shelfKey(ProductKind::Banana), 0);
 }
 
@@ -436,7 +436,7 @@ TEST_F(ShopperTest, AShelfEmptiedDuringTheWaitGivesNothingAndTheShopperWalksOn) 
     a = addShopper(s, "A", line(-2, 400, 0.0f));
     b = addShopper(s, "B", line(-2.2f, 400, 0.9f));
   });
-  GameObject* unit = shelves->BananaIn[0];
+  GameObject* unit = shelves->In(progress::ProductKind::Banana)[0];
   a.object->setActive(true);
   b.object->setActive(true);
   ASSERT_TRUE(runUntil(
@@ -445,16 +445,16 @@ TEST_F(ShopperTest, AShelfEmptiedDuringTheWaitGivesNothingAndTheShopperWalksOn) 
   EXPECT_TRUE(b.flag("pick"));
 
   ASSERT_TRUE(runUntil(
-      g, [&] { return a.logic->Banana->activeSelf(); }, 3));
+      g, [&] { return a.logic->carried[0]->activeSelf(); }, 3));
   const std::uint64_t writes = g.prefs.writeCount();
   ASSERT_EQ(b.speed(), 0.0f);  // its check is still to come
   ASSERT_TRUE(runUntil(
       g, [&] { return b.speed() > 0.0f; }, 1));
   EXPECT_EQ(b.speed(), kWalkOn);
   EXPECT_FALSE(b.flag("pick"));
-  EXPECT_FALSE(b.logic->Banana->activeSelf());  // nothing handed over
-  EXPECT_TRUE(shelves->BananaIn.empty());
-  EXPECT_EQ(shelves->BananaOut, std::vector<GameObject*>{unit});
+  EXPECT_FALSE(b.logic->carried[0]->activeSelf());  // nothing handed over
+  EXPECT_TRUE(shelves->In(progress::ProductKind::Banana).empty());
+  EXPECT_EQ(shelves->Out(progress::ProductKind::Banana), std::vector<GameObject*>{unit});
   EXPECT_EQ(g.prefs.writeCount(), writes);  // the shelf count is left alone
   EXPECT_EQ(shelfKey(ProductKind::Banana), 0);
   g.advance(1);
@@ -487,7 +487,7 @@ TEST_F(ShopperTest, AShopperBeatenToTheLastUnitWalksPastTheCounterWithNothing) {
       g, [&] { return b.speed() == 0.0f && b.flag("pick"); }, 5));
   ASSERT_TRUE(runUntil(
       g, [&] { return b.speed() > 0.0f; }, 3));
-  ASSERT_FALSE(b.logic->Banana->activeSelf());
+  ASSERT_FALSE(b.logic->carried[0]->activeSelf());
   EXPECT_FALSE(b.logic->buyprod);
   bool stopped = false, handedOver = false;
   ASSERT_TRUE(runUntil(

@@ -379,6 +379,9 @@ TEST_P(PointerClicks, TheButtonSeenOnTopIsTheOneThePointerPresses) {
     EXPECT_FALSE(shown(closer)) << closer << " did not take the click";
   }
   closeAdverts();
+  // The loading panel goes by itself once its advert has closed.
+  for (int i = 0; i < 60 && shown("LoadingPnl"); ++i) e().step(kFrame);
+  EXPECT_FALSE(shown("LoadingPnl"));
   keep(std::string("click_") + c.name + ".png");
   EXPECT_FALSE(shown(c.panel));
   EXPECT_TRUE(shown("RestartBtn")) << "the click went through to the buttons beneath";
@@ -389,12 +392,10 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, PointerClicks,
     ::testing::Values(ClickCase{"PriceBoard", "PriceBtn", "PriceBoard", {"PriceCloseBtn"}},
                       // The order panel opens with the in-app store over it.
-                      ClickCase{"OrderPanel",
-                                "StoreBtn",
-                                "RacksCheck",
-                                {"InappClose", "RackCloseBtn", "LoadingCloseBtn"}},
+                      ClickCase{
+                          "OrderPanel", "StoreBtn", "RacksCheck", {"InappClose", "RackCloseBtn"}},
                       // The loading screen after Home, with its advert over it, under the banner.
-                      ClickCase{"LoadingAfterHome", "HomeBtn", "LoadingPnl", {"LoadingCloseBtn"}}),
+                      ClickCase{"LoadingAfterHome", "HomeBtn", "LoadingPnl", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScreens, AScreenshotRunWritesItsLayoutBesideTheImage) {
@@ -492,15 +493,15 @@ TEST_F(GameScreens, AfterHomeTheLoadingScreenAndThenItsNoticeShowTheGameIsOnItsW
   ASSERT_TRUE(clickDrawn("HomeBtn"));
   e().step(kFrame);
   ASSERT_TRUE(shown("LoadingPnl"));
+  keepAtEverySize("screen_loading_after_home");
   for (int i = 0; i < 5 && shown("HouseAdCloseBtn"); ++i) {
     ASSERT_TRUE(clickDrawn("HouseAdCloseBtn"));
     for (int k = 0; k < 30; ++k) e().step(kFrame);  // an advert closes through its network
   }
   ASSERT_EQ(e().scene()->number(), scenes::kStore) << "the store went before a look";
-  keepAtEverySize("screen_loading_after_home");
-  // The player puts the loading screen away: the notice goes on saying where the game is going.
-  ASSERT_TRUE(clickDrawn("LoadingCloseBtn"));
-  e().step(kFrame);
+  // The loading screen goes once its advert has closed (or at once when none
+  // came); the notice goes on saying where the game is going.
+  for (int i = 0; i < 60 && shown("LoadingPnl"); ++i) e().step(kFrame);
   ASSERT_FALSE(shown("LoadingPnl"));
   ASSERT_TRUE(shown("HomeLoading"));
   keepAtEverySize("screen_going_home");

@@ -19,10 +19,12 @@ namespace testing_support {
 
 struct LayoutElement {
   std::string name, path, text;
+  std::string pointsAt;  ///< for a hint: the name of what it leads to
   double rect[4] = {0, 0, 0, 0};
   double textRect[4] = {0, 0, 0, 0};
   int order = 0;
   bool clickable = false, modal = false;
+  bool control = false;  ///< a button, slider or stick, whether it takes a press now or not
   int textColor[3] = {0, 0, 0};
   int background[3] = {0, 0, 0};
 };
@@ -164,6 +166,10 @@ class LayoutReader {
         ok = boolean(e.clickable);
       else if (key == "modal")
         ok = boolean(e.modal);
+      else if (key == "control")
+        ok = boolean(e.control);
+      else if (key == "pointsAt")
+        ok = string(e.pointsAt);
       else if (key == "order") {
         double v = 0;
         ok = number(v);
@@ -174,8 +180,8 @@ class LayoutReader {
       }
       if (!ok) return false;
     } while (peek(',') && expect(','));
-    if (seen != 10) {
-      error_ = "an element has " + std::to_string(seen) + " keys, not 10";
+    if (seen != 12) {
+      error_ = "an element has " + std::to_string(seen) + " keys, not 12";
       return false;
     }
     return expect('}');
@@ -284,6 +290,111 @@ inline std::vector<std::string> layoutProblems(const LayoutFile& f) {
       wayOut = wayOut || (e.clickable && under(e.path, topModal->path));
     if (!wayOut) out.push_back(topModal->path + ": a modal panel without a way out");
   }
+  return out;
+}
+
+/// The least width and height of a control a finger or pointer must hit: 44
+/// px on a phone (a window whose shorter side is at most 500 px), 32 on a
+/// desktop.
+inline double leastControlSide(const LayoutFile& f) {
+  return std::min(f.width, f.height) <= 500 ? 44.0 : 32.0;
+}
+
+/// The path of the panel (or HUD element) `path` belongs to: its first two names.
+inline std::string panelOf(const std::string& path) {
+  const std::size_t first = path.find('/');
+  if (first == std::string::npos) return path;
+  const std::size_t second = path.find('/', first + 1);
+  return second == std::string::npos ? path : path.substr(0, second);
+}
+
+inline bool isCloseButton(const LayoutElement& e) {
+  const auto ends = [&](const char* tail) {
+    const std::string t(tail);
+    return e.name.size() >= t.size() && e.name.compare(e.name.size() - t.size(), t.size(), t) == 0;
+  };
+  return e.control && (e.text == "X" || ends("Close") || ends("CloseBtn"));
+}
+
+/// The controls that take a press but are smaller than `least` px either
+/// way, one line each.
+inline std::vector<std::string> smallControls(const LayoutFile& f, double least) {
+  std::vector<std::string> out;
+  for (const auto& e : f.elements) {
+    if (!e.control || !e.clickable) continue;
+    if (e.rect[2] < least - 0.6 || e.rect[3] < least - 0.6)
+      out.push_back(e.path + ": " + std::to_string(static_cast<int>(e.rect[2])) + "x" +
+                    std::to_string(static_cast<int>(e.rect[3])) + " px, under " +
+                    std::to_string(static_cast<int>(least)));
+  }
+  return out;
+}
+
+/// The smallest side of any control that takes a press; 0 for none.
+inline double smallestControlSide(const LayoutFile& f) {
+  double least = 0.0;
+  for (const auto& e : f.elements)
+    if (e.control && e.clickable) {
+      const double side = std::min(e.rect[2], e.rect[3]);
+      least = least == 0.0 ? side : std::min(least, side);
+    }
+  return least;
+}
+
+/// A close button drawn over a control of another panel, one line each: pressed
+/// twice, the second press reaches what lay beneath. (The stick does nothing
+/// on a press alone, so it does not count.)
+inline std::vector<std::string> closeButtonProblems(const LayoutFile& f) {
+  std::vector<std::string> out;
+  for (const auto& c : f.elements) {
+    if (!isCloseButton(c) || !c.clickable) continue;
+    for (const auto& o : f.elements) {
+      if (&o == &c || !o.control || o.order >= c.order || panelOf(o.path) == panelOf(c.path) ||
+          o.name == "jystick" || o.name == "Stick")
+        continue;
+      const double x0 = std::max(c.rect[0], o.rect[0]), y0 = std::max(c.rect[1], o.rect[1]);
+      const double x1 = std::min(c.rect[0] + c.rect[2], o.rect[0] + o.rect[2]);
+      const double y1 = std::min(c.rect[1] + c.rect[3], o.rect[1] + o.rect[3]);
+      if (x1 - x0 > 1.0 && y1 - y0 > 1.0) out.push_back(c.path + ": a close button over " + o.path);
+    }
+  }
+  return out;
+}
+
+/// While a basket is on the counter: the basket, the scanner and the shopper
+/// being served (the marks named in `work`, as the layout file reports them)
+/// are not hidden under anything drawn later (a panel, a table, a plate), and
+/// the till's rows (`till`, paths) read at least as large as any text of the
+/// HUD (`hud`: the paths of the HUD's texts to compare with).
+inline std::vector<std::string> workProblems(const LayoutFile& f,
+                                             const std::vector<std::string>& work,
+                                             const std::vector<std::string>& till,
+                                             const std::vector<std::string>& hud) {
+  std::vector<std::string> out;
+  if (!f.find("BillTokri")) return out;  // no basket on the counter: nothing being served
+  if (f.find("Dim")) return out;         // a panel the player opened is up: the work waits
+  for (const auto& e : f.elements) {
+    const bool isWork = std::find(work.begin(), work.end(), e.name) != work.end() ||
+                        (e.name.rfind("Shopper", 0) == 0 && e.text.empty() && !e.control);
+    if (!isWork) continue;
+    const double area = e.rect[2] * e.rect[3];
+    for (const auto& o : f.elements) {
+      if (o.order <= e.order) continue;
+      const double x0 = std::max(e.rect[0], o.rect[0]), y0 = std::max(e.rect[1], o.rect[1]);
+      const double x1 = std::min(e.rect[0] + e.rect[2], o.rect[0] + o.rect[2]);
+      const double y1 = std::min(e.rect[1] + e.rect[3], o.rect[1] + o.rect[3]);
+      if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) > 0.25 * area)
+        out.push_back(e.path + ": the work at the counter is hidden under " + o.path);
+    }
+  }
+  double hudText = 0.0;
+  for (const std::string& p : hud)
+    if (const LayoutElement* e = f.findPath(p); e && !e->text.empty())
+      hudText = std::max(hudText, e->textRect[3]);
+  for (const std::string& p : till)
+    if (const LayoutElement* e = f.findPath(p); e && e->textRect[3] + 0.6 < hudText)
+      out.push_back(p + ": the till's text (" + std::to_string(e->textRect[3]) +
+                    " px) is smaller than the HUD's (" + std::to_string(hudText) + " px)");
   return out;
 }
 

@@ -47,7 +47,8 @@ inline platform::GameObject* objectAt(platform::Engine& e, const std::string& pa
 /// The band `o` is drawn in: that of its own or its nearest ancestor's ScreenLayer.
 inline platform::Layer bandOf(const platform::GameObject* o) {
   for (; o; o = o->parent())
-    if (const auto* l = o->getComponent<platform::ScreenLayer>()) return l->layer;
+    if (const auto* l = o->getComponent<platform::ScreenLayer>(); l && l->enabled())
+      return l->layer;
   return platform::Layer::Hud;
 }
 
@@ -85,7 +86,8 @@ inline std::vector<std::string> stackingProblems(const LayoutFile& f, platform::
   for (const auto& el : f.elements) {
     const platform::GameObject* o = objectAt(e, el.path);
     const auto* layer = o ? o->getComponent<platform::ScreenLayer>() : nullptr;
-    if (layer && layer->layer == platform::Layer::Notice) notices.push_back(&el);
+    if (layer && layer->enabled() && layer->layer == platform::Layer::Notice)
+      notices.push_back(&el);
   }
   for (const LayoutElement* n : notices) {
     for (const auto& el : f.elements) {

@@ -64,10 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnwireCase{"OneHintText",
                    [](Scene& s) { on<checkout::ManagerScript>(s, "Cashier").AllText[1] = nullptr; },
                    "Cashier: ManagerScript.AllText[1] is not wired"},
-        UnwireCase{
-            "OneKindsVan",
-            [](Scene& s) { on<stock::ProductsManager>(s, "ProductsManager").DonutRobot = nullptr; },
-            "ProductsManager: ProductsManager.DonutRobot is not wired"},
+        UnwireCase{"OneKindsVan",
+                   [](Scene& s) {
+                     on<stock::ProductsManager>(s, "ProductsManager").delivery[7] = nullptr;
+                   },
+                   "ProductsManager: ProductsManager.DonutRobot is not wired"},
         UnwireCase{
             "CounterGateIsOptional",
             [](Scene& s) { on<checkout::BtnController>(s, "BtnController").counterGate = nullptr; },

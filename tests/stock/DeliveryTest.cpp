@@ -86,7 +86,7 @@ TEST_F(Delivery, OneKindFromDispatchToTheRoutesEnd) {
   EXPECT_FALSE(g.get("RobotPositionsBanana").activeSelf());
   EXPECT_FALSE(robot(ProductKind::Banana).activeSelf());
 
-  EXPECT_EQ(pm().BananaIn.size(), 4u);
+  EXPECT_EQ(pm().In(progress::ProductKind::Banana).size(), 4u);
   EXPECT_EQ(g.prefs.getInt("bananap"), 4);
   EXPECT_EQ(g.prefs.getInt("storebtn"), 0);
   EXPECT_EQ(g.device.vibrations(), 1u);
@@ -117,7 +117,7 @@ TEST_F(Delivery, EveryTripOfARobotLeavesTheVanWithGoodsInItsArms) {
     EXPECT_TRUE(carriedOut) << "trip " << trip;
     EXPECT_TRUE(putDown) << "trip " << trip;
   }
-  EXPECT_EQ(pm().BananaIn.size(), 4u);
+  EXPECT_EQ(pm().In(ProductKind::Banana).size(), 4u);
 }
 
 TEST_F(Delivery, TheNextKindsVanComesWhenTheFirstHasGone) {
@@ -155,11 +155,11 @@ TEST_F(Delivery, AFullDonutFillOutlastsTheRobotsPause) {
   auto& fillOn = fill(ProductKind::Donut);
   ASSERT_TRUE(runUntil([&] { return fillOn.enabled(); }, 30.0));
   ASSERT_TRUE(runUntil([&] { return !fillOn.enabled(); }, 10.0));
-  const std::size_t whenLeaving = pm().DonutIn.size();
+  const std::size_t whenLeaving = pm().In(progress::ProductKind::Donut).size();
   EXPECT_LT(whenLeaving, 12u);
   EXPECT_GE(whenLeaving, 8u);
   EXPECT_GT(robot(ProductKind::Donut).getComponent<platform::PathFollower>()->speed, 0.0f);
-  ASSERT_TRUE(runUntil([&] { return pm().DonutIn.size() == 12u; }, 5.0));
+  ASSERT_TRUE(runUntil([&] { return pm().In(progress::ProductKind::Donut).size() == 12u; }, 5.0));
   EXPECT_TRUE(robot(ProductKind::Donut).activeSelf());  // still on its way back
   EXPECT_EQ(g.prefs.getInt("donutsp"), 12);
 }
@@ -204,17 +204,17 @@ TEST_F(Delivery, GameSpeedZeroHoldsVanRobotAndFill) {
   ASSERT_TRUE(runUntil([&] { return f.enabled(); }, 10.0));
   const double arrived = time.time();
   g.advance(0.6);  // the first banana is on the shelf
-  ASSERT_EQ(pm().BananaIn.size(), 1u);
+  ASSERT_EQ(pm().In(progress::ProductKind::Banana).size(), 1u);
   time.setTimeScale(0.0f);
   held = r.position();
   g.advance(20.0);
   EXPECT_EQ(r.position(), held);
-  EXPECT_EQ(pm().BananaIn.size(), 1u);
+  EXPECT_EQ(pm().In(progress::ProductKind::Banana).size(), 1u);
   EXPECT_TRUE(f.enabled());  // the pause stands still too
   time.setTimeScale(1.0f);
   ASSERT_TRUE(runUntil([&] { return !f.enabled(); }, 10.0));
   EXPECT_NEAR(time.time() - arrived, 5.0, kFrameSlack);
-  EXPECT_EQ(pm().BananaIn.size(), 4u);
+  EXPECT_EQ(pm().In(progress::ProductKind::Banana).size(), 4u);
 }
 
 TEST_F(Delivery, EveryKindArrivesInCatalogueOrderAndFillsItsOwnShelf) {

@@ -76,9 +76,9 @@ TEST_P(FractionalSlider, WritesTheWholeNumberBelow) {
     s->minValue = -60;
     s->maxValue = 60;
     s->bind(board, "BananaPrice");
-    prices.bannaslider = s;
-    prices.BananaAvl = &sc.create("BananaAvl", &board).addComponent<platform::Text>();
-    prices.Btxt = &sc.create("Btxt", &board).addComponent<platform::Text>();
+    prices.priceSlider[0] = s;
+    prices.priceLabel[0] = &sc.create("BananaAvl", &board).addComponent<platform::Text>();
+    prices.priceTag[0] = &sc.create("Btxt", &board).addComponent<platform::Text>();
     testing_support::fillStandIns(sc, prices);  // the other nine kinds
   });
   s->setValue(GetParam().value);

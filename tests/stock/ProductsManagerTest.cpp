@@ -16,13 +16,14 @@ TEST_F(Registry, FiveStoredBananasComeFromTheEndOfTheReserveAllShown) {
   std::vector<GameObject*> slots;
   for (int n = 0; n < 12; ++n) slots.push_back(&g.get("BananaSlot" + std::to_string(n)));
 
-  const auto& in = pm().BananaIn;
+  const auto& in = pm().In(progress::ProductKind::Banana);
   ASSERT_EQ(in.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(in[i], slots[11 - i]) << "unit " << i;
     EXPECT_TRUE(in[i]->activeInHierarchy());
   }
-  EXPECT_EQ(pm().BananaOut, std::vector<GameObject*>(slots.begin(), slots.begin() + 7));
+  EXPECT_EQ(pm().Out(progress::ProductKind::Banana),
+            std::vector<GameObject*>(slots.begin(), slots.begin() + 7));
   EXPECT_EQ(shownUnits(ProductKind::Banana), 5);
   EXPECT_EQ(shownUnits(ProductKind::Orange), 0);
   g.frame();
@@ -164,7 +165,7 @@ TEST_F(Registry, TheCatalogueNamesTheBoundMethodsAndClasses) {
     auto* r = robot(k.kind).getComponent<stock::RestockRobot>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->typeName(), k.robotClass);
-    EXPECT_EQ(r->shelf(), &shelf(k.kind));
+    EXPECT_EQ(r->shelf, &shelf(k.kind));
     EXPECT_EQ(r->kind(), k.kind);
     EXPECT_EQ(pm().delivery[progress::index(k.kind)], &van(k.kind));
   }

@@ -53,7 +53,7 @@ void expectTimes(const std::vector<Placement>& seen, const std::vector<double>& 
 
 TEST_F(ShelfFill, FourBananasOnAnEmptyShelf) {
   build();
-  pm().banana = 4;
+  pm().Units(progress::ProductKind::Banana) = 4;
   const auto seen = watchFill(g, ProductKind::Banana, pm(), 3.0);
   expectTimes(seen, {0.5, 0.7, 0.9, 1.1}, {1, 2, 3, 4});
   EXPECT_EQ(shownUnits(ProductKind::Banana), 4);
@@ -62,7 +62,7 @@ TEST_F(ShelfFill, FourBananasOnAnEmptyShelf) {
 TEST_F(ShelfFill, TwoCakesOntoThree) {
   g.prefs.setInt("cakep", 3);
   build();
-  pm().Cake = 5;
+  pm().Units(progress::ProductKind::Cake) = 5;
   const auto seen = watchFill(g, ProductKind::Cake, pm(), 5.0);
   expectTimes(seen, {2.5, 3.0}, {4, 5});
   EXPECT_EQ(g.prefs.getInt("cakep"), 5);
@@ -72,16 +72,16 @@ TEST_F(ShelfFill, TwoCakesOntoThree) {
 TEST_F(ShelfFill, AUnitTakenMidFillIsPlacedAgain) {
   g.prefs.setInt("bananap", 3);
   build();
-  pm().banana = 5;
+  pm().Units(progress::ProductKind::Banana) = 5;
   bool taken = false;
   // A shopper's picking check at 1 s: the front unit back to the reserve.
   const auto seen = watchFill(g, ProductKind::Banana, pm(), 3.0, [&](double now) {
     if (taken || now < 1.0) return;
     taken = true;
-    auto& in = pm().BananaIn;
+    auto& in = pm().In(progress::ProductKind::Banana);
     GameObject* unit = in.front();
     unit->setActive(false);
-    pm().BananaOut.push_back(unit);
+    pm().Out(progress::ProductKind::Banana).push_back(unit);
     in.erase(in.begin());
     g.prefs.setInt("bananap", static_cast<int>(in.size()));
   });
@@ -94,19 +94,19 @@ TEST_F(ShelfFill, AUnitTakenMidFillIsPlacedAgain) {
 
 TEST_F(ShelfFill, TheWatermelonStopsAtItsOwnCounter) {
   build();
-  pm().waterlemon = 8;
-  pm().banana = 12;  // another kind's counter plays no part
+  pm().Units(progress::ProductKind::WaterLemon) = 8;
+  pm().Units(progress::ProductKind::Banana) = 12;  // another kind's counter plays no part
   const auto seen = watchFill(g, ProductKind::WaterLemon, pm(), 6.0);
   ASSERT_EQ(seen.size(), 8u);
   EXPECT_NEAR(seen.back().at, 1.0 + 7 * 0.5, 1e-4);
   EXPECT_EQ(g.prefs.getInt("tarboozp"), 8);
-  EXPECT_TRUE(pm().BananaIn.empty());
+  EXPECT_TRUE(pm().In(progress::ProductKind::Banana).empty());
 }
 
 TEST_F(ShelfFill, AnEmptyReserveEndsTheFill) {
   build();
-  pm().Orange = 12;
-  pm().OrangeOut.resize(2);  // a shelf wired with too few slots
+  pm().Units(progress::ProductKind::Orange) = 12;
+  pm().Out(progress::ProductKind::Orange).resize(2);  // a shelf wired with too few slots
   const auto seen = watchFill(g, ProductKind::Orange, pm(), 8.0);
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(g.prefs.getInt("orangep"), 2);
@@ -115,7 +115,7 @@ TEST_F(ShelfFill, AnEmptyReserveEndsTheFill) {
 
 TEST_F(ShelfFill, SwitchingOffDoesNotEndARunningFill) {
   build();
-  pm().Donut = 3;
+  pm().Units(progress::ProductKind::Donut) = 3;
   const auto seen = watchFill(g, ProductKind::Donut, pm(), 3.0, [&](double now) {
     if (now >= 1.2) fill(ProductKind::Donut).setEnabled(false);
   });
@@ -124,15 +124,15 @@ TEST_F(ShelfFill, SwitchingOffDoesNotEndARunningFill) {
 
 TEST_F(ShelfFill, StandsStillAtGameSpeedZero) {
   build();
-  pm().banana = 4;
+  pm().Units(progress::ProductKind::Banana) = 4;
   const auto seen = watchFill(g, ProductKind::Banana, pm(), 0.6);
   ASSERT_EQ(seen.size(), 1u);
   g.engine.time().setTimeScale(0.0f);
   g.advance(10.0);
-  EXPECT_EQ(pm().BananaIn.size(), 1u);
+  EXPECT_EQ(pm().In(progress::ProductKind::Banana).size(), 1u);
   g.engine.time().setTimeScale(1.0f);
   g.advance(0.55, kStep);
-  EXPECT_EQ(pm().BananaIn.size(), 4u);
+  EXPECT_EQ(pm().In(progress::ProductKind::Banana).size(), 4u);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(StoreScene, BananasThenOrangesArriveOneVanAfterTheOther) {
   };
   until("the banana robot at its shelf", [&] { return bananaFill->enabled(); });
   EXPECT_FALSE(orangeVan.activeSelf());
-  until("three bananas on the shelf", [&] { return pm.BananaIn.size() == 3u; });
+  until("three bananas on the shelf",
+        [&] { return pm.In(progress::ProductKind::Banana).size() == 3u; });
   until("the banana van gone", [&] { return !bananaVan.activeSelf(); });
   EXPECT_TRUE(orangeVan.activeSelf());
   EXPECT_EQ(g.prefs.getInt("storebtn"), 1);
@@ -65,15 +66,16 @@ TEST(StoreScene, BananasThenOrangesArriveOneVanAfterTheOther) {
 
   EXPECT_EQ(g.prefs.getInt("bananap"), 3);
   EXPECT_EQ(g.prefs.getInt("orangep"), 2);
-  EXPECT_EQ(pm.OrangeIn.size(), 2u);
-  for (GameObject* unit : pm.OrangeIn) EXPECT_TRUE(unit->activeInHierarchy());
+  EXPECT_EQ(pm.In(progress::ProductKind::Orange).size(), 2u);
+  for (GameObject* unit : pm.In(progress::ProductKind::Orange))
+    EXPECT_TRUE(unit->activeInHierarchy());
   EXPECT_EQ(g.prefs.getInt("paisa"), 170);
 
   // The supply chain is idle: the store button opens a fresh order.
   ASSERT_TRUE(click(g, "StoreBtn"));
   EXPECT_TRUE(g.get("RacksCheck").activeInHierarchy());
-  EXPECT_EQ(pm.banana, 3);
-  EXPECT_EQ(pm.Orange, 2);
+  EXPECT_EQ(pm.Units(progress::ProductKind::Banana), 3);
+  EXPECT_EQ(pm.Units(progress::ProductKind::Orange), 2);
 }
 
 }  // namespace
