@@ -2,10 +2,11 @@
 // know whether the stage it was scheduled in is still the one in force.
 //
 // The counter's stages and their moves (BtnController keeps the stage; the
-// counter buttons shown follow from it alone, see BtnController::showButtons):
+// scan button may show only while scanning, take cash exactly while paying;
+// docs/architecture.md has the table with what leaves each stage):
 //
 //   stage        scan  take cash  entered by
-//   NoShopper    -     -          the till taken; 2 s after the cash (the bill cleared)
+//   NoShopper    -     -          the till taken after a shift; 2 s after the cash
 //   Landing      -     -          a shopper hands its basket over (1.5 s to the counter)
 //   Scanning     yes   -          the basket shown on the counter (po back to 0)
 //   Paying       -     yes        the scan that reaches the end of the billing list

@@ -18,6 +18,7 @@
 #include "checkout/BtnController.h"
 #include "checkout/ManagerScript.h"
 #include "customers/TableStopper.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SqliteSettingsStore.h"
@@ -528,6 +529,36 @@ TEST_F(Store, TwoShoppersAtTheCounterInOneMomentAreServedOneAfterTheOther) {
              std::to_string(30 * basket) + " 2\n"))
         << "basket " << basket;
   ASSERT_TRUE(play("until hidden Shopper1 60\nuntil hidden Shopper2 60\n"));
+}
+
+TEST_F(Store, UnitsPopIntoTheBasketWithAClickTheirScanStopsAndEachShelvedUnitShowsPlusOne) {
+  ASSERT_TRUE(play(kShopperAtTheCounter));
+  EXPECT_EQ(e().audioCount("pop click"), 2u) << "the banana and the cake pop into the basket";
+  platform::GameObject* banana = e().find("BillTokri/Banana");
+  ASSERT_TRUE(banana && banana->activeInHierarchy());
+  EXPECT_EQ(banana->localScale(), glm::vec3(1.0f));
+  auto* scan = banana->getComponent<platform::Animator>();
+  ASSERT_TRUE(play("click ScannerBtn\n"));
+  EXPECT_TRUE(scan->enabled());
+  ASSERT_TRUE(play("wait 0.7\n"));
+  EXPECT_FALSE(scan->enabled()) << "its scan animation switched itself off at its end";
+  ASSERT_TRUE(play("click ScannerBtn\nclick CashReceiveb\nclick OkBtn\n"));
+  // The next basket's products start from nothing and stand at full size 0.1 s later.
+  ASSERT_TRUE(play("until shown BillTokri 60\n"));
+  EXPECT_EQ(banana->localScale(), glm::vec3(0.0f));
+  ASSERT_TRUE(play("wait 0.15\n"));
+  EXPECT_EQ(banana->localScale(), glm::vec3(1.0f));
+
+  // An order of oranges: each unit the fill puts on the shelf shows "+1",
+  // which rises and goes before the next one comes.
+  ASSERT_TRUE(
+      play("click StoreBtn\nclick AddOrange\nclick AddOrange\nclick PlaceOrderBtn\n"
+           "until shown OrangePlusOne 60\n"
+           "expect orangep 1\n"
+           "until hidden OrangePlusOne 0.45\n"
+           "until shown OrangePlusOne 1\n"
+           "expect orangep 2\n"
+           "until hidden OrangePlusOne 0.45\n"));
 }
 
 TEST_F(Store, HomeBeforeTheTaskPanelIsDueStillReachesTheMenu) {
