@@ -334,6 +334,7 @@ void HouseAdNetwork::pump(platform::Engine& engine) {
     // Another engine: whatever screens we built belonged to the last one.
     if (view_) view_->detach();
     view_ = nullptr;
+    shownBy_ = nullptr;
     engine_ = &engine;
   }
   now_ = engine.time().realNowMicros();
@@ -343,6 +344,7 @@ void HouseAdNetwork::pump(platform::Engine& engine) {
 
 void HouseAdNetwork::viewDestroyed() {
   view_ = nullptr;
+  shownBy_ = nullptr;
 }
 
 void HouseAdNetwork::syncScreens() {
@@ -363,7 +365,12 @@ void HouseAdNetwork::syncScreens() {
   // The screens are built the first time something has to be seen.
   if (!view_ && (presenting_ || anyVisible)) view_ = &HouseAdView::build(*engine_, *this);
   if (!view_) return;
-  view_->syncBanners(bannerLooks_);
+  // Most frames nothing about the banners changed: the view keeps what it drew.
+  if (shownBy_ != view_ || shownLooks_ != bannerLooks_) {
+    view_->syncBanners(bannerLooks_);
+    shownLooks_ = bannerLooks_;
+    shownBy_ = view_;
+  }
   if (!presenting_) return view_->hideFullScreen();
   const HouseAdView::FullScreenLook look{presenting_->showing, presenting_->core->creative,
                                          isTestUnit(presenting_->core->unitId),

@@ -180,6 +180,8 @@ class HouseAdNetwork final : public platform::AdSdk {
 
   HouseAdView* view_ = nullptr;                       ///< the screens, built when first needed
   std::vector<HouseAdView::BannerLook> bannerLooks_;  ///< kept to reuse its storage
+  std::vector<HouseAdView::BannerLook> shownLooks_;   ///< as the view last drew them
+  const HouseAdView* shownBy_ = nullptr;              ///< ... the view that drew them
 };
 
 }  // namespace ads

@@ -43,6 +43,10 @@ class HouseAdView : public platform::Behaviour {
     int creative = 0;
     bool testUnit = false;
     bool visible = false;  ///< loaded and not hidden by its holder
+    bool operator==(const BannerLook& o) const {
+      return id == o.id && size == o.size && position == o.position && creative == o.creative &&
+             testUnit == o.testUnit && visible == o.visible;
+    }
   };
   /// The full-screen ad on screen.
   struct FullScreenLook {

@@ -70,13 +70,26 @@ Bot::Bot(std::uint64_t seed, int shifts, int tasksPerShift)
       tasksPerShift_(tasksPerShift),
       walker_({scenes::layout::kCashierWalk.begin(), scenes::layout::kCashierWalk.end()}) {}
 
-bool Bot::shown(Engine& e, const char* name) const {
+GameObject* Bot::find(Engine& e, const char* name) const {
+  if (foundIn_ != &e || foundAt_ != e.namesVersion()) {
+    found_.clear();
+    foundIn_ = &e;
+    foundAt_ = e.namesVersion();
+  }
+  for (const Found& f : found_)
+    if (f.asked == name && f.name == name) return f.object;
   GameObject* o = e.find(name);
+  found_.push_back({name, name, o});
+  return o;
+}
+
+bool Bot::shown(Engine& e, const char* name) const {
+  GameObject* o = find(e, name);
   return o && o->activeInHierarchy();
 }
 
 bool Bot::click(Engine& e, const char* name) {
-  GameObject* o = e.find(name);
+  GameObject* o = find(e, name);
   if (!o) return false;
   auto* b = o->getComponent<platform::Button>();
   if (!b || !b->click()) return false;
@@ -86,7 +99,7 @@ bool Bot::click(Engine& e, const char* name) {
 }
 
 std::string Bot::text(Engine& e, const char* name) const {
-  GameObject* o = e.find(name);
+  GameObject* o = find(e, name);
   if (!o) return {};
   auto* t = o->getComponent<platform::Text>();
   return t ? t->text : std::string{};
@@ -329,7 +342,8 @@ bool Bot::changePrice(Engine& e) {
   if (shoppersSincePrice_ < 7 || !shown(e, ui::kPriceBtn)) return false;
   shoppersSincePrice_ = 0;
   if (!click(e, ui::kPriceBtn) || !shown(e, ui::kPriceBoard)) return false;
-  const auto& k = progress::kCatalogue[static_cast<std::size_t>(rng_.range(0, 10))];
+  const auto& k = progress::kCatalogue[static_cast<std::size_t>(
+      rng_.range(0, static_cast<int>(progress::kKindCount)))];
   if (GameObject* o = e.find(k.priceSlider)) {
     if (auto* s = o->getComponent<platform::Slider>()) {
       s->setValue(static_cast<float>(k.defaultPrice + rng_.range(0, 4)));

@@ -47,6 +47,10 @@ class Bot {
   const std::string& lastAction() const { return lastAction_; }
 
  private:
+  /// The object of that name, as find() gives it; the bot asks for the same
+  /// few names many times a second, so it keeps the answers while the
+  /// engine's objects stand as they were.
+  platform::GameObject* find(platform::Engine& e, const char* name) const;
   bool shown(platform::Engine& e, const char* name) const;
   bool click(platform::Engine& e, const char* name);
   std::string text(platform::Engine& e, const char* name) const;
@@ -59,6 +63,14 @@ class Bot {
   bool changePrice(platform::Engine& e);
   bool watchAd(platform::Engine& e);
 
+  struct Found {
+    const char* asked;  ///< where the name was (a name is a constant of the game's)
+    std::string name;   ///< what it said
+    platform::GameObject* object;
+  };
+  mutable std::vector<Found> found_;
+  mutable const platform::Engine* foundIn_ = nullptr;
+  mutable std::uint64_t foundAt_ = 0;  ///< the engine's names version they are good for
   platform::Random rng_;
   int shifts_;
   int tasksPerShift_;

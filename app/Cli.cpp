@@ -16,12 +16,14 @@
 #include "app/Headless.h"
 #include "app/Invariants.h"
 #include "app/Monkey.h"
+#include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "platform/DataFolder.h"
 #include "platform/SqliteSettingsStore.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
+#include "progress/ShiftHistory.h"
 
 namespace app {
 
@@ -34,6 +36,7 @@ const char* kUsage =
     "  minimart --headless --monkey [--seed N] [--shifts N] [--data-dir DIR]\n"
     "  minimart prefs list | get KEY | set KEY VALUE [--force] [--data-dir DIR]\n"
     "  minimart prefs backup FILE | restore FILE [--data-dir DIR]\n"
+    "  minimart report [--csv] [--data-dir DIR]          the history: one row per shift\n"
     "  minimart script FILE [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
     "  minimart --screenshot FILE --after SECONDS [--size WxH]\n"
     "  minimart --help                                   this text\n";
@@ -45,6 +48,7 @@ struct Options {
   bool headless = false;
   bool monkey = false;
   bool force = false;
+  bool csv = false;
   int shifts = 1;
   bool realSpeed = false;
   std::string screenshot;
@@ -87,6 +91,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
       o.monkey = true;
     } else if (a == "--force") {
       o.force = true;
+    } else if (a == "--csv") {
+      o.csv = true;
     } else if (a == "--shifts") {
       std::uint64_t n;
       if (!value(v) || !parseU64(v, n) || n < 1 || n > 100000)
@@ -203,11 +209,16 @@ bool fileExists(const std::string& path) {
 
 /// The stored values, read without writing: a moment's shared lock when no
 /// game runs (the file is then checked in full), else the live file.
+platform::SqliteSettingsStore::Contents readStoredAll(const std::string& file,
+                                                      const std::string& dataDir) {
+  platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
+  return shared.held() ? platform::SqliteSettingsStore::inspectAll(file)
+                       : platform::SqliteSettingsStore::readLiveAll(file);
+}
+
 platform::SqliteSettingsStore::Entries readStored(const std::string& file,
                                                   const std::string& dataDir) {
-  platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
-  return shared.held() ? platform::SqliteSettingsStore::inspect(file)
-                       : platform::SqliteSettingsStore::readLive(file);
+  return readStoredAll(file, dataDir).keys;
 }
 
 }  // namespace
@@ -312,6 +323,23 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
   return 0;
 }
 
+int runReport(const std::string& dataDir, bool csv, std::ostream& out, std::ostream& err) {
+  const std::string file = platform::SqliteSettingsStore::fileIn(dataDir);
+  std::vector<progress::ShiftRecord> shifts;
+  if (!fileExists(file)) {
+    err << "note: no progress saved yet in '" << dataDir << "'\n";
+  } else {
+    // Read as prefs list reads: checked in full when no game runs, else live.
+    for (const platform::HistoryRow& row : readStoredAll(file, dataDir).history)
+      shifts.push_back(progress::ShiftRecord::fromRow(row));
+  }
+  if (csv)
+    printHistoryCsv(out, shifts);
+  else
+    printHistoryTable(out, shifts);
+  return 0;
+}
+
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (std::find_if(args.begin(), args.end(), [](const std::string& a) {
         return a == "--help" || a == "-h" || a == "help";
@@ -329,6 +357,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return runPrefs({o.rest.begin() + 1, o.rest.end()}, resolveDataDir(o.dataDir), out, err,
                       o.force);
     }
+    if (!o.rest.empty() && o.rest[0] == "report") {
+      if (o.rest.size() != 1) return err << "usage: minimart report [--csv] [--data-dir DIR]\n", 2;
+      return runReport(resolveDataDir(o.dataDir), o.csv, out, err);
+    }
+    if (o.csv) return err << "minimart: --csv goes with the report command\n" << kUsage, 2;
     if (!o.rest.empty() && o.rest[0] == "script") {
       if (o.rest.size() != 2) return err << "usage: minimart script FILE\n", 2;
       std::error_code ec;

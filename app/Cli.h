@@ -2,6 +2,7 @@
 //   minimart                          play (a window when a display is present)
 //   minimart --headless [...]         the game played by the bot, without a window
 //   minimart prefs list|get KEY|set KEY VALUE [--force]|backup FILE|restore FILE
+//   minimart report [--csv]           the history of finished shifts
 //   minimart --help
 //   minimart script FILE              run a scenario
 // Common options: --data-dir DIR, --seed N, --dt SECONDS (scenarios).
@@ -22,6 +23,10 @@ int runCli(int argc, char** argv);
 /// `force` sets keys the game does not use, or a first-run marker that wipes progress.
 int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
              std::ostream& err, bool force = false);
+
+/// Prints the history kept in the data folder's progress file (nothing is
+/// written; a folder without progress prints an empty history).
+int runReport(const std::string& dataDir, bool csv, std::ostream& out, std::ostream& err);
 
 /// Every settings key the game reads or writes.
 std::vector<std::string> knownKeys();

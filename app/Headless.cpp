@@ -13,6 +13,7 @@
 #endif
 #include "app/GameHost.h"
 #include "app/Invariants.h"
+#include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
 #include "progress/Keys.h"
@@ -42,6 +43,8 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   platform::Engine& e = host.engine();
   InvariantChecker invariants(e, host.prefs());
   Bot bot(o.seed, o.shifts);
+  // The shifts this run plays are the history's rows from here on.
+  const std::size_t historyBefore = host.prefs().history().size();
   e.loadSceneNow(scenes::kSplash);
 
   const auto wallStart = std::chrono::steady_clock::now();
@@ -113,7 +116,19 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   }
   out << "\n  reconciled       " << invariants.moneyAtStart() << " + causes = " << sum
       << (sum == moneyEnd ? " = money at end\n" : " != money at end\n");
-  return sum == moneyEnd ? 0 : 1;
+  // The same report `minimart report` prints, for the shifts of this run.
+  const std::vector<progress::ShiftRecord> history = progress::shiftHistory(host.prefs());
+  const std::vector<progress::ShiftRecord> thisRun(
+      history.begin() + static_cast<std::ptrdiff_t>(std::min(historyBefore, history.size())),
+      history.end());
+  out << "shift report\n";
+  printHistoryTable(out, thisRun, historyBefore + 1);
+  std::int64_t takings = 0;
+  for (const progress::ShiftRecord& r : thisRun) takings += r.takings;
+  const std::int64_t sales = l.moneyOf(progress::MoneyCause::Sale);
+  out << "  reconciled       the shifts' takings " << takings << (takings == sales ? " = " : " != ")
+      << "the ledger's sales " << sales << "\n";
+  return sum == moneyEnd && takings == sales ? 0 : 1;
 }
 
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {

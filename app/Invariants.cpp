@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <sstream>
+#include "checkout/ShiftReport.h"
+#include "progress/ShiftHistory.h"
 
 #include "ads/AdmobManager.h"
 #include "checkout/BtnController.h"
@@ -33,12 +35,6 @@ namespace {
 constexpr double kPickStopSeconds = 1.9;
 constexpr double kCounterStopsSeconds = 1.5 + 1.5;
 constexpr double kSlowestWalk = 2.0;  ///< the slowest path speed the game sets for a shopper
-
-// Panels that block play while shown; each must offer a button inside it.
-constexpr const char* kModals[] = {"RacksCheck", "PriceBoard",   "ChkOutPnl", "CompleteTask",
-                                   "InappPnl",   "LoadingPnl",   "LowCash",   "FullRack",
-                                   "Noadsav",    "WelcomeTxt",   "HouseAd",   "StoreNotifications",
-                                   "GiftOffer",  "ConsentScreen"};
 
 bool shown(const GameObject* o) {
   return o && o->activeInHierarchy();
@@ -89,7 +85,68 @@ InvariantChecker::~InvariantChecker() {
   if (progress::Ledger::active == &ledger_) progress::Ledger::active = previous_;
 }
 
+namespace {
+/// A shift's money figures by cause, signed as the ledger books them.
+std::array<std::int64_t, progress::kMoneyCauseCount> byCause(const progress::ShiftRecord& r) {
+  using progress::MoneyCause;
+  std::array<std::int64_t, progress::kMoneyCauseCount> c{};
+  c[static_cast<std::size_t>(MoneyCause::Sale)] = r.takings;
+  c[static_cast<std::size_t>(MoneyCause::TaskBonus)] = r.bonuses;
+  c[static_cast<std::size_t>(MoneyCause::Reward)] = r.rewards;
+  c[static_cast<std::size_t>(MoneyCause::Purchase)] = r.coinPacks;
+  c[static_cast<std::size_t>(MoneyCause::Order)] = -r.stockBought;
+  c[static_cast<std::size_t>(MoneyCause::Refund)] = r.refunds;
+  c[static_cast<std::size_t>(MoneyCause::Tax)] = -r.tax;
+  return c;
+}
+}  // namespace
+
+std::array<std::int64_t, progress::kMoneyCauseCount> InvariantChecker::reported() {
+  const auto& rows = prefs_.history();
+  if (historyWatch_.changed(prefs_)) {
+    // Only the last row is ever amended: the others are added up again only
+    // when their number changes.
+    const std::size_t finished = rows.empty() ? 0 : rows.size() - 1;
+    if (finished != rowsSummed_) {
+      rowsSum_ = {};
+      for (std::size_t i = 0; i < finished; ++i) {
+        const auto c = byCause(progress::ShiftRecord::fromRow(rows[i]));
+        for (std::size_t k = 0; k < c.size(); ++k) rowsSum_[k] += c[k];
+      }
+      rowsSummed_ = finished;
+    }
+    lastRow_ = rows.empty() ? std::array<std::int64_t, progress::kMoneyCauseCount>{}
+                            : byCause(progress::ShiftRecord::fromRow(rows.back()));
+  }
+  auto out = byCause(checkout::ShiftReport::of(engine_).sinceLastSummary());
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] += rowsSum_[k] + lastRow_[k];
+  return out;
+}
+
+bool InvariantChecker::checkReport(std::string& why) {
+  if (prefs_.history().size() < rowsAtStart_) {
+    // The history was wiped (a first-run reset): what the ledger saw before stays unreported.
+    rowsAtStart_ = 0;
+    const auto now = reported();
+    for (std::size_t k = 0; k < now.size(); ++k) reportedStart_[k] = now[k] - ledger_.money[k];
+  }
+  const auto now = reported();
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    const auto cause = static_cast<progress::MoneyCause>(k);
+    if (cause == progress::MoneyCause::Reset) continue;  // no shift's doing
+    if (now[k] - reportedStart_[k] != ledger_.money[k]) {
+      why = "report: the shifts' " + std::string(progress::causeName(cause)) + " add up to " +
+            std::to_string(now[k] - reportedStart_[k]) + " but the ledger has " +
+            std::to_string(ledger_.money[k]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void InvariantChecker::rebase() {
+  rowsAtStart_ = prefs_.history().size();
+  reportedStart_ = reported();
   ledger_ = {};
   salesSeen_ = 0;
   salesMoneySeen_ = 0;
@@ -113,9 +170,9 @@ bool InvariantChecker::inStore() const {
 bool InvariantChecker::check(std::string& why) {
   if (engine_.scenesLoaded() != loads_) sceneChanged();
   const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
-                  checkLoading(why) && checkPaused(why) && checkModals(why) && checkBilling(why) &&
-                  checkTakeCash(why) && checkTill(why) && checkRewards(why) && checkJoystick(why) &&
-                  checkControls(why);
+                  checkLoading(why) && checkPaused(why) && checkModals(why) && checkReport(why) &&
+                  checkBilling(why) && checkTakeCash(why) && checkTill(why) && checkRewards(why) &&
+                  checkJoystick(why) && checkControls(why);
   lastGame_ = engine_.time().gameNowMicros();
   return ok;
 }
@@ -136,8 +193,7 @@ void InvariantChecker::sceneChanged() {
   modals_.clear();
   if (!scene_) return;
   // Looked up once per scene: the objects live as long as it does.
-  for (const char* name : kModals)
-    if (GameObject* o = engine_.find(name)) modals_.push_back(o);
+  collectModals();
   calculator_ = engine_.find("CalculatorPnl");
   taskPanel_ = engine_.find("CompleteTask");
   countdown_ = engine_.find("_Timer_Panel");
@@ -297,7 +353,24 @@ bool InvariantChecker::checkPaused(std::string& why) {
   return true;
 }
 
+void InvariantChecker::collectModals() {
+  // Every element its scene marks modal (`setLayer(..., true)`): a panel
+  // added to a scene is checked without being listed here. The persistent
+  // scene's screens are made as they are first needed (the house ads'), so
+  // they are looked at again whenever that scene grows.
+  modals_.clear();
+  const platform::Scene& kept = engine_.persistentScene();
+  persistentObjects_ = kept.objects().size();
+  for (const platform::Scene* s : {static_cast<const platform::Scene*>(scene_), &kept}) {
+    if (!s) continue;
+    for (const auto& o : s->objects())
+      if (const auto* layer = o->getComponent<platform::ScreenLayer>(); layer && layer->modal)
+        modals_.push_back(o.get());
+  }
+}
+
 bool InvariantChecker::checkModals(std::string& why) {
+  if (engine_.persistentScene().objects().size() != persistentObjects_) collectModals();
   for (const GameObject* panel : modals_) {
     if (!shown(panel) || hasShownButton(*panel)) continue;
     why = "modals: " + panel->name() + " is shown with no button to leave it";

@@ -27,6 +27,8 @@
 //   rewards       every reward the ad library reports as earned is paid, once
 //   joystick      the joystick is shown whenever the cashier may walk
 //   controls      no counter control stays shown whose press can do nothing
+//   report        the shift report's history and the shift still open add up
+//                 to the ledger, cause by cause: no coin counted twice or lost
 #pragma once
 
 #include <array>
@@ -101,8 +103,12 @@ class InvariantChecker {
   bool checkRewards(std::string& why);
   bool checkJoystick(std::string& why);
   bool checkControls(std::string& why);
+  bool checkReport(std::string& why);
   void sceneChanged();
   [[nodiscard]] bool inStore() const;
+  /// The money causes as the shift report has them: the history's rows and
+  /// the shift still open, in the order of progress::MoneyCause.
+  std::array<std::int64_t, progress::kMoneyCauseCount> reported();
 
   platform::Engine& engine_;
   platform::SettingsStore& prefs_;
@@ -117,11 +123,21 @@ class InvariantChecker {
   std::int32_t money_ = 0;
   std::int32_t orderOpen_ = 0;
   std::array<std::int32_t, progress::kKindCount> owed_{};
+  // The report's figures when the ledger started (or a wipe of the history).
+  std::array<std::int64_t, progress::kMoneyCauseCount> reportedStart_{};
+  std::size_t rowsAtStart_ = 0;
+  // The history's rows but the last, added up once for each number of rows.
+  std::size_t rowsSummed_ = 0;
+  std::array<std::int64_t, progress::kMoneyCauseCount> rowsSum_{};
+  std::array<std::int64_t, progress::kMoneyCauseCount> lastRow_{};
+  platform::ChangeWatch historyWatch_;
 
   const platform::Scene* scene_ = nullptr;
   std::uint64_t loads_ = ~std::uint64_t{0};  ///< Engine::scenesLoaded() when scene_ was seen
   std::vector<platform::GameObject*> shoppers_;
-  std::vector<const platform::GameObject*> modals_;
+  std::vector<const platform::GameObject*> modals_;  ///< the elements marked modal
+  std::size_t persistentObjects_ = 0;  ///< the persistent scene's size when they were found
+  void collectModals();
   const platform::GameObject* calculator_ = nullptr;
   const platform::GameObject* menuLoading_ = nullptr;
   const platform::GameObject* taskPanel_ = nullptr;

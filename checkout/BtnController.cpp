@@ -5,6 +5,7 @@
 #include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
+#include "checkout/ShiftReport.h"
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -77,6 +78,16 @@ void BtnController::OnDestroy() {
   settlePayments();
   if (Instance == this) Instance = nullptr;
 }
+
+namespace {
+/// The basket's products are sold: the billing list holds the basket's own
+/// product objects, one per kind, at the kind's place in `Products`.
+void noteSold(const BuyerProduct& basket, ShiftReport& report) {
+  for (const GameObject* product : basket.Dummy)
+    for (std::size_t k = 0; k < basket.Products.size() && k < progress::kKindCount; ++k)
+      if (basket.Products[k] == product) report.unitSold(progress::kCatalogue[k].kind);
+}
+}  // namespace
 
 BuyerProduct* BtnController::basketAtCounter() const {
   BuyerProduct* basket = BuyerProduct::instance;
@@ -188,6 +199,7 @@ void BtnController::BillBtn() {
   Payment& p = payment(paymentsTaken_++);
   p = Payment{checkout_, CurrentCustmr, prefs().getInt(keys::kBill), false};
   moveTo(CounterStage::Settling);
+  noteSold(*basketAtCounter(), ShiftReport::of(engine()));
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
   CashReciv->setNumber(p.bill);
@@ -249,6 +261,7 @@ void BtnController::PackingPack() {
   po = 0;
   if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
+  ShiftReport::of(engine()).shopperServed();
 }
 
 void BtnController::TaskComPnl() {

@@ -1,6 +1,8 @@
 #include "checkout/CheckOut.h"
 
 #include "checkout/BtnController.h"
+#include "checkout/ShiftReport.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -37,6 +39,7 @@ void CheckOut::OnEnable() {
   taxedEarnings_ = earnings;
   taxpaisa->setNumber(tax);
   TotalIncome->setNumber(prefs().getInt(keys::kMoney));
+  ShiftReport::of(engine()).summaryShown(prefs());
   // The shift is over and the player reads the summary: the store may tidy
   // its file now rather than in the middle of a busy frame.
   prefs().checkpoint();

@@ -1,5 +1,6 @@
 #include "checkout/CompleteTask.h"
 
+#include "checkout/ShiftReport.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -15,6 +16,7 @@ void CompleteTask::OnEnable() {
   LvlCoins->setNumber(prefs().getInt(progress::keys::kTaskEarnings));
   // The game stands still until the next task starts.
   engine().time().setTimeScale(0.0f);
+  ShiftReport::of(engine()).taskCompleted();
 }
 
 void CompleteTask::declareWires(platform::Wiring& w) {

@@ -3,6 +3,7 @@
 #include "checkout/BtnController.h"
 #include "checkout/CheckOut.h"
 #include "checkout/CustomerSide.h"
+#include "checkout/ShiftReport.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -120,6 +121,7 @@ void ManagerScript::OnTriggerEnter(GameObject& other) {
     // The task's earnings start again from 0, none of them taxed yet.
     if (counter() && counter()->ChkOutPnl)
       if (auto* summary = counter()->ChkOutPnl->getComponent<CheckOut>()) summary->tillTaken();
+    ShiftReport::of(engine()).tillTaken();
     hide(other.child(0));
     showText(AllText, 1, false);
     showText(AllText, 2, true);

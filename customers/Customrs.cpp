@@ -1,11 +1,14 @@
 #include "customers/Customrs.h"
 
+#include <optional>
 #include <string_view>
 
 #include "checkout/BtnController.h"
 #include "checkout/ManagerScript.h"
+#include "checkout/ShiftReport.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Engine.h"
 #include "platform/Error.h"
 #include "platform/GameObject.h"
 #include "platform/PathFollower.h"
@@ -54,6 +57,7 @@ void Customrs::OnEnable() {
   pdc = false;
   buyprod = false;
   paid_ = false;
+  foundEmptyShelf_ = false;
   hide(Tokri);
   setFlag("walk", true);
   // A visit cut short (the shift ended while it picked, handed over or
@@ -72,10 +76,10 @@ void Customrs::OnEnable() {
 void Customrs::OnTriggerEnter(GameObject& other) {
   const std::string_view tag = other.tag();
   if (const auto kind = progress::kindByTag(tag)) {
-    const bool needs = info(*kind).pickGate;
-    if (pdc != needs) return;
+    const std::optional<bool> needs = info(*kind).pickGate;
+    if (needs && pdc != *needs) return;
     takeUnit(*kind, other);
-    pdc = !needs;
+    if (needs) pdc = !*needs;
   } else if (tag == "counter") {
     if (pdc) return;
     if (buyprod) handOver(other);
@@ -103,6 +107,7 @@ void Customrs::OnTriggerEnter(GameObject& other) {
         if (auto* stand = counter->DummyTokri->getComponent<platform::Animator>())
           stand->setEnabled(true);
   } else if (tag == "ending") {
+    if (!buyprod && foundEmptyShelf_) checkout::ShiftReport::of(engine()).leftEmptyHanded();
     hide(&gameObject());
   }
 }
@@ -117,13 +122,21 @@ void Customrs::takeUnit(ProductKind kind, GameObject& volume) {
   // The shelf is looked at now; the unit is taken by the check 1.9 s later.
   const stock::ProductsManager* shelves = stock::ProductsManager::Instance;
   MINIMART_EXPECTS(shelves, "shoppers walk a store with its stock registry");
-  if (shelves->in[progress::index(kind)].empty()) return;
+  if (shelves->in[progress::index(kind)].empty()) {
+    foundEmpty(kind);
+    return;
+  }
   setFlag("pick", true);
   setSpeed(0.0f);
   face(volume);
   stepVisit_ = visit_;
   invoke(info(kind).pickCheck, kPickSeconds);
   buyprod = true;
+}
+
+void Customrs::foundEmpty(ProductKind kind) {
+  foundEmptyShelf_ = true;
+  checkout::ShiftReport::of(engine()).shelfFoundEmpty(kind);
 }
 
 bool Customrs::current() const {
@@ -138,7 +151,12 @@ void Customrs::pickCheck(ProductKind kind) {
   // The shelf may have been emptied during the wait (another shopper took the
   // last unit first): then nothing is taken and the shelf and its count stay
   // as they are.
-  if (shelves->takeUnit(kind)) show(carried[progress::index(kind)]);
+  if (shelves->takeUnit(kind)) {
+    show(carried[progress::index(kind)]);
+    if (shelves->In(kind).empty()) checkout::ShiftReport::of(engine()).shelfRanOut(kind);
+  } else {
+    foundEmpty(kind);
+  }
   // Beaten to the last unit: a shopper whose basket holds nothing has bought
   // nothing, and walks past the counter like one that found empty shelves.
   buyprod = carriesAnything();

@@ -68,6 +68,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
 
  private:
   void takeUnit(progress::ProductKind kind, platform::GameObject& volume);
+  /// The kind's shelf had nothing for this shopper: the shift report hears of it.
+  void foundEmpty(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
   /// Another shopper's checkout holds the counter.
   [[nodiscard]] bool counterBusy() const;
@@ -86,6 +88,7 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   /// still walks to the payment point, and another shopper may be at the
   /// counter by the time it gets there).
   bool paid_ = false;
+  bool foundEmptyShelf_ = false;  ///< this visit met a shelf with nothing on it
   /// Visits so far, and the visit in which the delayed step pending was
   /// scheduled: a step left over from a visit that ended (the shift ended,
   /// hiding the shopper) does nothing.

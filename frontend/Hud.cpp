@@ -269,6 +269,58 @@ void Hud::build(const std::vector<UiElement>& ui, const DrawList& world, const F
   ImGui::End();
 }
 
+namespace {
+
+/// A chart with the interface library's plots, over a frame of its own: bars
+/// for each value in the first of its places, or a line across as many of
+/// them as it has values.
+void drawChart(ImDrawList& dl, const platform::Chart& c, const void* id, glm::vec2 min,
+               glm::vec2 max, float scale, float rounding) {
+  float lo = 0.0f, hi = 0.0f;
+  for (float v : c.values) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (hi - lo < 1.0f) hi = lo + 1.0f;
+  const int count = static_cast<int>(c.values.size());
+  const int slots = std::max(count, static_cast<int>(c.slots));
+  dl.AddRectFilled(iv(min), iv(max), IM_COL32(0, 0, 0, 90), rounding);
+  ImGui::PushID(id);
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+  ImGui::PushStyleColor(
+      c.style == platform::Chart::Style::Bars ? ImGuiCol_PlotHistogram : ImGuiCol_PlotLines,
+      colour(c.colour));
+  ImGui::SetWindowFontScale(std::max(0.6f, 0.9f * scale));
+  ImGui::SetCursorScreenPos(iv(min));
+  if (c.style == platform::Chart::Style::Bars) {
+    // The places after the last value stand empty.
+    const auto valueAt = [](void* data, int i) {
+      const auto& values = static_cast<const platform::Chart*>(data)->values;
+      return i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0.0f;
+    };
+    ImGui::PlotHistogram("##chart", valueAt, const_cast<platform::Chart*>(&c), slots, 0, nullptr,
+                         lo, hi, iv(glm::max(max - min, glm::vec2(1.0f))));
+  } else {
+    // A single value is a short level line in its place.
+    const float one[2] = {c.values[0], c.values[0]};
+    const float* values = count == 1 ? one : c.values.data();
+    const int points = std::max(count, 2);
+    const float width = (max.x - min.x) * static_cast<float>(std::max(points, 2)) /
+                        static_cast<float>(std::max(slots, points));
+    ImGui::PlotLines("##chart", values, points, 0, nullptr, lo, hi,
+                     ImVec2(std::max(width, 1.0f), std::max(max.y - min.y, 1.0f)));
+  }
+  ImGui::SetWindowFontScale(1.0f);
+  ImGui::PopStyleColor(2);
+  ImGui::PopID();
+  if (lo < 0.0f) {  // the line of no gain
+    const float y = max.y - (0.0f - lo) / (hi - lo) * (max.y - min.y);
+    dl.AddLine(ImVec2(min.x, y), ImVec2(max.x, y), IM_COL32(255, 255, 255, 110));
+  }
+}
+
+}  // namespace
+
 void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame& frame,
                       LayoutReport* report) {
   ImDrawList& dl = *ImGui::GetWindowDrawList();
@@ -341,6 +393,8 @@ void Hud::drawElement(const UiElement& e, const Placed& p, bool hot, const Frame
     ImGui::EndDisabled();
     ImGui::PopID();
   }
+
+  if (e.chart && !e.chart->values.empty()) drawChart(dl, *e.chart, e.object, min, max, s, rounding);
 
   if (e.text && e.text->colour.a > 0.01f) {  // a see-through text is not drawn
     written = reworded(e.text->text, wording_, scratch_);

@@ -95,6 +95,8 @@ void visitUi(GameObject& o, int parent, glm::vec2 parentTL, glm::vec2 parentSize
       e.button = bt;
     } else if (auto* s = dynamic_cast<platform::Slider*>(b)) {
       e.slider = s;
+    } else if (auto* chart = dynamic_cast<const platform::Chart*>(b)) {
+      e.chart = chart;
     } else if (dynamic_cast<platform::Joystick*>(b)) {
       e.joystick = true;
     } else if (auto* l = dynamic_cast<platform::ScreenLayer*>(b)) {

@@ -17,6 +17,7 @@ class Image;
 class Text;
 class Button;
 class Slider;
+class Chart;
 class ScreenLayer;
 }  // namespace platform
 
@@ -44,6 +45,7 @@ struct UiElement {
   platform::Text* text = nullptr;  ///< screen text (never a WorldText)
   platform::Button* button = nullptr;
   platform::Slider* slider = nullptr;
+  const platform::Chart* chart = nullptr;
   /// The on-screen joystick: named "jystick" or carrying a platform::Joystick.
   bool joystick = false;
 

@@ -169,7 +169,7 @@ platform::Layer bandOf(const std::vector<UiElement>& ui, std::size_t i) {
 }
 
 bool shows(const UiElement& e) {
-  return (e.image && e.image->colour.a > 0.01f) || e.button || e.slider || e.joystick ||
+  return (e.image && e.image->colour.a > 0.01f) || e.button || e.slider || e.joystick || e.chart ||
          (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
 }
 
@@ -470,7 +470,7 @@ void planScreen(const std::vector<UiElement>& ui, glm::vec2 display, ScreenPlan&
     p.scale = boxes[i].scale;
     const bool visibleImage = e.image && e.image->colour.a > 0.01f;
     p.catchesClicks = visibleImage || e.button || e.slider || e.joystick;
-    p.drawn = visibleImage || e.button || e.slider || e.joystick ||
+    p.drawn = visibleImage || e.button || e.slider || e.joystick || e.chart ||
               (e.text && !e.text->text.empty() && e.text->colour.a > 0.01f);
     p.modal = e.layer && e.layer->modal;
     p.clickable = (e.button && e.button->interactable) || e.slider || e.joystick;

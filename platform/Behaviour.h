@@ -109,6 +109,7 @@ class Behaviour {
 
   friend class GameObject;
   friend class Engine;
+  friend class PhysicsWorld;
   static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
@@ -141,6 +142,17 @@ class Behaviour {
   Hook hooks_[2] = {&virtualFixedUpdates, &virtualUpdates};
   std::uint32_t callSlot_[2] = {kNoSlot, kNoSlot};  ///< place in the engine's call lists
   bool callQueued_[2] = {false, false};             ///< waiting to join a call list
+
+ public:
+  /// The trigger events a class has its own method for (OnTriggerEnter,
+  /// OnTriggerStay, OnTriggerExit), one bit each. Physics tracks only the
+  /// pairs whose objects hear any, and walks continuing contacts only for
+  /// objects that hear stays.
+  enum Hears : std::uint8_t { kHearsEnter = 1, kHearsStay = 2, kHearsExit = 4, kHearsAll = 7 };
+
+ private:
+  std::uint8_t hears_ = kHearsAll;  ///< what setHooks found; every event when unknown
+  bool collider_ = false;           ///< a Collider (set when the engine enrols it)
 };
 
 /// Fills in the hooks of a component of exactly class T (GameObject::addComponent).
@@ -149,6 +161,26 @@ class Behaviour {
 template <class T>
 void setHooks(T& component) {
   Behaviour& b = component;
+  using Event = void (Behaviour::*)(GameObject&);
+  b.hears_ = 0;
+  if constexpr (requires { &T::OnTriggerEnter; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Event>)
+      b.hears_ |= Behaviour::kHearsEnter;
+  } else {
+    b.hears_ |= Behaviour::kHearsEnter;
+  }
+  if constexpr (requires { &T::OnTriggerStay; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Event>)
+      b.hears_ |= Behaviour::kHearsStay;
+  } else {
+    b.hears_ |= Behaviour::kHearsStay;
+  }
+  if constexpr (requires { &T::OnTriggerExit; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), Event>)
+      b.hears_ |= Behaviour::kHearsExit;
+  } else {
+    b.hears_ |= Behaviour::kHearsExit;
+  }
   if constexpr (requires { &T::FixedUpdate; }) {
     if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
       b.hooks_[0] = nullptr;

@@ -108,9 +108,13 @@ namespace {
 //  - the gate: a writer holds it exclusively from the moment it wants in, so
 //    that a stream of readers cannot keep it out; a reader passes it shared;
 //  - the data: a writer holds it exclusively while it runs; a reader holds it
-//    shared while it reads.
+//    shared while it reads;
+//  - the reader byte: a reader that finds a writer running holds it shared
+//    while it reads the live file; the writer, which keeps the file locked
+//    for itself between commits while nobody waits, lets go when it sees one.
 constexpr off_t kGate = 0;
 constexpr off_t kData = 1;
+constexpr off_t kReader = 2;
 /// How long a starting writer waits for readers to finish (they take milliseconds).
 constexpr auto kReaderGrace = std::chrono::milliseconds(3000);
 
@@ -200,10 +204,46 @@ DataFolderLock::DataFolderLock(const std::string& dir, SharedTag) {
     if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) break;
     shortPause();
   }
+  // A writer runs: ask it to let go of the file while this reader reads it.
+  if (lockByte(fd, F_RDLCK, kReader)) {
+    announce_ = fd;
+    return;
+  }
   ::close(fd);
 }
 
+ReaderSignal::ReaderSignal(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+  fd_ = ::open(DataFolderLock::fileIn(dir).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+#else
+  (void)dir;  // one page is the only process that sees the files: nobody to wait for
+#endif
+}
+
+ReaderSignal::~ReaderSignal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ReaderSignal::readerWaiting() const {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  if (fd_ < 0) return false;
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = kReader;
+  l.l_len = 1;
+  while (::fcntl(fd_, F_OFD_GETLK, &l) != 0) {
+    if (errno == EINTR) continue;
+    return true;  // cannot tell: behave as if one waits
+  }
+  return l.l_type != F_UNLCK;
+#endif
+}
+
 DataFolderLock::~DataFolderLock() {
+  if (announce_ >= 0) ::close(announce_);
   if (fd_ < 0) return;
   // The record goes before the lock does, so nobody reads a stale holder.
   if (exclusive_ && ::ftruncate(fd_, 0) != 0) {

@@ -46,6 +46,10 @@ class DataFolderLock {
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
   [[nodiscard]] bool held() const { return fd_ >= 0; }
+  /// A reader that found a writer running holds the lock file's reader byte
+  /// shared for its life, so that the writer lets go of the file for it
+  /// (`ReaderSignal`).
+  [[nodiscard]] bool announced() const { return announce_ >= 0; }
 
   /// The lock file in a data folder.
   static std::string fileIn(const std::string& dir) { return dir + "/minimart.lock"; }
@@ -54,7 +58,26 @@ class DataFolderLock {
 
  private:
   int fd_ = -1;
+  int announce_ = -1;
   bool exclusive_ = false;
+};
+
+/// What a writer of a data folder sees of the readers waiting for it: while
+/// none is, it may keep its files locked for itself between commits.
+class ReaderSignal {
+ public:
+  /// Watches the folder's lock file; without one (a store not in a locked
+  /// folder) no reader can announce itself and `watching()` is false.
+  explicit ReaderSignal(const std::string& dir);
+  ~ReaderSignal();
+  ReaderSignal(const ReaderSignal&) = delete;
+  ReaderSignal& operator=(const ReaderSignal&) = delete;
+  [[nodiscard]] bool watching() const { return fd_ >= 0; }
+  /// Whether a reader holds the reader byte now (one system call).
+  [[nodiscard]] bool readerWaiting() const;
+
+ private:
+  int fd_ = -1;
 };
 
 /// Copies of progress.db from earlier starts, in the folder "backups".

@@ -317,6 +317,7 @@ void Engine::runDestroys() {
     if (o->parent_) o->setParent(nullptr);
     Scene& sc = *o->scene_;
     sc.byNameDirty_ = true;
+    ++namesVersion_;
     for (GameObject* d : doomed) {
       auto& objs = sc.objects_;
       objs.erase(
@@ -356,6 +357,7 @@ void Engine::loadSceneNow(int number) {
   auto sc = std::make_unique<Scene>(*this, number, it->second.name);
   scene_ = std::move(sc);
   ++scenesLoaded_;
+  ++namesVersion_;
   it->second.builder(*scene_);
   scene_->resolveBindings();
   scene_->checkWires();
@@ -425,6 +427,7 @@ void Engine::unloadScene(std::unique_ptr<Scene> sc) {
                                         [&](GameObject* o) { return o->scene_ == sc.get(); }),
                          pendingDestroys_.end());
   sc.reset();
+  ++namesVersion_;
   // Compact the component lists so they do not grow with every load.
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
@@ -444,6 +447,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
     for (GameObject* ch : moving[i]->children_) moving.push_back(ch);
   from.byNameDirty_ = true;
   persistent_->byNameDirty_ = true;
+  ++namesVersion_;
   for (GameObject* m : moving) {
     auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
                            [m](const auto& p) { return p.get() == m; });
@@ -457,6 +461,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 void Engine::destroy(GameObject& object) {
   if (object.destroyed_) return;
   object.scene_->byNameDirty_ = true;
+  ++namesVersion_;
   if (object.activeInHierarchy_) deactivate(object);
   std::vector<GameObject*> marking{&object};
   for (std::size_t i = 0; i < marking.size(); ++i) {

@@ -68,6 +68,8 @@ struct Input {
 };
 
 class Engine {
+  friend class Scene;
+
  public:
   explicit Engine(Services services);
   ~Engine();
@@ -91,6 +93,10 @@ class Engine {
   void destroy(GameObject& object);
   /// Finds an object by name or path in the current scene, then the persistent one.
   [[nodiscard]] GameObject* find(std::string_view nameOrPath) const;
+  /// Moves on whenever what find() answers may change (an object made,
+  /// destroyed or moved between scenes, a scene loaded), so a caller that
+  /// asks for the same names often can keep the answers while it stands.
+  [[nodiscard]] std::uint64_t namesVersion() const { return namesVersion_; }
 
   // --- Frame ----------------------------------------------------------------
   /// Advances one frame of `realSeconds` real time.
@@ -223,6 +229,7 @@ class Engine {
   std::map<int, SceneEntry> builders_;
   int pendingLoad_ = -1;
   std::uint64_t scenesLoaded_ = 0;
+  std::uint64_t namesVersion_ = 0;
 
   std::vector<Behaviour*>
       components_;                  ///< every component, in creation order (null when destroyed)

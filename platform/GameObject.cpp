@@ -7,6 +7,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ void GameObject::setParent(GameObject* parent) {
 void GameObject::markStale() {
   worldStale_ = true;
   ++worldVersion_;
+  if (physicsColliders_) engine().physics().moved(*this);
   for (GameObject* ch : children_)
     if (!ch->worldStale_) ch->markStale();
 }
@@ -145,6 +147,10 @@ Behaviour& GameObject::attach(std::unique_ptr<Behaviour> component) {
   Behaviour& c = *component;
   c.object_ = this;
   c.engine_ = &engine();
+  const std::uint8_t heard = hears_;
+  hears_ |= c.hears_;
+  // Physics looks at the colliders of an object that came to hear more.
+  if (hears_ != heard && physicsColliders_) engine().physics().moved(*this);
   components_.push_back(std::move(component));
   engine().registerComponent(c);
   return c;

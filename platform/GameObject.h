@@ -110,6 +110,7 @@ class GameObject {
  private:
   friend class Engine;
   friend class Scene;
+  friend class PhysicsWorld;
   Behaviour& attach(std::unique_ptr<Behaviour> component);
   /// Marks the world transform of this object and everything under it as
   /// stale. A stale object's descendants are all stale already.
@@ -126,6 +127,8 @@ class GameObject {
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::uint8_t hears_ = 0;  ///< the trigger events its components hear (Behaviour::Hears)
+  std::uint16_t physicsColliders_ = 0;  ///< its colliders in the physics world, told when it moves
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -176,9 +177,11 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
 
 namespace {
 /// Bit for bit: a field set again to its value keeps the cached shape.
-template <class V>
-bool same(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
+bool same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same(glm::vec3 a, glm::vec3 b) {
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
 }
 }  // namespace
 
@@ -206,6 +209,9 @@ void PhysicsWorld::reshape(Collider& c) {
   }
   c.cached_ = true;
   ++c.shapes_;
+  // A shape worked out anew outside a detection (a push, a query) is
+  // looked at in the next one.
+  if (c.inWorld_ && !c.listedMoved_) c.engine().physics().listMoved(c);
   c.cachedVersion_ = o.worldVersion();
   c.cachedShape_ = c.shape;
   c.cachedCenter_ = c.center;
@@ -238,8 +244,13 @@ namespace {
 constexpr float kCell = 2.0f;           ///< metres per grid cell
 constexpr std::int64_t kMaxCells = 64;  ///< more than this and a collider goes in `big`
 constexpr float kFarCell = 1.0e6f;      ///< cell numbers are kept within this
-std::int32_t cellOf(float v) {
-  const float q = v / kCell;
+/// The bodies' cells: about a walker's size. A body whose bounds are wider
+/// than kBodyFit on the ground is kept apart and met by every query.
+constexpr float kBodyCell = 1.25f;
+constexpr float kBodyFit = 1.2f;
+constexpr std::int64_t kMaxBodyCells = 256;
+std::int32_t cellOf(float v, float cell = kCell) {
+  const float q = v * (1.0f / cell);
   if (!(q > -kFarCell)) return std::isnan(q) ? 0 : static_cast<std::int32_t>(-kFarCell);
   if (!(q < kFarCell)) return static_cast<std::int32_t>(kFarCell);
   // Rounded down: the conversion rounds towards zero, one less below zero.
@@ -258,26 +269,30 @@ void dropFrom(std::vector<Collider*>& v, const Collider* c) {
 }
 }  // namespace
 
+PhysicsWorld::PhysicsWorld() {
+  for (auto& b : buckets_) b.assign(1024, nullptr);
+}
+
 void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
   colliders_.reserve(colliders_.size() + all.size());
   bodies_.reserve(bodies_.size() + all.size());
-  sweep_.reserve(sweep_.size() + all.size());
+  for (auto& big : bodyBig_) big.reserve(big.size() + all.size());
+  dirty_.reserve(colliders_.capacity());
+  moved_.reserve(colliders_.capacity());
+  listeners_.reserve(colliders_.capacity());
   // Room for as many contacts as there are colliders (a crowd may need more).
-  const std::size_t pairs = std::max<std::size_t>(256, colliders_.capacity());
-  for (auto* v : {&current_, &prev_, &entered_, &seenAs_}) v->reserve(pairs);
-  seen_.reserve(pairs);
-  indexed_.reserve(pairs);
-  std::size_t size = 16;
-  while (size < 2 * pairs) size *= 2;
-  if (index_.size() < size) index_.assign(size, 0);
+  const std::size_t pairs = std::max<std::size_t>(256, 2 * colliders_.capacity());
+  links_.reserve(pairs);
+  due_.reserve(pairs);
+  while (table_.size() < 2 * pairs) growTable();
   // The cells where each collider starts get room now, shown or not, so that
   // showing one during a frame finds its place there.
-  std::unordered_map<std::uint64_t, std::size_t> wanted[2];
-  std::size_t big[2] = {0, 0};
+  std::unordered_map<std::uint64_t, std::size_t> wanted[4];
+  std::size_t big[4] = {0, 0, 0, 0};
   for (Collider* c : all) {
     if (c->inWorld_ || c->gameObject().getComponentInParent<Rigidbody>()) continue;
     cache(*c);
-    const int g = c->isTrigger ? 1 : 0;
+    const int g = (c->isTrigger ? 2 : 0) + (c->gameObject().hears_ != 0 ? 1 : 0);
     const std::int32_t x0 = cellOf(c->min_.x), x1 = cellOf(c->max_.x);
     const std::int32_t z0 = cellOf(c->min_.z), z1 = cellOf(c->max_.z);
     if ((static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
@@ -288,8 +303,8 @@ void PhysicsWorld::makeRoom(const std::vector<Collider*>& all) {
     for (std::int32_t x = x0; x <= x1; ++x)
       for (std::int32_t z = z0; z <= z1; ++z) ++wanted[g][cellKey(x, z)];
   }
-  for (int g = 0; g < 2; ++g) {
-    Grid& grid = g ? triggers_ : solids_;
+  for (int g = 0; g < 4; ++g) {
+    Grid& grid = grids_[g / 2][g % 2];
     grid.big.reserve(grid.big.size() + big[g]);
     for (const auto& [key, n] : wanted[g]) {
       auto& cell = grid.cells.at(key);
@@ -336,7 +351,8 @@ void PhysicsWorld::CellMap::grow() {
 }
 
 void PhysicsWorld::bin(Collider& c) {
-  Grid& g = c.isTrigger ? triggers_ : solids_;
+  c.binnedLoud_ = c.gameObject().hears_ != 0;
+  Grid& g = grids_[c.isTrigger][c.binnedLoud_];
   c.binned_ = true;
   c.binnedTrigger_ = c.isTrigger;
   c.binnedShape_ = c.shapes_;
@@ -359,7 +375,7 @@ void PhysicsWorld::bin(Collider& c) {
 void PhysicsWorld::unbin(Collider& c) {
   if (!c.binned_) return;
   c.binned_ = false;
-  Grid& g = c.binnedTrigger_ ? triggers_ : solids_;
+  Grid& g = grids_[c.binnedTrigger_][c.binnedLoud_];
   if (c.binnedBig_) {
     dropFrom(g.big, &c);
     return;
@@ -371,28 +387,106 @@ void PhysicsWorld::unbin(Collider& c) {
 }
 
 template <class F>
-void PhysicsWorld::query(Grid& grid, glm::vec3 mn, glm::vec3 mx, F&& f) {
+void PhysicsWorld::query(Grid* const* grids, int count, glm::vec3 mn, glm::vec3 mx, F&& f) {
   const std::uint64_t visit = ++visits_;
   auto meet = [&](Collider* c) {
     if (c->visit_ == visit) return;
     c->visit_ = visit;
     f(*c);
   };
-  for (Collider* c : grid.big) meet(c);
-  if (grid.cells.empty()) return;
+  bool cells = false;
+  for (int g = 0; g < count; ++g) {
+    for (Collider* c : grids[g]->big) meet(c);
+    cells = cells || !grids[g]->cells.empty();
+  }
+  if (!cells) return;
   const std::int32_t x0 = cellOf(mn.x), x1 = cellOf(mx.x), z0 = cellOf(mn.z), z1 = cellOf(mx.z);
   if (!(mn.x <= mx.x) || !(mn.z <= mx.z) ||
       (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
           kMaxCells) {
-    for (auto& cell : grid.cells.lists())  // a huge or broken body: meet everything
-      for (Collider* c : cell) meet(c);
+    for (int g = 0; g < count; ++g)
+      for (auto& cell : grids[g]->cells.lists())  // a huge or broken body: meet everything
+        for (Collider* c : cell) meet(c);
     return;
   }
-  for (std::int32_t x = x0; x <= x1; ++x)
-    for (std::int32_t z = z0; z <= z1; ++z) {
-      if (auto* cell = grid.cells.find(cellKey(x, z)))
-        for (Collider* c : *cell) meet(c);
+  for (int g = 0; g < count; ++g) {
+    CellMap& map = grids[g]->cells;
+    if (map.empty()) continue;
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z) {
+        if (auto* cell = map.find(cellKey(x, z)))
+          for (Collider* c : *cell) meet(c);
+      }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The grid of colliders with a body
+// ---------------------------------------------------------------------------
+void PhysicsWorld::binBody(Collider& c) {
+  c.bodyBinned_ = true;
+  c.bodyTable_ = tableOf(c, c.gameObject().hears_ != 0);
+  ++tableSize_[c.bodyTable_];
+  const glm::vec3 ext = c.max_ - c.min_;
+  // Bounds that are not numbers fit no cell either.
+  c.bodyBig_ = !(ext.x <= kBodyFit) || !(ext.z <= kBodyFit);
+  if (c.bodyBig_) {
+    bodyBig_[c.bodyTable_].push_back(&c);
+    return;
+  }
+  c.bodyX_ = cellOf(c.min_.x, kBodyCell);
+  c.bodyZ_ = cellOf(c.min_.z, kBodyCell);
+  auto& buckets = buckets_[c.bodyTable_];
+  Collider*& head = buckets[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets.size() - 1)];
+  c.cellPrev_ = nullptr;
+  c.cellNext_ = head;
+  if (head) head->cellPrev_ = &c;
+  head = &c;
+}
+
+void PhysicsWorld::unbinBody(Collider& c) {
+  if (!c.bodyBinned_) return;
+  c.bodyBinned_ = false;
+  --tableSize_[c.bodyTable_];
+  if (c.bodyBig_) {
+    dropFrom(bodyBig_[c.bodyTable_], &c);
+    return;
+  }
+  if (c.cellPrev_) {
+    c.cellPrev_->cellNext_ = c.cellNext_;
+  } else {
+    auto& buckets = buckets_[c.bodyTable_];
+    buckets[cellHash(cellKey(c.bodyX_, c.bodyZ_)) & (buckets.size() - 1)] = c.cellNext_;
+  }
+  if (c.cellNext_) c.cellNext_->cellPrev_ = c.cellPrev_;
+  c.cellPrev_ = c.cellNext_ = nullptr;
+}
+
+template <class F>
+void PhysicsWorld::queryBodies(glm::vec3 mn, glm::vec3 mx, unsigned tables, F&& f) {
+  // A body that meets the bounds has its low corner at most one fitting
+  // width below them.
+  const std::int32_t x0 = cellOf(mn.x - kBodyCell, kBodyCell), x1 = cellOf(mx.x, kBodyCell);
+  const std::int32_t z0 = cellOf(mn.z - kBodyCell, kBodyCell), z1 = cellOf(mx.z, kBodyCell);
+  const bool everyBody =
+      !(mn.x <= mx.x) || !(mn.z <= mx.z) ||
+      (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1) >
+          kMaxBodyCells;
+  for (unsigned t = 0; t < 4; ++t) {
+    if (!(tables & (1u << t)) || tableSize_[t] == 0) continue;
+    for (Collider* c : bodyBig_[t]) f(*c);
+    if (everyBody) {  // a huge or broken shape: meet every body
+      for (Collider* c : bodies_)
+        if (c->bodyBinned_ && !c->bodyBig_ && c->bodyTable_ == t) f(*c);
+      continue;
     }
+    const auto& buckets = buckets_[t];
+    const std::size_t mask = buckets.size() - 1;
+    for (std::int32_t x = x0; x <= x1; ++x)
+      for (std::int32_t z = z0; z <= z1; ++z)
+        for (Collider* c = buckets[cellHash(cellKey(x, z)) & mask]; c; c = c->cellNext_)
+          if (c->bodyX_ == x && c->bodyZ_ == z) f(*c);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -402,32 +496,166 @@ void PhysicsWorld::add(Collider& c) {
   if (c.inWorld_) return;
   c.inWorld_ = true;
   c.epoch_ = ++epochCounter_;
+  c.fresh_ = true;
+  c.links_ = Collider::kNoLink;
   c.body_ = c.gameObject().getComponentInParent<Rigidbody>();
+  ++c.gameObject().physicsColliders_;
   colliders_.push_back(&c);
+  if (!c.listedMoved_) listMoved(c);
+  cache(c);
   if (c.body_) {
     bodies_.push_back(&c);
-    sweep_.push_back(&c);
+    binBody(c);
   } else {
-    cache(c);
     bin(c);
   }
 }
 
 void PhysicsWorld::remove(Collider& c) {
   if (!c.inWorld_) return;
-  c.inWorld_ = false;  // its pairs are dropped silently at the next detect
+  c.inWorld_ = false;  // events already listed for its pairs are not sent
+  --c.gameObject().physicsColliders_;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  if (c.listedMoved_) {
+    dropFrom(moved_, &c);
+    c.listedMoved_ = false;
+  }
+  if (c.listening_) {
+    dropFrom(listeners_, &c);
+    c.listening_ = false;
+  }
   if (c.body_) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &c), bodies_.end());
-    sweep_.erase(std::remove(sweep_.begin(), sweep_.end(), &c), sweep_.end());
+    unbinBody(c);
   }
   unbin(c);
-  current_.erase(std::remove_if(current_.begin(), current_.end(),
-                                [&](const Pair& p) { return p.a == &c || p.b == &c; }),
-                 current_.end());
+  dropLinks(c);
 }
 
-void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
+void PhysicsWorld::listMoved(Collider& c) {
+  c.listedMoved_ = true;
+  moved_.push_back(&c);
+}
+
+void PhysicsWorld::moved(GameObject& o) {
+  for (const auto& part : o.components()) {
+    if (!part->collider_) continue;
+    auto& c = static_cast<Collider&>(*part);
+    if (c.inWorld_ && !c.listedMoved_) listMoved(c);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The contacts
+// ---------------------------------------------------------------------------
+namespace {
+std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+void PhysicsWorld::growTable() {
+  table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+  const std::size_t mask = table_.size() - 1;
+  for (std::uint32_t i = 0; i < links_.size(); ++i) {
+    const Link& l = links_[i];
+    if (!l.pair.a) continue;  // a free one
+    std::size_t h = pairHash(l.pair.serialA, l.pair.serialB) & mask;
+    while (table_[h]) h = (h + 1) & mask;
+    table_[h] = i + 1;
+  }
+}
+
+std::uint32_t PhysicsWorld::findLink(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t h = pairHash(a, b) & mask; table_[h]; h = (h + 1) & mask) {
+    const Pair& p = links_[table_[h] - 1].pair;
+    if (p.serialA == a && p.serialB == b) return table_[h] - 1;
+  }
+  return Collider::kNoLink;
+}
+
+void PhysicsWorld::found(Collider& a, Collider& b) {
+  Collider& lo = a.serial_ < b.serial_ ? a : b;
+  Collider& hi = a.serial_ < b.serial_ ? b : a;
+  if (const std::uint32_t k = findLink(lo.serial_, hi.serial_); k != Collider::kNoLink) {
+    links_[k].seen = pass_;
+    return;
+  }
+  if (2 * (linkCount_ + 1) > table_.size()) growTable();
+  std::uint32_t k = freeLink_;
+  if (k != Collider::kNoLink) {
+    freeLink_ = links_[k].next[0];
+  } else {
+    k = static_cast<std::uint32_t>(links_.size());
+    links_.emplace_back();
+  }
+  Link& l = links_[k];
+  l.pair = {&lo, &hi, lo.serial_, hi.serial_, lo.epoch_, hi.epoch_};
+  l.seen = l.born = pass_;
+  l.listed = 0;
+  // First in the lists of both.
+  Collider* sides[2] = {&lo, &hi};
+  for (int s = 0; s < 2; ++s) {
+    Collider& c = *sides[s];
+    l.prev[s] = Collider::kNoLink;
+    l.next[s] = c.links_;
+    if (c.links_ != Collider::kNoLink) {
+      Link& n = links_[c.links_];
+      n.prev[n.pair.a == &c ? 0 : 1] = k;
+    }
+    c.links_ = k;
+  }
+  ++linkCount_;
+  const std::size_t mask = table_.size() - 1;
+  std::size_t h = pairHash(lo.serial_, hi.serial_) & mask;
+  while (table_[h]) h = (h + 1) & mask;
+  table_[h] = k + 1;
+  due_.push_back({l.pair, Event::Enter});
+}
+
+void PhysicsWorld::dropLink(std::uint32_t k) {
+  Link& l = links_[k];
+  Collider* sides[2] = {l.pair.a, l.pair.b};
+  for (int s = 0; s < 2; ++s) {
+    Collider& c = *sides[s];
+    if (l.prev[s] != Collider::kNoLink) {
+      Link& p = links_[l.prev[s]];
+      p.next[p.pair.a == &c ? 0 : 1] = l.next[s];
+    } else {
+      c.links_ = l.next[s];
+    }
+    if (l.next[s] != Collider::kNoLink) {
+      Link& n = links_[l.next[s]];
+      n.prev[n.pair.a == &c ? 0 : 1] = l.prev[s];
+    }
+  }
+  // Out of the hash; the entries after it in its run move up where they may.
+  const std::size_t mask = table_.size() - 1;
+  std::size_t h = pairHash(l.pair.serialA, l.pair.serialB) & mask;
+  while (table_[h] != k + 1) h = (h + 1) & mask;
+  for (std::size_t next = (h + 1) & mask; table_[next]; next = (next + 1) & mask) {
+    const Pair& p = links_[table_[next] - 1].pair;
+    const std::size_t home = pairHash(p.serialA, p.serialB) & mask;
+    // Moves up unless its home lies after the hole (cyclically) up to it.
+    if (((next - home) & mask) >= ((next - h) & mask)) {
+      table_[h] = table_[next];
+      h = next;
+    }
+  }
+  table_[h] = 0;
+  l.pair.a = l.pair.b = nullptr;
+  l.next[0] = freeLink_;
+  freeLink_ = k;
+  --linkCount_;
+}
+
+void PhysicsWorld::dropLinks(Collider& c) {
+  while (c.links_ != Collider::kNoLink) dropLink(c.links_);
+}
+
+void PhysicsWorld::send(Event kind, Collider& self, Collider& other) {
   GameObject& so = self.gameObject();
   GameObject& oo = other.gameObject();
   // The components the object has now, by place (a handler may hide objects
@@ -436,9 +664,9 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
   for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
     Behaviour* c = parts[i].get();
     if (!c->isLive()) continue;
-    if (kind == 0)
+    if (kind == Event::Enter)
       c->OnTriggerEnter(oo);
-    else if (kind == 1)
+    else if (kind == Event::Stay)
       c->OnTriggerStay(oo);
     else
       c->OnTriggerExit(oo);
@@ -448,150 +676,140 @@ void PhysicsWorld::send(int kind, Collider& self, Collider& other) {
 // ---------------------------------------------------------------------------
 // Detection
 // ---------------------------------------------------------------------------
-void PhysicsWorld::consider(Collider& a, Collider& b) {
-  if (!a.isTrigger && !b.isTrigger) return;
-  if (&a.gameObject() == &b.gameObject()) return;
-  if (b.body_ && b.body_ == a.body_) return;
-  if (!overlapsCached(a, b)) return;
-  Collider* lo = a.serial_ < b.serial_ ? &a : &b;
-  Collider* hi = a.serial_ < b.serial_ ? &b : &a;
-  const Pair p{lo, hi, lo->serial_, hi->serial_, lo->epoch_, hi->epoch_};
-  if (const std::uint32_t k = findPrevious(p.serialA, p.serialB)) {
-    seen_[k - 1] = 1;
-    seenAs_[k - 1] = p;
-  } else {
-    entered_.push_back(p);
-  }
-}
-
-namespace {
-std::size_t pairHash(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-}  // namespace
-
-void PhysicsWorld::indexPrevious() {
-  const std::size_t n = prev_.size();
-  std::size_t size = 16;
-  while (size < 2 * n) size *= 2;
-  if (index_.size() < size) {
-    index_.assign(size, 0);  // it keeps its largest size
-  } else {
-    // Only the slots the last step filled are emptied, not the whole table.
-    for (const std::uint32_t h : indexed_) index_[h] = 0;
-  }
-  indexed_.clear();
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::size_t h = pairHash(prev_[i].serialA, prev_[i].serialB) & mask;
-    while (index_[h]) h = (h + 1) & mask;
-    index_[h] = static_cast<std::uint32_t>(i + 1);
-    indexed_.push_back(static_cast<std::uint32_t>(h));
-  }
-  seen_.assign(n, 0);
-  seenAs_.resize(n);
-}
-
-std::uint32_t PhysicsWorld::findPrevious(std::uint64_t a, std::uint64_t b) const {
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t h = pairHash(a, b) & mask; index_[h]; h = (h + 1) & mask) {
-    const Pair& p = prev_[index_[h] - 1];
-    if (p.serialA == a && p.serialB == b) return index_[h];
-  }
-  return 0;
+bool PhysicsWorld::pairable(const Collider& a, const Collider& b) {
+  return (a.isTrigger || b.isTrigger) && &a.gameObject() != &b.gameObject() &&
+         !(b.body_ && b.body_ == a.body_) && (a.detectedHears_ | b.detectedHears_) != 0;
 }
 
 void PhysicsWorld::detect() {
-  if (bodies_.empty() && current_.empty()) return;  // no body, no contact
-  // Last step's contacts (less any that were switched off since) are looked
-  // up by the overlaps found now.
-  prev_.swap(current_);
-  current_.clear();
-  entered_.clear();
-  indexPrevious();
-  // Shapes that moved since the last step are worked out again; a collider
-  // without a body that moved changes cells.
-  for (Collider* c : colliders_) {
-    cache(*c);
-    if (c->body_ || (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger)) continue;
-    if (c->binnedTrigger_ != c->isTrigger || c->cell0x_ != cellOf(c->min_.x) ||
-        c->cell0z_ != cellOf(c->min_.z) || c->cell1x_ != cellOf(c->max_.x) ||
-        c->cell1z_ != cellOf(c->max_.z)) {
+  if (bodies_.empty() && linkCount_ == 0) return;  // no body, no contact
+  ++pass_;
+  due_.clear();
+  dirty_.clear();
+  // What changed since the last detection: colliders that joined, moved
+  // (their objects say so), switched between solid and trigger, or whose
+  // objects came to hear other events. A collider at rest is not looked at.
+  for (Collider* c : colliders_)
+    if (c->isTrigger != c->detectedTrigger_ && !c->listedMoved_) listMoved(*c);
+  for (Collider* c : moved_) {
+    cache(*c);  // while still listed, so that working the shape out does not list it again
+    c->listedMoved_ = false;
+    const std::uint8_t hears = c->gameObject().hears_;
+    if (!c->fresh_ && c->detectedShape_ == c->shapes_ && c->detectedTrigger_ == c->isTrigger &&
+        c->detectedHears_ == hears)
+      continue;
+    c->fresh_ = false;
+    c->detectedShape_ = c->shapes_;
+    c->detectedTrigger_ = c->isTrigger;
+    c->detectedHears_ = hears;
+    if ((hears & Behaviour::kHearsStay) && !c->listening_) {
+      c->listening_ = true;
+      listeners_.push_back(c);
+    }
+    c->dirty_ = true;
+    dirty_.push_back(c);
+    // A collider without a body that moved changes cells, one with a body may too.
+    if (c->body_) {
+      if (c->bodyBig_ || c->bodyTable_ != tableOf(*c, hears != 0) ||
+          !(c->max_.x - c->min_.x <= kBodyFit) || !(c->max_.z - c->min_.z <= kBodyFit) ||
+          c->bodyX_ != cellOf(c->min_.x, kBodyCell) || c->bodyZ_ != cellOf(c->min_.z, kBodyCell)) {
+        unbinBody(*c);
+        binBody(*c);
+      }
+      continue;
+    }
+    if (c->binnedShape_ == c->shapes_ && c->binnedTrigger_ == c->isTrigger &&
+        c->binnedLoud_ == (hears != 0))
+      continue;
+    if (c->binnedTrigger_ != c->isTrigger || c->binnedLoud_ != (hears != 0) ||
+        c->cell0x_ != cellOf(c->min_.x) || c->cell0z_ != cellOf(c->min_.z) ||
+        c->cell1x_ != cellOf(c->max_.x) || c->cell1z_ != cellOf(c->max_.z)) {
       unbin(*c);
       bin(*c);
     }
     c->binnedShape_ = c->shapes_;
   }
-  // Bodies against the colliders without one, through the grid (a solid body
-  // only meets triggers)...
-  for (Collider* a : bodies_) {
-    query(triggers_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
-    if (a->isTrigger) query(solids_, a->min_, a->max_, [&](Collider& b) { consider(*a, b); });
+  moved_.clear();
+  // Each changed collider against what its bounds meet: a body against the
+  // volumes without one (a solid body only against triggers) and the other
+  // bodies, a collider without a body against the bodies. A pair of two
+  // changed ones is tested once, from the one made first.
+  for (Collider* d : dirty_) {
+    auto test = [&](Collider& x) {
+      if (x.dirty_ && x.serial_ < d->serial_) return;
+      if (!pairable(*d, x)) return;
+      ++pairTests_;
+      if (overlapsCached(*d, x)) found(*d, x);
+    };
+    const bool loud = d->detectedHears_ != 0;
+    if (d->body_) {
+      Grid* grids[4];
+      int n = 0;
+      for (int trigger = 1; trigger >= (d->isTrigger ? 0 : 1); --trigger) {
+        grids[n++] = &grids_[trigger][1];
+        if (loud) grids[n++] = &grids_[trigger][0];
+      }
+      query(grids, n, d->min_, d->max_, test);
+    }
+    // Of the bodies, a solid meets only triggers, a silent one only heard ones.
+    unsigned tables = 0;
+    for (unsigned t = 0; t < 4; ++t)
+      if ((d->isTrigger || (t & 2)) && (loud || (t & 1))) tables |= 1u << t;
+    queryBodies(d->min_, d->max_, tables, test);
   }
-  // ...and against each other: sorted by the low x of their bounds (nearly
-  // sorted from the last step already), each meets those that start before
-  // it ends.
-  for (std::size_t i = 1; i < sweep_.size(); ++i)
-    for (std::size_t j = i; j > 0 && sweep_[j]->min_.x < sweep_[j - 1]->min_.x; --j)
-      std::swap(sweep_[j], sweep_[j - 1]);
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    Collider& a = *sweep_[i];
-    for (std::size_t j = i + 1; j < sweep_.size() && !(sweep_[j]->min_.x > a.max_.x); ++j)
-      consider(a, *sweep_[j]);
-  }
-  std::sort(entered_.begin(), entered_.end());
-  // The events in the order of the pairs: last step's contacts (each staying,
-  // or ended when not seen) merged with the new ones. Events may hide objects
-  // and switch colliders off: a pair is only reported while both sides are alive.
-  const std::vector<Pair>& previous = prev_;
-  std::size_t i = 0, j = 0;
-  while (i < previous.size() || j < entered_.size()) {
-    if (j == entered_.size() || (i < previous.size() && previous[i] < entered_[j])) {
-      const std::size_t k = i++;
-      if (!seen_[k]) {
-        const Pair p = previous[k];
-        if (alive(p)) {
-          send(2, *p.a, *p.b);
-          if (alive(p)) send(2, *p.b, *p.a);
-        }
-        continue;
+  // The contacts of changed colliders not found again have ended; those
+  // between two unchanged ones stand as they were.
+  for (Collider* d : dirty_) {
+    for (std::uint32_t k = d->links_; k != Collider::kNoLink;) {
+      const Link& l = links_[k];
+      const std::uint32_t next = l.next[l.pair.a == d ? 0 : 1];
+      if (l.seen != pass_) {
+        due_.push_back({l.pair, Event::Exit});
+        dropLink(k);
       }
-      // Still overlapping; a side switched off and on again since is a fresh enter.
-      const Pair p = seenAs_[k];
-      const bool same = previous[k].epochA == p.epochA && previous[k].epochB == p.epochB;
-      if (alive(p)) {
-        current_.push_back(p);
-        send(same ? 1 : 0, *p.a, *p.b);
-        if (alive(p)) send(same ? 1 : 0, *p.b, *p.a);
-      }
-    } else {
-      const Pair p = entered_[j++];
-      if (alive(p)) {
-        current_.push_back(p);
-        send(0, *p.a, *p.b);
-        if (alive(p)) send(0, *p.b, *p.a);
-      }
+      k = next;
     }
   }
-  // Drop pairs whose colliders went away during the events; the merge kept
-  // the order, so the list stays sorted.
-  current_.erase(
-      std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return !alive(p); }),
-      current_.end());
+  for (Collider* d : dirty_) d->dirty_ = false;
+  // Continuing contacts matter only to objects that hear stays.
+  for (Collider* c : listeners_) {
+    for (std::uint32_t k = c->links_; k != Collider::kNoLink;) {
+      Link& l = links_[k];
+      k = l.next[l.pair.a == c ? 0 : 1];
+      if (l.born == pass_ || l.listed == pass_) continue;
+      l.listed = pass_;
+      due_.push_back({l.pair, Event::Stay});
+    }
+  }
+  // The events in the order of the pairs. Events may hide objects and switch
+  // colliders off: a pair is only reported while both sides are alive.
+  std::sort(due_.begin(), due_.end());
+  for (const Due& e : due_) {
+    const Pair& p = e.pair;
+    if (!alive(p)) continue;
+    send(e.event, *p.a, *p.b);
+    if (alive(p)) send(e.event, *p.b, *p.a);
+  }
 }
 
 void PhysicsWorld::resolvePenetration(GameObject& body) {
   for (const auto& comp : body.components()) {
-    auto* self = dynamic_cast<Collider*>(comp.get());
-    if (!self || !self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
+    if (!comp->collider_) continue;
+    auto* self = static_cast<Collider*>(comp.get());
+    if (!self->inWorld_ || self->isTrigger || self->shape == ColliderShape::Box) continue;
+    // The body's shape, worked out again only after a push has moved it.
+    Segment s = segmentOf(*self);
     for (Collider* solid : colliders_) {
       if (solid->isTrigger || &solid->gameObject() == &body || solid->shape != ColliderShape::Box)
         continue;
       if (solid->body_ && solid->body_ == self->body_) continue;
       cache(*solid);  // a solid that has not moved keeps its bounds
       const glm::vec3 mn = solid->min_, mx = solid->max_;
-      const Segment s = segmentOf(*self);
+      // Far apart on the ground: no push (with room to spare for rounding).
+      const float reach = s.r * 1.001f + 1e-3f;
+      if (mn.x - std::max(s.a.x, s.b.x) > reach || std::min(s.a.x, s.b.x) - mx.x > reach ||
+          mn.z - std::max(s.a.z, s.b.z) > reach || std::min(s.a.z, s.b.z) - mx.z > reach)
+        continue;
       const float t = closestToBox(s, mn, mx);
       const glm::vec3 p = segmentPoint(s, t);
       const glm::vec3 q = glm::clamp(p, mn, mx);
@@ -616,6 +834,7 @@ void PhysicsWorld::resolvePenetration(GameObject& body) {
           push = {0, 0, front + s.r};
       }
       body.setPosition(body.position() + push);
+      s = segmentOf(*self);
     }
   }
 }

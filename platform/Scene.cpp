@@ -18,6 +18,7 @@ GameObject& Scene::create(std::string name, GameObject* parent, bool active) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   if (!byNameDirty_) byName_.try_emplace(o.name(), &o);
+  ++engine_->namesVersion_;
   o.activeSelf_ = active;
   if (parent) o.setParent(parent);
   if (built_ && active && (!parent || parent->activeInHierarchy_)) engine_->objectActivated(o);

@@ -16,6 +16,41 @@
 
 namespace platform {
 
+/// One row of the store's history (one finished shift, say): named signed
+/// 32-bit whole numbers, like the keys. A name a row does not hold reads as 0,
+/// so rows written before a field existed still read.
+struct HistoryRow {
+  std::vector<std::pair<std::string, std::int32_t>> fields;
+
+  [[nodiscard]] std::int32_t get(std::string_view name) const {
+    for (const auto& [n, v] : fields)
+      if (n == name) return v;
+    return 0;
+  }
+  void set(std::string_view name, std::int32_t value) {
+    for (auto& [n, v] : fields)
+      if (n == name) {
+        v = value;
+        return;
+      }
+    fields.emplace_back(std::string(name), value);
+  }
+  /// The same fields with the same values, in any order (a file keeps them by name).
+  friend bool operator==(const HistoryRow& a, const HistoryRow& b) {
+    if (a.fields.size() != b.fields.size()) return false;
+    for (const auto& [n, v] : a.fields) {
+      bool found = false;
+      for (const auto& [m, w] : b.fields)
+        if (m == n) {
+          found = v == w;
+          break;
+        }
+      if (!found) return false;
+    }
+    return true;
+  }
+};
+
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -27,6 +62,25 @@ class SettingsStore {
   virtual void deleteAll() = 0;
   /// Every key and value, sorted by key.
   [[nodiscard]] virtual std::vector<std::pair<std::string, std::int32_t>> entries() const = 0;
+
+  /// The history kept beside the keys, oldest row first. It goes where the
+  /// keys go: a row put during a frame is kept by the same commit() as the
+  /// frame's keys (all or none), copies and restores carry it, and
+  /// deleteAll() clears it with the keys. A file from before the history
+  /// existed simply has none.
+  [[nodiscard]] const std::vector<HistoryRow>& history() const { return history_; }
+  /// Writes row `index` of the history; an index equal to the number of rows
+  /// adds a row at the end. Any other index is a programming error.
+  void putHistoryRow(std::size_t index, HistoryRow row) {
+    if (index > history_.size()) throw std::out_of_range("history row beyond the end");
+    if (index < history_.size() && history_[index] == row) return;
+    if (index == history_.size())
+      history_.push_back(std::move(row));
+    else
+      history_[index] = std::move(row);
+    noteChange();
+    historyPut(index);
+  }
   /// A quiet moment (a scene load, the end of a shift): a store that keeps a
   /// write log may fold it into its file now instead of during a frame.
   virtual void checkpoint() {}
@@ -41,9 +95,15 @@ class SettingsStore {
 
  protected:
   void noteChange() { ++changes_; }
+  /// Row `index` of the history was just put; a store on disk keeps it at commit().
+  virtual void historyPut(std::size_t index) { (void)index; }
+  /// The rows a store read from its file, or got back after a refused commit.
+  void replaceHistory(std::vector<HistoryRow> rows) { history_ = std::move(rows); }
+  std::vector<HistoryRow>& historyRows() { return history_; }
 
  private:
   std::uint64_t changes_ = 0;
+  std::vector<HistoryRow> history_;
 };
 
 /// For labels that show stored values: remembers the store's change count
@@ -84,6 +144,7 @@ class MemorySettingsStore final : public SettingsStore {
   }
   void deleteAll() override {
     values_.clear();
+    replaceHistory({});
     noteChange();
   }
   [[nodiscard]] std::vector<std::pair<std::string, std::int32_t>> entries() const override {

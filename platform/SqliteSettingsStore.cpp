@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -267,6 +268,59 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
   return out;
 }
 
+/// Reads and checks the history table, when the file has one (a file from
+/// before the history has none: no rows). Rows are numbered from 0 without a
+/// gap; each field is named by text and holds a 32-bit whole number.
+std::vector<HistoryRow> readHistory(sqlite3* db, const std::string& path,
+                                    std::uint64_t* statements) {
+  if (statements) *statements += 2;
+  int tables = 0, rc = SQLITE_OK;
+  if (!queryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'history'",
+                tables, rc))
+    raise(db, path, "read", rc);
+  std::vector<HistoryRow> rows;
+  if (tables == 0) return rows;
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT shift, name, value, typeof(shift), typeof(name), typeof(value) "
+                          "FROM history ORDER BY shift, name",
+                          -1, &raw, nullptr);
+  Stmt st(raw);
+  if (rc != SQLITE_OK) {
+    const std::string msg = sqlite3_errmsg(db);
+    if ((rc & 0xff) == SQLITE_ERROR)
+      damaged(path, "its history table is not as written (" + msg + ")");
+    raise(db, path, "read", rc);
+  }
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    const auto type = [&](int column) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+    };
+    if (type(3) != "integer" || type(4) != "text" || type(5) != "integer")
+      damaged(path, "a row of its history is not made of whole numbers");
+    const sqlite3_int64 shift = sqlite3_column_int64(st.get(), 0);
+    const sqlite3_int64 v = sqlite3_column_int64(st.get(), 2);
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+    if (shift < 0 || static_cast<std::uint64_t>(shift) > rows.size())
+      damaged(path, "its history lacks row " + std::to_string(rows.size()));
+    if (v < INT32_MIN || v > INT32_MAX)
+      damaged(path, "'" + name + "' of history row " + std::to_string(shift) +
+                        " is outside the 32-bit range");
+    if (static_cast<std::uint64_t>(shift) == rows.size()) rows.emplace_back();
+    rows.back().fields.emplace_back(name, static_cast<std::int32_t>(v));
+  }
+  if (rc != SQLITE_DONE) raise(db, path, "read", rc);
+  return rows;
+}
+
+SqliteSettingsStore::Contents readContents(sqlite3* db, const std::string& path,
+                                           std::uint64_t* statements) {
+  SqliteSettingsStore::Contents c;
+  c.keys = readRows(db, path, statements);
+  c.history = readHistory(db, path, statements);
+  return c;
+}
+
 /// "file:" address of a path, for opening with URI parameters.
 std::string fileUri(const std::string& path) {
   std::string abs = fs::absolute(path).string();
@@ -342,7 +396,7 @@ class CheckView {
   Db db_;
 };
 
-SqliteSettingsStore::Entries checkView(sqlite3* db, const std::string& path) {
+SqliteSettingsStore::Contents checkView(sqlite3* db, const std::string& path) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
   Stmt st(raw);
@@ -355,7 +409,7 @@ SqliteSettingsStore::Entries checkView(sqlite3* db, const std::string& path) {
   }
   if (rc != SQLITE_DONE) raise(db, path, "read", rc);
   if (!problem.empty()) damagedStructure(path, "the database check found: " + problem);
-  return readRows(db, path, nullptr);
+  return readContents(db, path, nullptr);
 }
 
 /// Flushes a file to disk (the one fsync a new file or copy needs).
@@ -442,6 +496,10 @@ void SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what) {
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& path) {
+  return inspectAll(path).keys;
+}
+
+SqliteSettingsStore::Contents SqliteSettingsStore::inspectAll(const std::string& path) {
   checkHeader(path);
   const bool withLog = nonEmptyFile(path + "-wal");
   try {
@@ -469,6 +527,10 @@ SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& pat
 }
 
 SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& path) {
+  return readLiveAll(path).keys;
+}
+
+SqliteSettingsStore::Contents SqliteSettingsStore::readLiveAll(const std::string& path) {
   checkHeader(path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2((fileUri(path) + "?mode=ro").c_str(), &raw,
@@ -476,7 +538,11 @@ SqliteSettingsStore::Entries SqliteSettingsStore::readLive(const std::string& pa
   Db db(raw);
   if (rc != SQLITE_OK) raise(raw, path, "read", rc);
   sqlite3_busy_timeout(db.get(), kBusyWaitMs);
-  return readRows(db.get(), path, nullptr);
+  // One read transaction, so the keys and the history come from one commit.
+  sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+  Contents c = readContents(db.get(), path, nullptr);
+  sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+  return c;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
@@ -547,7 +613,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   };
 
   // Opened read-write but never created or truncated.
-  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
@@ -567,8 +634,11 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     sqlite3_wal_autocheckpoint(db_, 0);
-    for (auto& [k, v] : readRows(db_, path_, &statements_))
-      values_.emplace(std::move(k), Slot{v, v, true, false});
+    Contents contents = readContents(db_, path_, &statements_);
+    for (auto& [k, v] : contents.keys) values_.emplace(std::move(k), Slot{v, v, true, false});
+    historyTable_ = !contents.history.empty() || hasHistoryTable();
+    historyInFile_ = contents.history;
+    replaceHistory(std::move(contents.history));
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&upsert_,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -584,8 +654,14 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     }
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
+    readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
+    if (readers_->watching() && sqlite3_threadsafe()) {
+      mindReaders();
+      readerWatch_ = std::thread([this] { watchReaders(); });
+    }
   } catch (...) {
-    for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+      sqlite3_finalize(st);
     sqlite3_close(db_);
     db_ = nullptr;
     dropNewLog();
@@ -594,12 +670,14 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  stopWatching();
   try {
     commit();
   } catch (const std::exception&) {
     // Nobody is left to tell; the file keeps its last commit.
   }
-  for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+    sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
@@ -635,27 +713,134 @@ void SqliteSettingsStore::deleteAll() {
   }
   values_.clear();
   waiting_.clear();
+  replaceHistory({});
+  historyWaiting_.clear();
   wipeWaiting_ = true;
   noteChange();
   heard(WriteEvent::DeleteAll, {}, 0);
   if (commits_ == Commits::EachWrite) commit();
 }
 
+void SqliteSettingsStore::historyPut(std::size_t index) {
+  if (std::find(historyWaiting_.begin(), historyWaiting_.end(), index) == historyWaiting_.end())
+    historyWaiting_.push_back(index);
+  // A watcher hears a row as one write per field, named "history/ROW/FIELD".
+  if (watcher_)
+    for (const auto& [name, value] : history()[index].fields)
+      heard(WriteEvent::Set, "history/" + std::to_string(index) + "/" + name, value);
+  if (commits_ == Commits::EachWrite) commit();
+}
+
+bool SqliteSettingsStore::hasHistoryTable() {
+  int tables = 0, rc = SQLITE_OK;
+  ++statements_;
+  if (!queryInt(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'history'",
+                tables, rc))
+    fail("read");
+  return tables > 0;
+}
+
+void SqliteSettingsStore::prepareHistory() {
+  if (putField_) return;
+  // Made in the first transaction that needs it, so a file that never keeps a
+  // row stays as it was written.
+  if (!historyTable_)
+    exec(
+        "CREATE TABLE IF NOT EXISTS history(shift INTEGER NOT NULL, name TEXT NOT NULL, "
+        "value INTEGER NOT NULL, PRIMARY KEY(shift, name)) WITHOUT ROWID");
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&dropRow_, "DELETE FROM history WHERE shift = ?1"},
+      {&putField_, "INSERT INTO history(shift, name, value) VALUES(?1, ?2, ?3)"},
+      {&wipeHistory_, "DELETE FROM history"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    ++statements_;
+    if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
+      fail("prepare the history of");
+  }
+}
+
+void SqliteSettingsStore::writeHistory() {
+  if (wipeWaiting_ && historyTable_) {
+    prepareHistory();
+    step(wipeHistory_, "clear the history of");
+  }
+  std::sort(historyWaiting_.begin(), historyWaiting_.end());
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;  // wiped since it was put
+    prepareHistory();
+    sqlite3_bind_int64(dropRow_, 1, static_cast<sqlite3_int64>(index));
+    step(dropRow_, "save the history to");
+    for (const auto& [name, value] : history()[index].fields) {
+      sqlite3_bind_int64(putField_, 1, static_cast<sqlite3_int64>(index));
+      sqlite3_bind_text(putField_, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      sqlite3_bind_int(putField_, 3, value);
+      step(putField_, "save the history to");
+    }
+  }
+}
+
+void SqliteSettingsStore::mindReaders() {
+  const bool waiting = readers_->readerWaiting();
+  if (waiting == !ownsFile_) return;
+  // Mode changes are no writes: one that fails leaves the mode as it was, and
+  // a reader kept waiting says the file is busy.
+  if (waiting) {
+    // Back to taking the locks each commit; the lock held goes with the next
+    // use of the file, so use it now.
+    if (sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM prefs", nullptr,
+                     nullptr, nullptr) == SQLITE_OK)
+      ownsFile_ = false;
+  } else if (sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) ==
+             SQLITE_OK) {
+    ownsFile_ = true;  // taken with the next write and kept: commits then take no locks
+  }
+}
+
+void SqliteSettingsStore::watchReaders() {
+  std::unique_lock lock(watchMutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, kReaderLook);
+    if (stopping_) break;
+    lock.unlock();
+    {
+      const std::lock_guard db(dbMutex_);
+      mindReaders();
+    }
+    lock.lock();
+  }
+}
+
+void SqliteSettingsStore::stopWatching() {
+  if (!readerWatch_.joinable()) return;
+  {
+    const std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  readerWatch_.join();
+}
+
 void SqliteSettingsStore::commit() {
-  if (waiting_.empty() && !wipeWaiting_) return;
+  if (waiting_.empty() && !wipeWaiting_ && historyWaiting_.empty()) return;
+  const std::lock_guard db(dbMutex_);
   std::size_t changes = wipeWaiting_ ? 1 : 0;
   for (const auto it : waiting_)
     if (!it->second.inFile || it->second.stored != it->second.value) ++changes;
+  for (const std::size_t index : historyWaiting_)
+    if (index >= historyInFile_.size() || historyInFile_[index] != history()[index]) changes += 2;
   if (changes == 0) {
     // Every key ended where the file has it: nothing to write.
     for (const auto it : waiting_) it->second.waiting = false;
     waiting_.clear();
+    historyWaiting_.clear();
     return;
   }
   // One statement commits on its own; more go in one transaction, all or none.
   const bool transaction = changes > 1;
   if (transaction) step(begin_, "begin saving to");
   if (wipeWaiting_) step(wipe_, "clear");
+  writeHistory();
   for (const auto it : waiting_) {
     Slot& slot = it->second;
     if (slot.inFile && slot.stored == slot.value) continue;
@@ -676,6 +861,14 @@ void SqliteSettingsStore::commit() {
     slot.waiting = false;
   }
   waiting_.clear();
+  if (putField_) historyTable_ = true;
+  if (wipeWaiting_) historyInFile_.clear();
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;
+    if (index >= historyInFile_.size()) historyInFile_.resize(index + 1);
+    historyInFile_[index] = history()[index];
+  }
+  historyWaiting_.clear();
   wipeWaiting_ = false;
   beforeWipe_.clear();
   heard(WriteEvent::Committed, {}, 0);
@@ -687,6 +880,17 @@ void SqliteSettingsStore::undoWaiting() {
   if (db_ && sqlite3_get_autocommit(db_) == 0)
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (upsert_) sqlite3_clear_bindings(upsert_);
+  if (!historyTable_) {
+    // A table made in the refused transaction went with it.
+    for (sqlite3_stmt** st : {&dropRow_, &putField_, &wipeHistory_}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+  }
+  if (!historyWaiting_.empty() || wipeWaiting_) {
+    replaceHistory(historyInFile_);
+    historyWaiting_.clear();
+  }
   if (waiting_.empty() && !wipeWaiting_) return;
   if (wipeWaiting_) {
     values_ = std::move(beforeWipe_);
@@ -716,6 +920,7 @@ SqliteSettingsStore::Entries SqliteSettingsStore::entries() const {
 void SqliteSettingsStore::checkpoint() {
   // Each fold syncs the log and the file; a short log waits for a later moment.
   if (commitsSinceCheckpoint_ < kCommitsBeforeQuietCheckpoint) return;
+  const std::lock_guard db(dbMutex_);
   ++statements_;
   ++checkpoints_;
   // PASSIVE: a reader in the way keeps its part of the log for the next time.
@@ -725,6 +930,7 @@ void SqliteSettingsStore::checkpoint() {
 }
 
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
+  const std::lock_guard db(dbMutex_);
   copyDatabase(db_, path_, dest);
 }
 

@@ -17,10 +17,16 @@
 // format, or the machine (read-only, full, busy, permission).
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,9 +38,16 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class ReaderSignal;
+
 class SqliteSettingsStore final : public SettingsStore {
  public:
   using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+  /// Everything a progress file holds: its keys and its history.
+  struct Contents {
+    Entries keys;
+    std::vector<HistoryRow> history;
+  };
 
   /// When a write reaches the file.
   enum class Commits {
@@ -77,7 +90,8 @@ class SqliteSettingsStore final : public SettingsStore {
   static constexpr std::uint64_t kCommitsBeforeForcedCheckpoint = 20000;
 
   /// What a write watcher hears: each write that changes a value as it is
-  /// made (Set with its key and value, DeleteAll), then Committed once the
+  /// made (Set with its key and value, DeleteAll; a history row put is heard
+  /// as a Set of each of its fields, keyed "history/ROW/FIELD"), then Committed once the
   /// file holds every write heard of before it. For tools that check what a
   /// kill of the process can lose, and for the browser, which copies the file
   /// to lasting storage after each commit.
@@ -96,9 +110,13 @@ class SqliteSettingsStore final : public SettingsStore {
   /// Checks that `path` is a healthy progress file this version can use and
   /// returns its values, writing nothing anywhere near it. Throws StoreError.
   static Entries inspect(const std::string& path);
+  /// inspect(), with the history too.
+  static Contents inspectAll(const std::string& path);
   /// Reads a store that a running game may be writing (read-only connection,
   /// waits for a busy file, reports contention as such).
   static Entries readLive(const std::string& path);
+  /// readLive(), with the history too, both as one commit left them.
+  static Contents readLiveAll(const std::string& path);
   /// Writes a checked, self-contained copy of the progress file `from` to
   /// `dest` (backup API). `live`: a running game may be writing `from`.
   static void copyTo(const std::string& from, const std::string& dest, bool live);
@@ -117,12 +135,26 @@ class SqliteSettingsStore final : public SettingsStore {
   };
   using Slots = std::map<std::string, Slot, std::less<>>;
 
+  void historyPut(std::size_t index) override;
+  [[nodiscard]] bool hasHistoryTable();
+  /// Makes the history table if the file has none yet, and its statements.
+  void prepareHistory();
+  /// Inside commit's transaction: the wipe of the history and the rows put.
+  void writeHistory();
   /// Throws the StoreError for the last failed call, after undoWaiting().
   [[noreturn]] void fail(const std::string& what);
   void exec(const char* sql);
   void step(sqlite3_stmt* statement, const char* what);
   /// After a refused commit: the transaction goes, the values return to the file's.
   void undoWaiting();
+  /// Keeps the file locked for this connection alone while no reader of the
+  /// folder waits (a commit then takes no locks), and lets go of it while
+  /// one does. Called under dbMutex_.
+  void mindReaders();
+  /// The watcher: every kReaderLook of real time, mindReaders(), whether the
+  /// game is stepping frames or not.
+  void watchReaders();
+  void stopWatching();
   void heard(WriteEvent event, std::string_view key, std::int32_t value) {
     if (watcher_) watcher_(event, key, value);
   }
@@ -134,6 +166,12 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
+  sqlite3_stmt* dropRow_ = nullptr;
+  sqlite3_stmt* putField_ = nullptr;
+  sqlite3_stmt* wipeHistory_ = nullptr;
+  bool historyTable_ = false;                ///< the file has a history table
+  std::vector<HistoryRow> historyInFile_;    ///< the history as the file holds it
+  std::vector<std::size_t> historyWaiting_;  ///< rows put since the last commit
   Slots values_;
   /// Slots written since the last commit, in the order first written.
   std::vector<Slots::iterator> waiting_;
@@ -143,6 +181,21 @@ class SqliteSettingsStore final : public SettingsStore {
   std::uint64_t checkpoints_ = 0;
   std::uint64_t commitsSinceCheckpoint_ = 0;
   WriteWatcher watcher_;
+  std::unique_ptr<ReaderSignal> readers_;
+  std::atomic<bool> ownsFile_{false};  ///< in exclusive locking mode
+  // The connection is shared with the watcher (serialized); what runs SQL
+  // on it holds dbMutex_.
+  mutable std::recursive_mutex dbMutex_;
+  std::mutex watchMutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread readerWatch_;
+
+ public:
+  /// How often a writer looks for readers waiting (a reader's busy wait is seconds).
+  static constexpr std::chrono::milliseconds kReaderLook{50};
+  /// Whether the file is locked for this connection alone (no reader waits).
+  [[nodiscard]] bool ownsFile() const { return ownsFile_; }
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.

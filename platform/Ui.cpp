@@ -15,6 +15,7 @@ MINIMART_METHODS(WorldBoard)
 MINIMART_METHODS(Button)
 MINIMART_METHODS(Slider)
 MINIMART_METHODS(Image)
+MINIMART_METHODS(Chart)
 MINIMART_METHODS(ScreenLayer)
 MINIMART_METHODS(ShowHide, {"show", &ShowHide::show}, {"hide", &ShowHide::hide})
 

@@ -127,6 +127,22 @@ class Slider : public Behaviour {
   float value_ = 0.0f;
 };
 
+/// A small chart of a series of numbers (one value per bar or point, oldest
+/// first), drawn by the window in the element's rect with the interface
+/// library's own plots. The value axis always takes in 0, so a loss shows
+/// below the line of no gain.
+class Chart : public Behaviour {
+  MINIMART_COMPONENT(Chart)
+ public:
+  enum class Style : std::uint8_t { Bars, Line };
+  Style style = Style::Bars;
+  std::vector<float> values;
+  /// Places along the axis: fewer values than this fill the first places
+  /// only, so each keeps its width as the series grows (0: one per value).
+  std::size_t slots = 0;
+  glm::vec4 colour{1.0f, 0.84f, 0.30f, 1.0f};
+};
+
 /// Shows or hides its own object when a binding calls `show` or `hide`: what
 /// a scene wires where a control only opens or closes a panel. A binding
 /// reaches the component while its object is hidden, so `show` works then.

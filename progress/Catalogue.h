@@ -74,8 +74,10 @@ struct KindInfo {
   std::string_view priceTag;
   std::string_view pickCheck;  ///< Customrs method run 1.9 s after stopping at the shelf
   /// The shopper's gate value the shelf volume needs; accepting it flips the
-  /// gate. Along the store's path the two groups alternate, starting with false.
-  bool pickGate;
+  /// gate. Along the store's path the ten kinds' groups alternate, starting
+  /// with false. A kind with none (std::nullopt) is taken from whenever it is passed,
+  /// and leaves the gate as it was, so it can stand anywhere on the path.
+  std::optional<bool> pickGate;
   std::string_view carriedItem;  ///< Customrs field
 
   /// The smallest money at which a unit can be added (money must exceed the cost).

@@ -8,6 +8,7 @@
 namespace progress {
 
 Ledger* Ledger::active = nullptr;
+MoneyListener* MoneyListener::active = nullptr;
 
 std::string_view causeName(MoneyCause c) {
   static constexpr std::array<std::string_view, kMoneyCauseCount> kNames{
@@ -28,6 +29,7 @@ std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, Mo
     l->money[static_cast<std::size_t>(cause)] += after - before;
     ++l->changes[static_cast<std::size_t>(cause)];
   }
+  if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, after - before);
   return after;
 }
 
@@ -38,6 +40,7 @@ void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cau
     l->money[static_cast<std::size_t>(cause)] += value - before;
     ++l->changes[static_cast<std::size_t>(cause)];
   }
+  if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, value - before);
 }
 
 void wipeProgress(platform::SettingsStore& prefs) {

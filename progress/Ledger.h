@@ -40,6 +40,18 @@ inline constexpr std::size_t kMoneyCauseCount = 8;
   return info(k).owedKey;
 }
 
+/// Hears every change of the money as it is applied, with its cause (the
+/// shift report keeps a shift's figures this way, in the player's game too).
+class MoneyListener {
+ public:
+  /// The one that hears the changes; null when none does.
+  static MoneyListener* active;
+  virtual void moneyChanged(MoneyCause cause, std::int64_t applied) = 0;
+
+ protected:
+  ~MoneyListener() = default;
+};
+
 class Ledger {
  public:
   /// The ledger the game writes to; null in the player's game.

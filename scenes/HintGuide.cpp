@@ -16,6 +16,9 @@ MINIMART_METHODS(HintGuide, {"finish", &HintGuide::finish})
 
 namespace {
 
+/// Earnings from which the summary's 10 % tax is at least 1.
+constexpr int kTaxedEarnings = 10;
+
 bool shown(const GameObject* o) {
   return o && o->activeInHierarchy();
 }
@@ -171,6 +174,9 @@ void HintGuide::Update() {
     learnt(keys::kTutorialScan | keys::kTutorialCash);
     return sayServeMore();
   }
+  // Sold out with nothing on its way: more stock, or no shopper buys anything.
+  if (knows(keys::kTutorialShelved) && !stocked_ && prefs().getInt(keys::kOrderOpen) == 0)
+    return say("The shelves are empty: press Order stock", storeButton);
   if (!knows(keys::kTutorialStock)) {
     if (!entered_) return say("Walk into your store: drag the stick", way);
     return say("Shelves are empty: press Order stock", storeButton);
@@ -178,7 +184,13 @@ void HintGuide::Update() {
   if (!knows(keys::kTutorialShelved))
     return say("Watch the van: its robot fills the shelf", nullptr);
   if (!shown(atTill)) return say("Now go to the till behind the counter", way);
-  if (knows(keys::kTutorialTask)) return say("Press End shift to see the day's sales", atTill);
+  if (knows(keys::kTutorialTask)) {
+    // The next task starts its earnings afresh: sales first, enough for the
+    // summary to have a tax to take.
+    if (prefs().getInt(keys::kTaskEarnings) >= kTaxedEarnings)
+      return say("Press End shift to see the sales and the tax", atTill);
+    return say("Serve a few more shoppers, then end the shift", nullptr);
+  }
   if (knows(keys::kTutorialCash)) return sayServeMore();
   say("A shopper is coming: wait at the till", nullptr);
 }

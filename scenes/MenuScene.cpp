@@ -1,9 +1,11 @@
-// Scene 1: the menu with the money, play, rate us, more apps and privacy, the
+// Scene 1: the menu with the money, play, rate us, more apps, privacy and the
+// store's history, the
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
 #include "scenes/AdFacade.h"
 #include "scenes/LoadingDots.h"
 #include "scenes/MarketeMenu.h"
+#include "scenes/ReportScreens.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -14,8 +16,8 @@ using namespace platform;
 namespace {
 constexpr glm::vec2 kFull{kReferenceWidth, kReferenceHeight};
 constexpr glm::vec2 kMenuButton{360, 70};
-constexpr float kFirstButtonY = 250;  ///< below the top banner and the money
-constexpr float kButtonGap = 90;
+constexpr float kFirstButtonY = 246;  ///< below the top banner and the money
+constexpr float kButtonGap = 78;  ///< five buttons above the hint at the foot
 }  // namespace
 
 void buildMenuScene(Scene& s, const GameSettings& settings) {
@@ -47,12 +49,19 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
                            {"RateUsBtn", "Rate us", "Rateus"},
                            {"MoreAppsBtn", "More apps", "MoreAp"},
                            {"PrivacyBtn", "Privacy", "Privacy"}};
-  float y = kFirstButtonY - 100;  // relative to the panel's top
+  float y = kFirstButtonY - 76;  // relative to the panel's top, a gap below the money
   for (const Entry& b : buttons) {
-    kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption)
-        .bind(menuObject, b.method);
+    Button& button = kit::button(s, b.name, &panel, {0.5f, 0}, {0, y}, kMenuButton, b.caption)
+                         .bind(menuObject, b.method);
+    // Play is what the menu is for: it stands out from the other three.
+    if (&b == &buttons[0]) button.gameObject().addComponent<Image>().colour = kit::kGood;
     y += kButtonGap;
   }
+  // The store's history, and the last shift's report from there.
+  GameObject& report = buildReportPanel(s, canvas);
+  GameObject& history = buildHistoryPanel(s, canvas, report);
+  kit::button(s, "HistoryBtn", &panel, {0.5f, 0}, {0, y}, kMenuButton, "History")
+      .bind(history, "show");
   setLayer(panel, Layer::Panel);
   menu.MenuPnl = &panel;
   // What to do first, leading to the play button (the window frames it).

@@ -43,6 +43,7 @@
 #include "scenes/LoadingDots.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
+#include "scenes/ReportScreens.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShiftEnd.h"
 #include "scenes/StoreLayout.h"
@@ -182,8 +183,10 @@ GameObject& buildBasket(Scene& s) {
 
   for (std::size_t i = 0; i < progress::kKindCount; ++i) {
     const auto& kind = progress::kCatalogue[i];
-    // Two rows of five inside the basket.
-    const glm::vec3 rest{-0.2f + 0.1f * static_cast<float>(i % 5), 0.12f, i < 5 ? -0.09f : 0.09f};
+    // Two rows inside the basket.
+    constexpr std::size_t kRow = (progress::kKindCount + 1) / 2;
+    const glm::vec3 rest{-0.2f + 0.1f * static_cast<float>(i % kRow), 0.12f,
+                         i < kRow ? -0.09f : 0.09f};
     const ProductLook look = productLook(i, 0.5f);
     GameObject& p = kit::shape(s, std::string(kind.productName), look.shape, rest, look.size,
                                look.colour, &basket, false);
@@ -250,30 +253,17 @@ void buildCounter(Scene& s, checkout::BtnController& counter) {
                                  {0.15f, 0.15f, 0.18f, 1.0f});
   auto& prices = board.addComponent<checkout::ProducPrices>();
   auto& table = kit::worldBoard(board, "Prices");
-  struct Row {
-    Text* checkout::ProducPrices::*field;
-    const char* name;
-    progress::ProductKind kind;
-  };
-  const std::array<Row, progress::kKindCount> rows{{
-      {&checkout::ProducPrices::BananaAvl, "BananaAvl", progress::ProductKind::Banana},
-      {&checkout::ProducPrices::CreamAvl, "CreamAvl", progress::ProductKind::IceCream},
-      {&checkout::ProducPrices::RedApAvl, "RedApAvl", progress::ProductKind::RedApple},
-      {&checkout::ProducPrices::CakeAvl, "CakeAvl", progress::ProductKind::Cake},
-      {&checkout::ProducPrices::AnanasAvl, "AnanasAvl", progress::ProductKind::Ananas},
-      {&checkout::ProducPrices::BurgerAvl, "BurgerAvl", progress::ProductKind::Burger},
-      {&checkout::ProducPrices::OrangAvl, "OrangAvl", progress::ProductKind::Orange},
-      {&checkout::ProducPrices::LemonAvl, "LemonAvl", progress::ProductKind::WaterLemon},
-      {&checkout::ProducPrices::DonutAvl, "DonutAvl", progress::ProductKind::Donut},
-      {&checkout::ProducPrices::GreenAplAvl, "GreenAplAvl", progress::ProductKind::GreenApple},
-  }};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const float y = 1.05f - 0.2f * static_cast<float>(i);
-    WorldText& name =
-        kit::worldLabel(s, std::string(rows[i].name) + "Name", &board, {0.25f, y, -0.1f},
-                        std::string(displayName(rows[i].kind)), 14.0f);
-    WorldText& price = kit::worldLabel(s, rows[i].name, &board, {-0.4f, y, -0.1f}, "0", 14.0f);
-    prices.*rows[i].field = &price;
+  // One row per kind in the till's own order, each label named as the
+  // kind's stock text (BananaAvl, ...).
+  const float rowStep = 2.0f / static_cast<float>(progress::kKindCount);
+  for (std::size_t row = 0; row < progress::kKindCount; ++row) {
+    const progress::KindInfo& k = progress::info(checkout::ProducPrices::kOrder[row]);
+    const float y = 1.05f - rowStep * static_cast<float>(row);
+    WorldText& name = kit::worldLabel(s, std::string(k.stockText) + "Name", &board,
+                                      {0.25f, y, -0.1f}, std::string(k.displayName), 14.0f);
+    WorldText& price =
+        kit::worldLabel(s, std::string(k.stockText), &board, {-0.4f, y, -0.1f}, "0", 14.0f);
+    prices.price[progress::index(k.kind)] = &price;
     table.rows.push_back({&name, &price});
   }
   WorldText& billName =
@@ -369,7 +359,7 @@ void buildBillPanel(Scene& s, GameObject* canvas) {
   auto* stripRect = strip.getComponent<RectTransform>();
   stripRect->pivot = {0, 1};
   bill.mover = stripRect;
-  for (std::size_t i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < progress::kKindCount; ++i) {  // a basket holds one of each kind
     const std::string n = std::to_string(i);
     GameObject& line = kit::rect(s, "billimg" + n, &strip, {0, 0},
                                  {10, kSlotY + kLine * static_cast<float>(i + 1)},
@@ -416,8 +406,12 @@ void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& c
   caption(s, "TotalIncomeCaption", &summary, {120, 270}, "Money left");
   checkOut.TotalIncome =
       &kit::label(s, "TotalIncome", &summary, {0, 0}, {420, 270}, {240, 40}, "0");
-  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {0, -40}, {200, 70}, "OK")
+  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {-115, -40}, {200, 70}, "OK")
       .bind(summary, "OkBtn");
+  // Beside OK: the shift's full report, over the summary.
+  GameObject& report = buildReportPanel(s, *canvas);
+  kit::button(s, "ChkOutReportBtn", &summary, {0.5f, 1}, {115, -40}, {200, 70}, "Report")
+      .bind(report, "show");
   counter.ChkOutPnl = &summary;
 }
 

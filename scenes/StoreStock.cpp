@@ -34,6 +34,10 @@ namespace scenes {
 
 using namespace platform;
 using progress::kCatalogue;
+
+/// The order panel's racks and the price board hold the kinds in two
+/// columns, the first one the longer.
+constexpr std::size_t kHalfOfKinds = (progress::kKindCount + 1) / 2;
 using progress::KindInfo;
 using progress::ProductKind;
 namespace L = layout;
@@ -257,8 +261,8 @@ void buildStockPieces(StoreContext& ctx) {
   auto cellSize = [&](Column c) { return glm::vec2(columns[c].width, c == kProduct ? 60 : 40); };
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
-    GameObject& col = i < 5 ? rackLeft : rackRight;
-    const float y = kFirstRow + kRowStep * static_cast<float>(i % 5);
+    GameObject& col = i < kHalfOfKinds ? rackLeft : rackRight;
+    const float y = kFirstRow + kRowStep * static_cast<float>(i % kHalfOfKinds);
     kit::label(s, kindName(k) + "OrderName", &col, {0, 0}, cell(kProduct, y), cellSize(kProduct),
                kindName(k) + " (" + std::to_string(k.unitCost) + ")", kit::kSmallText);
     kit::button(s, std::string(k.addMethod), &col, {0, 0}, cell(kAdd, y), cellSize(kAdd), "+")
@@ -290,7 +294,9 @@ void buildStockPieces(StoreContext& ctx) {
   // Two columns of five kinds, each a name over its slider; on a narrow
   // screen one column of ten, each kind on one line.
   constexpr float kNarrowPriceTop = 64, kNarrowPriceStep = 52;
-  kit::narrow(board, {0, 0}, {410, kNarrowPriceTop + 10 * kNarrowPriceStep + 16});
+  kit::narrow(
+      board, {0, 0},
+      {410, kNarrowPriceTop + static_cast<float>(progress::kKindCount) * kNarrowPriceStep + 16});
   auto& prices = board.addComponent<stock::RackOnePrices>();
   kit::narrow(
       kit::label(s, "PriceTitle", &board, {0, 0}, {20, 10}, {500, 40}, "Selling prices", 28),
@@ -302,8 +308,8 @@ void buildStockPieces(StoreContext& ctx) {
   constexpr float kLowestPrice = 1.0f, kHighestPrice = 60.0f;
   for (const auto& k : kCatalogue) {
     const std::size_t i = progress::index(k.kind);
-    const float x = i < 5 ? 20.0f : 410.0f;
-    const float y = 70.0f + 90.0f * static_cast<float>(i % 5);
+    const float x = i < kHalfOfKinds ? 20.0f : 410.0f;
+    const float y = 70.0f + 90.0f * static_cast<float>(i % kHalfOfKinds);
     const float narrowY = kNarrowPriceTop + kNarrowPriceStep * static_cast<float>(i);
     kit::narrow(kit::label(s, kindName(k) + "PriceName", &board, {0, 0}, {x, y}, {250, 30},
                            kindName(k), 20),

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/apt.sh
 
-packages=(build-essential cmake ninja-build pkg-config git
+packages=(build-essential cmake ninja-build pkg-config git patch
   libsqlite3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libpng-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
 case "${CXX:-}" in *clang*) packages+=(clang) ;; esac

@@ -421,6 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "click PriceBtn\nshown PriceBoard\n",
                    [](Store&, Engine& e) { e.find("PriceCloseBtn")->setActive(false); },
                    "modals: PriceBoard"},
+        BrokenCase{"aNewModalPanelWithoutAWayOut", kStoreRunning,
+                   [](Store&, Engine& e) {
+                     // Listed nowhere: the check finds it by its modal mark.
+                     platform::GameObject& panel = e.persistentScene().create("NewPnl");
+                     platform::setLayer(panel, platform::Layer::Panel, true);
+                   },
+                   "modals: NewPnl is shown with no button"},
         BrokenCase{"loadingScreenThatNeverEnds", "set checkpref 2\nscene 1\nwait 1\n",
                    [](Store&, Engine& e) { e.find("loading")->setActive(true); }, "loading: "}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -138,24 +138,24 @@ TEST(PriceDisplay, ShowsTheTenPricesAndTheBillAsStoredEveryFrame) {
   g.build([&](platform::Scene& s) {
     board = &s.create("PriceDisplay").addComponent<checkout::ProducPrices>();
     auto label = [&](const char* n) { return &s.create(n).addComponent<platform::Text>(); };
-    board->BananaAvl = label("BananaAvl");
-    board->CreamAvl = label("CreamAvl");
-    board->RedApAvl = label("RedApAvl");
-    board->CakeAvl = label("CakeAvl");
-    board->AnanasAvl = label("AnanasAvl");
-    board->BurgerAvl = label("BurgerAvl");
-    board->OrangAvl = label("OrangAvl");
-    board->LemonAvl = label("LemonAvl");
-    board->DonutAvl = label("DonutAvl");
-    board->GreenAplAvl = label("GreenAplAvl");
+    board->price[0] = label("BananaAvl");
+    board->price[4] = label("CreamAvl");
+    board->price[1] = label("RedApAvl");
+    board->price[5] = label("CakeAvl");
+    board->price[2] = label("AnanasAvl");
+    board->price[6] = label("BurgerAvl");
+    board->price[9] = label("OrangAvl");
+    board->price[3] = label("LemonAvl");
+    board->price[7] = label("DonutAvl");
+    board->price[8] = label("GreenAplAvl");
     board->totalbill = label("totalbill");
   });
   const std::vector<std::pair<platform::Text*, const char*>> rows{
-      {board->BananaAvl, "bananasale"},  {board->RedApAvl, "redapplesale"},
-      {board->CreamAvl, "icecreamsale"}, {board->CakeAvl, "cakesale"},
-      {board->AnanasAvl, "ananassale"},  {board->BurgerAvl, "burgersale"},
-      {board->OrangAvl, "orangesale"},   {board->LemonAvl, "waterlemonsale"},
-      {board->DonutAvl, "donutssale"},   {board->GreenAplAvl, "greenapplesale"},
+      {board->price[0], "bananasale"},   {board->price[1], "redapplesale"},
+      {board->price[4], "icecreamsale"}, {board->price[5], "cakesale"},
+      {board->price[2], "ananassale"},   {board->price[6], "burgersale"},
+      {board->price[9], "orangesale"},   {board->price[3], "waterlemonsale"},
+      {board->price[7], "donutssale"},   {board->price[8], "greenapplesale"},
       {board->totalbill, "totalbill"}};
   int v = 11;
   for (const auto& [label, key] : rows) g.prefs.setInt(key, v++);
@@ -164,7 +164,7 @@ TEST(PriceDisplay, ShowsTheTenPricesAndTheBillAsStoredEveryFrame) {
   for (const auto& [label, key] : rows) EXPECT_EQ(label->text, std::to_string(v++)) << key;
   g.prefs.setInt("cakesale", -4);
   g.frame();
-  EXPECT_EQ(board->CakeAvl->text, "-4");
+  EXPECT_EQ(board->price[5]->text, "-4");
 }
 
 // --- The bill panel ---------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/Ui.h"
 #include "platform/Visual.h"
 #include "progress/Catalogue.h"
+#include "progress/ShiftHistory.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -172,11 +173,14 @@ class GameScreens : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameScreens, MenuCounterOrderPanelAndDelivery) {
-  // The menu, with its play button where the scene puts it.
+  // The menu, with its play button where the scene puts it, in the colour
+  // that sets it apart from the other buttons.
   playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("PlayBtn"); }, 20);
   keepAtEverySize("screen_menu");
   glm::vec2 tl, sz;
   ASSERT_TRUE(rectOf("PlayBtn", tl, sz));
+  EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kGood, 20), 0.5);
+  ASSERT_TRUE(rectOf("RateUsBtn", tl, sz));
   EXPECT_GT(shareOf(tl + glm::vec2(4, 4), sz - glm::vec2(8, 8), scenes::kit::kButton, 20), 0.5);
 
   // A shopper at the counter: the basket on the desk in its own colour.
@@ -512,4 +516,60 @@ TEST_F(GameScreens, AfterHomeTheLoadingScreenAndThenItsNoticeShowTheGameIsOnItsW
         << "the notice stands still, as if nothing were happening";
   }
   playUntil([&] { return e().scene()->number() == scenes::kMenu; }, 30);
+}
+
+TEST_F(GameScreens, TheShiftReportFromTheSummaryAndTheHistoryFromTheMenuAtEveryWindowShape) {
+  // Before any shift: the history says there is none yet.
+  playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("HistoryBtn"); }, 20);
+  ASSERT_TRUE(clickDrawn("HistoryBtn"));
+  ASSERT_TRUE(shown("HistoryPnl"));
+  EXPECT_FALSE(shown("HistoryTakings"));
+  keepAtEverySize("screen_history_empty");
+  ASSERT_TRUE(clickDrawn("HistoryBackBtn"));
+  ASSERT_FALSE(shown("HistoryPnl"));
+
+  // The sales summary's report button, beside its OK.
+  playUntil([&] { return shown("ChkOutPnl") && !shown("HouseAd"); }, 900);
+  ASSERT_TRUE(clickDrawn("ChkOutReportBtn"));
+  ASSERT_TRUE(shown("ShiftReportPnl"));
+  const std::string served = e().find("ReportFigure0")->getComponent<Text>()->text;
+  EXPECT_EQ(served, std::to_string(bot.stats().shoppersServed));
+  EXPECT_FALSE(e().find("ReportHint1")->getComponent<Text>()->text.empty());
+  keepAtEverySize("screen_shift_report");
+  ASSERT_TRUE(clickDrawn("ShiftReportBackBtn"));
+  EXPECT_FALSE(shown("ShiftReportPnl"));
+  EXPECT_TRUE(shown("ChkOutPnl")) << "back to the summary beneath";
+
+  // The history after the shift, with its charts, and the last shift's report from it.
+  playUntil([&] { return e().scene()->number() == scenes::kMenu && shown("HistoryBtn"); }, 120);
+  ASSERT_TRUE(clickDrawn("HistoryBtn"));
+  ASSERT_TRUE(shown("HistoryTakings"));
+  const auto* chart = e().find("HistoryTakings")->getComponent<Chart>();
+  ASSERT_EQ(chart->values.size(), 1u);
+  EXPECT_GT(chart->values[0], 0.0f);
+  keepAtEverySize("screen_history");
+  ASSERT_TRUE(clickDrawn("HistoryLastShiftBtn"));
+  ASSERT_TRUE(shown("ShiftReportPnl"));
+  EXPECT_EQ(e().find("ReportFigure0")->getComponent<Text>()->text, served);
+  ASSERT_TRUE(clickDrawn("ShiftReportClose"));
+  ASSERT_TRUE(clickDrawn("HistoryClose"));
+  EXPECT_FALSE(shown("HistoryPnl"));
+
+  // A long history, with losing shifts among them: the charts hold the last 30.
+  for (int i = 0; i < 40; ++i) {
+    progress::ShiftRecord r;
+    r.served = 10 + i % 7;
+    r.takings = 150 + 13 * i + (i % 5) * 40;
+    r.costOfGoods = r.takings - 60 + (i % 4 == 1 ? 120 : 0);
+    r.tax = r.takings / 20;
+    host->prefs().putHistoryRow(host->prefs().history().size(), r.toRow());
+  }
+  ASSERT_TRUE(clickDrawn("HistoryBtn"));
+  ASSERT_EQ(chart->values.size(), 30u);
+  EXPECT_LT(*std::min_element(e().find("HistoryProfit")->getComponent<Chart>()->values.begin(),
+                              e().find("HistoryProfit")->getComponent<Chart>()->values.end()),
+            0.0f);
+  EXPECT_EQ(e().find("HistoryTakingsCaption")->getComponent<Text>()->text,
+            "Takings per shift, shifts 12 to 41");
+  keepAtEverySize("screen_history_long");
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "app/HintFollower.h"
 #include "frontend/Snapshot.h"
 #include "scenes/PlayerWords.h"
+#include "tests/frontend/LayoutFile.h"
 #include "tests/frontend/XvfbDisplay.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +63,17 @@ TEST_P(HintFollowerJourney, ReachesTheFirstTaxedSummaryByTheHintsAlone) {
   ASSERT_NE(sale, r.reached.end());
   EXPECT_GE(sale->sincePlay, 0.0);
   EXPECT_LT(sale->sincePlay, 180.0) << "the first sale comes within three minutes of Play";
+  // The summary the player reads takes a tax (its screen, as the milestone's shot kept it).
+  testing_support::LayoutFile summary;
+  std::string why2;
+  ASSERT_TRUE(testing_support::LayoutReader::load(std::string(MINIMART_ARTIFACT_DIR) + "/journey/" +
+                                                      shape.name +
+                                                      "-7-first-taxed-summary.png.json",
+                                                  summary, why2))
+      << why2;
+  const auto* tax = summary.find("taxpaisa");
+  ASSERT_NE(tax, nullptr);
+  EXPECT_GT(std::atoi(tax->text.c_str()), 0) << "the summary took no tax";
   // The loading panels put themselves away: the player never needs their cross.
   for (const std::string& pressed : r.pressed)
     EXPECT_EQ(pressed.find("Loading"), std::string::npos) << "pressed " << pressed;

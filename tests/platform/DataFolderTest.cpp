@@ -2,11 +2,13 @@
 // one writer at a time, named to whoever is refused; no stale lock after a
 // crash; copies kept from earlier starts; the write log folded in at quiet
 // moments, not in frames; an error inside a routine reaches the frame's caller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -302,3 +304,67 @@ TEST_F(DataFolder, AStoreErrorInsideARoutineReachesWhoeverSteppedTheFrame) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Readers beside a running game
+// ---------------------------------------------------------------------------
+
+// The game keeps its file locked for itself between commits while nobody
+// waits (a commit then takes no locks), and lets go within moments for a
+// reader that announces itself on the lock file, then takes it back.
+TEST_F(DataFolder, AGameOwnsItsFileUntilAReaderAsksAndTakesItBackAfter) {
+  const std::string d = dir.string();
+  int toParent[2], toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // the game: a commit every millisecond or so
+    DataFolderLock game(d, "game");
+    SqliteSettingsStore store(SqliteSettingsStore::fileIn(d),
+                              SqliteSettingsStore::Commits::OnCommit);
+    ::fcntl(toChild[0], F_SETFL, O_NONBLOCK);
+    for (int frame = 1; frame < 20000; ++frame) {
+      store.setInt("paisa", frame);
+      store.commit();
+      if (frame == 50) {
+        const char owns = store.ownsFile() ? 'y' : 'n';
+        if (::write(toParent[1], &owns, 1) != 1) ::_exit(1);
+      }
+      char asked;
+      if (::read(toChild[0], &asked, 1) == 1) {
+        // Asked after the reader left: a few looks later the file is its own again.
+        for (int more = 0; more < 200; ++more) {
+          store.setInt("paisa", ++frame);
+          store.commit();
+          ::usleep(1000);
+        }
+        const char owns = store.ownsFile() ? 'y' : 'n';
+        if (::write(toParent[1], &owns, 1) != 1) ::_exit(1);
+      }
+      ::usleep(1000);
+    }
+    ::_exit(0);
+  }
+  char owns = 0;
+  ASSERT_EQ(::read(toParent[0], &owns, 1), 1);
+  EXPECT_EQ(owns, 'y') << "with nobody waiting the game keeps its file";
+  {
+    const DataFolderLock reader(d, DataFolderLock::SharedTag{});
+    EXPECT_FALSE(reader.held());
+    EXPECT_TRUE(reader.announced());
+    const auto started = std::chrono::steady_clock::now();
+    SqliteSettingsStore::Entries live;
+    EXPECT_NO_THROW(live = SqliteSettingsStore::readLive(SqliteSettingsStore::fileIn(d)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].first, "paisa");
+    EXPECT_GE(live[0].second, 50);
+  }
+  ASSERT_EQ(::write(toChild[1], "?", 1), 1);
+  ASSERT_EQ(::read(toParent[0], &owns, 1), 1);
+  EXPECT_EQ(owns, 'y') << "the reader gone, the game takes its file back";
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+}

@@ -212,3 +212,158 @@ TEST(Triggers, EveryOverlappingPairIsFoundWhateverMovesAndHowLargeItIs) {
   }
   EXPECT_GT(contacts, 1000);  // the yard alone holds a fifth of the shapes at any time
 }
+
+namespace {
+
+/// Where the heard events go, in the order they come: "self<other:kind".
+std::vector<std::string>* gHeard = nullptr;
+
+/// Hears all three events.
+class Listener : public Behaviour {
+  MINIMART_COMPONENT(Listener)
+ public:
+  void OnTriggerEnter(GameObject& o) override { note(o, "enter"); }
+  void OnTriggerStay(GameObject& o) override { note(o, "stay"); }
+  void OnTriggerExit(GameObject& o) override { note(o, "exit"); }
+  void note(const GameObject& o, const char* kind) {
+    gHeard->push_back(gameObject().name() + "<" + o.name() + ":" + kind);
+  }
+};
+MINIMART_METHODS(Listener)
+
+/// Hears enters and exits only (as the shoppers do).
+class Greeter : public Behaviour {
+  MINIMART_COMPONENT(Greeter)
+ public:
+  void OnTriggerEnter(GameObject& o) override { note(o, "enter"); }
+  void OnTriggerExit(GameObject& o) override { note(o, "exit"); }
+  void note(const GameObject& o, const char* kind) {
+    gHeard->push_back(gameObject().name() + "<" + o.name() + ":" + kind);
+  }
+};
+MINIMART_METHODS(Greeter)
+
+/// Now and then switches its object's collider off or on, or between solid
+/// and trigger, from a seeded sequence (at most one change a step).
+class Fickle : public Behaviour {
+  MINIMART_COMPONENT(Fickle)
+ public:
+  std::uint32_t state = 1;
+  int changes = 0;
+  void FixedUpdate() override {
+    state = state * 1664525u + 1013904223u;
+    auto* c = gameObject().getComponent<Collider>();
+    const std::uint32_t roll = (state >> 8) % 64;
+    if (roll == 0) {
+      c->setEnabled(!c->enabled());
+      ++changes;
+    } else if (roll == 1) {
+      c->isTrigger = !c->isTrigger;
+      ++changes;
+    }
+  }
+};
+MINIMART_METHODS(Fickle)
+
+}  // namespace
+
+// The world tests only what changed since the last step and keeps the rest;
+// what it reports, and in which order, must be what testing every pair at
+// every step gives: each pair in creation order, its first object hearing
+// before its second, enters, stays and exits as the overlaps come and go,
+// nothing for a collider switched off.
+TEST(Triggers, EventsAndTheirOrderMatchTestingEveryPairEveryStep) {
+  std::vector<std::string> heard;
+  gHeard = &heard;
+  TestGame g;
+  std::vector<GameObject*> shapes;  // one collider each, in creation order
+  std::mt19937 rng(11);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  g.build([&](Scene& s) {
+    for (int i = 0; i < 60; ++i) {
+      GameObject& o = s.create("S" + std::to_string(i));
+      o.setLocalPosition({uni(-6, 6), uni(-0.5f, 0.5f), uni(-6, 6)});
+      const bool body = i % 4 != 0;
+      if (body) o.addComponent<Rigidbody>().isKinematic = true;
+      const bool trigger = i % 3 != 1;
+      switch (i % 3) {
+        case 0:
+          Collider::box(o, {uni(0.2f, 2), uni(0.5f, 2), uni(0.2f, 2)}, trigger);
+          break;
+        case 1:
+          Collider::sphere(o, uni(0.2f, 0.9f), trigger);
+          break;
+        default:
+          Collider::capsule(o, uni(0.2f, 0.5f), uni(0.8f, 2), trigger);
+          break;
+      }
+      if (i % 5 == 0) o.addComponent<Listener>();
+      if (i % 5 == 1 || i % 5 == 2) o.addComponent<Greeter>();  // the rest hear nothing
+      if (body && i % 2 == 0) {
+        auto& d = o.addComponent<Drifter>();
+        d.velocity = {uni(-6, 6), 0, uni(-6, 6)};
+        d.spin = i % 8 == 0 ? uni(-2, 2) : 0.0f;
+      }
+      if (i % 7 == 3) o.addComponent<Fickle>().state = static_cast<std::uint32_t>(i);
+      shapes.push_back(&o);
+    }
+    // One large volume and a shape far wider than a body's cell.
+    GameObject& hall = s.create("Hall");
+    Collider::box(hall, {8, 2, 8}, true);
+    hall.addComponent<Listener>();
+    shapes.push_back(&hall);
+    GameObject& van = s.create("Van");
+    van.addComponent<Rigidbody>().isKinematic = true;
+    van.addComponent<Drifter>().velocity = {2.5f, 0, -1};
+    Collider::box(van, {1.8f, 2, 4.4f}, false);
+    van.addComponent<Greeter>();
+    shapes.push_back(&van);
+  });
+  auto hearsStay = [](const GameObject& o) { return o.getComponent<Listener>() != nullptr; };
+  auto hearsAny = [&](const GameObject& o) { return hearsStay(o) || o.getComponent<Greeter>(); };
+  std::set<std::pair<std::size_t, std::size_t>> before;
+  int enters = 0, stays = 0, exits = 0, changes = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    heard.clear();
+    g.frame(0.02);  // one fixed step a frame
+    // A collider switched off since ends its contacts without a word.
+    for (auto it = before.begin(); it != before.end();)
+      if (!shapes[it->first]->getComponent<Collider>()->isLive() ||
+          !shapes[it->second]->getComponent<Collider>()->isLive())
+        it = before.erase(it);
+      else
+        ++it;
+    std::set<std::pair<std::size_t, std::size_t>> now;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+      for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+        const Collider& a = *shapes[i]->getComponent<Collider>();
+        const Collider& b = *shapes[j]->getComponent<Collider>();
+        if (!a.isLive() || !b.isLive() || (!a.isTrigger && !b.isTrigger) ||
+            (!a.body() && !b.body()) || !(hearsAny(*shapes[i]) || hearsAny(*shapes[j])))
+          continue;
+        if (PhysicsWorld::overlaps(a, b)) now.insert({i, j});
+      }
+    std::set<std::pair<std::size_t, std::size_t>> all = before;
+    all.insert(now.begin(), now.end());
+    std::vector<std::string> expected;
+    for (const auto& [i, j] : all) {
+      const bool was = before.count({i, j}) > 0, is = now.count({i, j}) > 0;
+      const char* kind = !was ? "enter" : is ? "stay" : "exit";
+      (!was ? enters : is ? stays : exits) += 1;
+      for (auto [self, other] : {std::pair{i, j}, std::pair{j, i}}) {
+        const GameObject& o = *shapes[self];
+        if (!(std::string(kind) == "stay" ? hearsStay(o) : hearsAny(o))) continue;
+        expected.push_back(o.name() + "<" + shapes[other]->name() + ":" + kind);
+      }
+    }
+    ASSERT_EQ(heard, expected) << "frame " << frame;
+    before = std::move(now);
+  }
+  for (GameObject* o : shapes)
+    if (auto* f = o->getComponent<Fickle>()) changes += f->changes;
+  gHeard = nullptr;
+  EXPECT_GT(enters, 150);
+  EXPECT_GT(stays, 5000);
+  EXPECT_GT(exits, 100);
+  EXPECT_GT(changes, 20);
+}

@@ -114,7 +114,10 @@ TEST(HintGuide, LeadsAFreshPlayerThroughTheWholeFirstShift) {
        "", L | 8 | 16 | 1 | 2 | 4},
       {"finishes the task", [](GuideRig& g) { g.set("Paid", false), g.set("TaskPanel", true); },
        "NextTaskBtn", L | 8 | 16 | 7 | keys::kTutorialTask},
-      {"starts the next", [](GuideRig& g) { g.set("TaskPanel", false); }, "AtTill",
+      {"starts the next", [](GuideRig& g) { g.set("TaskPanel", false); }, "", L | 8 | 16 | 7 | 32},
+      {"sells once more", [](GuideRig& g) { g.key(keys::kTaskEarnings, 9); }, "",
+       L | 8 | 16 | 7 | 32},
+      {"sells enough to be taxed", [](GuideRig& g) { g.key(keys::kTaskEarnings, 18); }, "AtTill",
        L | 8 | 16 | 7 | 32},
       {"ends the shift with shoppers in", [](GuideRig& g) { g.set("Confirm", true); }, "ConfirmYes",
        L | 8 | 16 | 7 | 32},
@@ -140,6 +143,7 @@ TEST(HintGuide, LeadsAFreshPlayerThroughTheWholeFirstShift) {
 
 TEST(HintGuide, TheHintFollowsThePlayerBackWhenTheyLeaveTheTillMidSale) {
   GuideRig r(keys::kTutorialLong | keys::kTutorialStock | keys::kTutorialShelved);
+  r.key("bananap", 3);  // stock on a shelf
   r.set("AtTill", true);
   r.set("Scan", true);
   EXPECT_EQ(r.leadsTo(), "Scan");
@@ -147,6 +151,17 @@ TEST(HintGuide, TheHintFollowsThePlayerBackWhenTheyLeaveTheTillMidSale) {
   r.set("AtTill", false);
   EXPECT_EQ(r.leadsTo(), "WaySign") << "back to the till: " << r.hint();
   r.set("AtTill", true);
+  EXPECT_EQ(r.leadsTo(), "");
+}
+
+TEST(HintGuide, ShelvesSoldOutWithNothingOnItsWayLeadBackToOrdering) {
+  GuideRig r(keys::kTutorialLong | keys::kTutorialStock | keys::kTutorialShelved);
+  r.key("bananap", 2);
+  r.set("AtTill", true);
+  EXPECT_EQ(r.leadsTo(), "");
+  r.key("bananap", 0);
+  EXPECT_EQ(r.leadsTo(), "StoreBtn") << r.hint();
+  r.key(keys::kOrderOpen, 1);  // an order on its way: wait for it
   EXPECT_EQ(r.leadsTo(), "");
 }
 

@@ -5,6 +5,9 @@
 // dies). After every kill the progress file must open and hold every
 // acknowledged value. The writes made since the last commit may be in the
 // file or not, but only all of them or none: a frame is never kept in part.
+// The history of finished shifts is checked the same way (each field of a
+// row is heard as a write "history/ROW/FIELD"), and one round in five is
+// killed just as a shift's row is being written.
 //
 //   crash_campaign [--rounds N] [--seed N] [--dir DIR]
 //
@@ -70,8 +73,16 @@ struct Write {
 
 Values stored(const std::string& file) {
   Values v;
-  for (const auto& [k, x] : platform::SqliteSettingsStore::inspect(file)) v[k] = x;
+  const auto contents = platform::SqliteSettingsStore::inspectAll(file);
+  for (const auto& [k, x] : contents.keys) v[k] = x;
+  for (std::size_t row = 0; row < contents.history.size(); ++row)
+    for (const auto& [name, x] : contents.history[row].fields)
+      v["history/" + std::to_string(row) + "/" + name] = x;
   return v;
+}
+
+bool isHistory(const std::string& key) {
+  return key.rfind("history/", 0) == 0;
 }
 
 }  // namespace
@@ -101,6 +112,7 @@ int main(int argc, char** argv) {
   Values model;  // what the file must hold: every acknowledged write so far
   int kills = 0;
   long long acknowledged = 0, lost = 0, refused = 0, underWay = 0, startKills = 0;
+  long long historyKills = 0, rowsChecked = 0;
   for (int round = 1; round <= rounds; ++round) {
     int fds[2];
     if (::pipe(fds) != 0) return 1;
@@ -116,12 +128,16 @@ int main(int argc, char** argv) {
     // writes. A random few microseconds more let kills land inside a write or
     // a checkpoint too.
     const bool atStart = rng() % 10 == 0;
-    const int killAfter = atStart ? 0 : 1 + static_cast<int>(rng() % 700);
+    // Another one in five is killed as the next shift's row is written (at
+    // the sales summary), a random few microseconds after the game says so.
+    const bool atRow = !atStart && rng() % 5 == 0;
+    const int killAfter = atStart ? 0 : atRow ? INT32_MAX : 1 + static_cast<int>(rng() % 700);
     const auto extra = std::chrono::microseconds(atStart ? rng() % 40000 : rng() % 3000);
     if (killAfter == 0) ++startKills;
 
     std::vector<Write> pending;  // written since the last commit
     std::string buffer, failure;
+    bool rowHeard = false;
     int acksThisRound = 0;
     bool killed = false;
     auto applyTo = [](Values& values, const std::vector<Write>& writes) {
@@ -150,6 +166,7 @@ int main(int argc, char** argv) {
       w.key = line.substr(2, sp - 2);
       w.clearAll = w.key == "*";
       w.value = static_cast<std::int32_t>(std::strtol(line.c_str() + sp + 1, nullptr, 10));
+      if (atRow && isHistory(w.key)) rowHeard = true;
       pending.push_back(std::move(w));
     };
     auto killNow = [&] {
@@ -166,7 +183,10 @@ int main(int argc, char** argv) {
         apply(buffer.substr(0, nl));
         buffer.erase(0, nl + 1);
       }
-      if (acksThisRound >= killAfter) killNow();
+      if (acksThisRound >= killAfter || rowHeard) {
+        if (rowHeard && !killed) ++historyKills;
+        killNow();
+      }
     }
     ::close(fds[0]);
     int status = 0;
@@ -216,6 +236,9 @@ int main(int argc, char** argv) {
         }
       model = now;
     }
+    for (const auto& [k, v] : now)
+      if (isHistory(k) && k.size() > 8 && k.compare(k.size() - 8, 8, "/takings") == 0)
+        ++rowsChecked;
     if (round % 50 == 0)
       std::cout << "round " << round << "/" << rounds << ": " << acknowledged
                 << " acknowledged writes, " << lost << " lost" << std::endl;
@@ -223,6 +246,7 @@ int main(int argc, char** argv) {
   std::cout << "crash campaign: " << kills << " kills (" << startKills << " during start-up), "
             << acknowledged << " acknowledged writes, " << underWay
             << " commits under way at a kill kept, " << lost << " lost, " << refused
-            << " files refused\n";
+            << " files refused; " << historyKills << " kills as a shift's row was written, "
+            << rowsChecked << " history rows checked after the kills\n";
   return lost == 0 && refused == 0 ? 0 : 1;
 }

@@ -1,0 +1,38 @@
+// The store's history screen: takings and profit per shift over the last 30
+// shifts as two charts, the totals, the best shift and the last shift's hints.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class Chart;
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace scenes {
+
+class HistoryPanel : public platform::Behaviour {
+  MINIMART_COMPONENT(HistoryPanel)
+ public:
+  static constexpr std::size_t kShiftsCharted = 30;
+
+  void declareWires(platform::Wiring& w) override;
+  platform::Text* totals = nullptr;
+  platform::Text* best = nullptr;
+  platform::Chart* takings = nullptr;
+  platform::Chart* profit = nullptr;
+  platform::Text* takingsCaption = nullptr;
+  platform::Text* profitCaption = nullptr;
+  std::vector<platform::Text*> hints;
+  /// Shown only when there is a shift to report (the charts, the last shift's button).
+  std::vector<platform::GameObject*> withShifts;
+
+  /// Reads the history.
+  void OnEnable() override;
+};
+
+}  // namespace scenes
