@@ -222,11 +222,26 @@ void Window::Impl::pauseMenu() {
   ImGui::SetNextWindowPos(ImVec2(0.5f * display.x, 0.5f * display.y), ImGuiCond_Always,
                           ImVec2(0.5f, 0.5f));
   const ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoSavedSettings;
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar;
+  // The game's own look: its panel, its buttons, round corners.
+  const float scale = std::max(0.6f, std::min(display.x / 1280.0f, display.y / 720.0f));
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, ImVec4(0.10f, 0.12f, 0.16f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.16f, 0.40f, 0.70f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.24f, 0.50f, 0.82f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(0.12f, 0.32f, 0.58f, 1.0f));
+  ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, ImVec4(0.0f, 0.0f, 0.0f, 0.55f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 12.0f * scale);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 8.0f * scale);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28.0f * scale, 24.0f * scale));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12.0f * scale, 14.0f * scale));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12.0f * scale, 14.0f * scale));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   if (ImGui::BeginPopupModal("Paused", nullptr, flags)) {
-    const float scale = std::max(1.0f, std::min(display.x / 1280.0f, display.y / 720.0f));
-    ImGui::SetWindowFontScale(1.4f * scale);
-    const ImVec2 size(260.0f * scale, 0.0f);
+    ImGui::SetWindowFontScale(1.4f * std::max(1.0f, scale));
+    const ImVec2 size(300.0f * std::max(1.0f, scale), 0.0f);
+    const char* title = "Paused";
+    ImGui::SetCursorPosX(0.5f * (ImGui::GetWindowWidth() - ImGui::CalcTextSize(title).x));
+    ImGui::TextUnformatted(title);
     if (ImGui::Button("Resume", size)) paused = false;
     if (ImGui::Button(audio.muted() ? "Sound: off" : "Sound: on", size))
       audio.setMuted(!audio.muted());
@@ -238,6 +253,8 @@ void Window::Impl::pauseMenu() {
     }
     ImGui::EndPopup();
   }
+  ImGui::PopStyleVar(6);
+  ImGui::PopStyleColor(5);
 }
 
 bool Window::Impl::frame(double dt, const std::function<void(double)>& beforeFrame) {
@@ -254,6 +271,10 @@ bool Window::Impl::frame(double dt, const std::function<void(double)>& beforeFra
     playSounds();
   }
   followDevice();
+  if (engine.input().pauseAsked) {  // the pause button on the screen
+    engine.input().pauseAsked = false;
+    paused = true;
+  }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   ImGui_ImplSDL2_NewFrame();

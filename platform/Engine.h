@@ -65,6 +65,9 @@ struct AudioEvent {
 /// What the player holds this frame; set by the window, the bot or a scenario.
 struct Input {
   glm::vec2 stick{0.0f};  ///< joystick: x right, y forward, length at most 1
+  /// A control on the screen asked for the pause menu; the window takes it
+  /// (and clears it). Where no window runs, nothing does.
+  bool pauseAsked = false;
 };
 
 class Engine {

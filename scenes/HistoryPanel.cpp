@@ -17,6 +17,7 @@ MINIMART_METHODS(HistoryPanel)
 void HistoryPanel::OnEnable() {
   const std::vector<progress::ShiftRecord> shifts = progress::shiftHistory(prefs());
   for (platform::GameObject* o : withShifts) o->setActive(!shifts.empty());
+  if (lastShift) lastShift->interactable = !shifts.empty();
   if (shifts.empty()) {
     totals->setText("No shift has ended yet.");
     best->setText("End a shift at the till to see it here.");
@@ -57,7 +58,8 @@ void HistoryPanel::declareWires(platform::Wiring& w) {
       .required("takingsCaption", takingsCaption)
       .required("profitCaption", profitCaption)
       .required("hints", hints)
-      .optional("withShifts", withShifts);
+      .optional("withShifts", withShifts)
+      .optional("lastShift", lastShift);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 
 namespace platform {
+class Button;
 class Chart;
 class GameObject;
 class Text;
@@ -28,8 +29,10 @@ class HistoryPanel : public platform::Behaviour {
   platform::Text* takingsCaption = nullptr;
   platform::Text* profitCaption = nullptr;
   std::vector<platform::Text*> hints;
-  /// Shown only when there is a shift to report (the charts, the last shift's button).
+  /// Shown only when there is a shift to report (the charts and their captions).
   std::vector<platform::GameObject*> withShifts;
+  /// Opens the last shift's report; it stays in place, greyed, while there is none.
+  platform::Button* lastShift = nullptr;
 
   /// Reads the history.
   void OnEnable() override;

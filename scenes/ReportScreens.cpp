@@ -165,7 +165,7 @@ GameObject& buildHistoryPanel(Scene& s, GameObject& canvas, GameObject& report) 
       kit::button(s, "HistoryLastShiftBtn", &panel, {0, 0}, {160, 500}, kFootButton, "Last shift"),
       {16, narrowFoot}, {180, kFootButton.y});
   last.bind(report, "show");
-  history.withShifts.push_back(&last.gameObject());
+  history.lastShift = &last;
   kit::narrow(kit::button(s, "HistoryBackBtn", &panel, {0, 0}, {440, 500}, kFootButton, "Back")
                   .bind(panel, "hide"),
               {214, narrowFoot}, {180, kFootButton.y});

@@ -41,6 +41,7 @@
 #include "scenes/HintGuide.h"
 #include "scenes/KeyLabel.h"
 #include "scenes/LoadingDots.h"
+#include "scenes/PauseButton.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
 #include "scenes/ReportScreens.h"
@@ -514,6 +515,10 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
       .bind(home, "show");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
       .bind(counterObject, "RestartBtn");
+  // The pause menu, for the mouse and touch as for Esc: in the middle of the top bar.
+  Button& pause = kit::button(s, "PauseBtn", canvas, {0.5f, 0}, {0, L::kTopBarY}, {64, 48}, "II");
+  pause.gameObject().addComponent<PauseButton>();
+  pause.bind(pause.gameObject(), "Ask");
   counter.Timering = &kit::plateLabel(s, "Timering", canvas, {1, 0}, {-280, L::kTopBarY + 6},
                                       {140, 36}, "Store open", kit::kSmallText, kit::kGood)
                           .gameObject();

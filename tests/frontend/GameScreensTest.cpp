@@ -524,6 +524,7 @@ TEST_F(GameScreens, TheShiftReportFromTheSummaryAndTheHistoryFromTheMenuAtEveryW
   ASSERT_TRUE(clickDrawn("HistoryBtn"));
   ASSERT_TRUE(shown("HistoryPnl"));
   EXPECT_FALSE(shown("HistoryTakings"));
+  EXPECT_FALSE(e().find("HistoryLastShiftBtn")->getComponent<Button>()->interactable);
   keepAtEverySize("screen_history_empty");
   ASSERT_TRUE(clickDrawn("HistoryBackBtn"));
   ASSERT_FALSE(shown("HistoryPnl"));

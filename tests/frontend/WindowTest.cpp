@@ -52,6 +52,21 @@ TEST_F(WindowLoop, EscapePausesTheEngineWithoutTouchingItsTimeScale) {
   EXPECT_EQ(g.engine.time().frameCount(), before + 2);
 }
 
+// The pause button on the screen (mouse, touch) asks for the same menu as Esc.
+TEST_F(WindowLoop, APauseAskedByAControlOpensThePauseMenu) {
+  ASSERT_TRUE(window.frame(1.0 / 60));
+  g.engine.input().pauseAsked = true;
+  ASSERT_TRUE(window.frame(1.0 / 60));
+  EXPECT_TRUE(window.paused());
+  EXPECT_FALSE(g.engine.input().pauseAsked) << "taken once";
+  const auto frames = g.engine.time().frameCount();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.frame(1.0 / 60));
+  EXPECT_EQ(g.engine.time().frameCount(), frames) << "the game stands still under the menu";
+  key(SDLK_ESCAPE);
+  ASSERT_TRUE(window.frame(1.0 / 60));
+  EXPECT_FALSE(window.paused());
+}
+
 TEST_F(WindowLoop, DigitBackspaceAndEnterPressTheShownKeys) {
   auto* pad = g.get("Keypad").getComponent<demo::DemoPad>();
   for (SDL_Keycode k : {SDLK_4, SDLK_KP_2, SDLK_9, SDLK_BACKSPACE, SDLK_RETURN}) key(k);

@@ -8,7 +8,9 @@
 
 #include "checkout/BtnController.h"
 #include "checkout/ManagerScript.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/GameSettings.h"
 #include "scenes/Scenes.h"
 #include "stock/ProductsManager.h"
@@ -78,5 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
             [](Scene& s) { on<checkout::BtnController>(s, "BtnController").RacksCheck = nullptr; },
             ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The store's pause button asks the window for its menu; the game itself runs on.
+TEST(StorePause, ThePauseButtonAsksForThePauseMenuOnce) {
+  const scenes::GameSettings settings;
+  testing_support::TestGame g;
+  g.build([&](Scene& s) { scenes::buildStoreScene(s, settings); });
+  g.frame();
+  EXPECT_FALSE(g.engine.input().pauseAsked);
+  ASSERT_TRUE(g.get("PauseBtn").getComponent<Button>()->click());
+  EXPECT_TRUE(g.engine.input().pauseAsked);
+  EXPECT_EQ(g.engine.time().timeScale(), 1.0f);
+}
 
 }  // namespace
