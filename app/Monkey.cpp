@@ -42,6 +42,7 @@ constexpr const char* kOpenings[] = {
 constexpr double kLeavingEarly = 0.02;
 constexpr double kLeavingLate = 40.0;
 constexpr double kOnwardWeight = 4.0;
+constexpr double kWalkSeconds = 60.0;  ///< real seconds a walk to the till may take
 
 bool named(const std::string& name, const auto& list) {
   return std::any_of(std::begin(list), std::end(list), [&](const char* n) { return name == n; });
@@ -265,6 +266,9 @@ class Monkey {
   /// One decision, and the frames that follow it.
   bool turn() {
     if (!followPlan()) return false;
+    // A walk that does not arrive (the game paused under a panel, the way
+    // blocked) is given up, so the monkey goes on playing.
+    if (walker_.walking() && e_.time().realNowMicros() > walkUntil_) walker_.cancel(e_);
     if (walker_.walking()) {
       walker_.steer(e_);
       const glm::vec2 s = e_.input().stick;
@@ -292,7 +296,10 @@ class Monkey {
     // A player reads the sales summary before walking back to the till.
     if (pick < 67 && scene() == scenes::kStore && !shown("CheckOutBtn") && !shown("ChkOutPnl")) {
       std::string why;
-      if (walker_.begin(e_, "TillSpot", why)) ++actions_;
+      if (walker_.begin(e_, "TillSpot", why)) {
+        ++actions_;
+        walkUntil_ = e_.time().realNowMicros() + platform::toMicros(kWalkSeconds);
+      }
       return frames(1);
     }
     if (pick < 72) return pressAsItOpens(std::min(most * 5, 240));
@@ -402,6 +409,7 @@ class Monkey {
   } plan_;
   bool holdClaim_ = false;
   bool adAfterHome_ = false;
+  platform::Micros walkUntil_ = 0;  ///< real time the walk to the till is given up
 };
 
 }  // namespace
