@@ -9,8 +9,11 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "progress/ObjectNames.h"
 
 namespace ads {
+
+namespace names = progress::names;
 
 namespace {
 
@@ -140,16 +143,16 @@ platform::GameObject* HouseAdView::bannerElement(std::uint64_t id) const {
 void HouseAdView::buildScreen() {
   platform::Scene& s = gameObject().scene();
   platform::GameObject& root = gameObject();
-  screen_ = &createRect(s, "HouseAd", &root, {0, 0}, {0, 0},
+  screen_ = &createRect(s, names::kHouseAd, &root, {0, 0}, {0, 0},
                         {platform::kReferenceWidth, platform::kReferenceHeight}, false);
   screen_->addComponent<platform::Image>();
   platform::setLayer(*screen_, platform::Layer::Overlay, true);
   title_ = &uiText(s, "HouseAdTitle", screen_, {0.5f, 0.0f}, {0, 180}, {1000, 80}, 48.0f);
   line_ = &uiText(s, "HouseAdLine", screen_, {0.5f, 0.0f}, {0, 280}, {1000, 60}, 28.0f);
   timer_ = &uiText(s, "HouseAdTimer", screen_, {0.5f, 0.0f}, {0, 380}, {600, 50}, 26.0f);
-  closeBtn_ = &uiButton(s, "HouseAdCloseBtn", screen_, {1, 0}, {-24, 24}, {140, 56}, "Close", root,
-                        "close", true);
-  claimBtn_ = &uiButton(s, "HouseAdClaimBtn", screen_, {0.5f, 1}, {0, -80}, {320, 80},
+  closeBtn_ = &uiButton(s, names::kHouseAdCloseBtn, screen_, {1, 0}, {-24, 24}, {140, 56}, "Close",
+                        root, "close", true);
+  claimBtn_ = &uiButton(s, names::kHouseAdClaimBtn, screen_, {0.5f, 1}, {0, -80}, {320, 80},
                         "Claim reward", root, "claim", false);
 }
 

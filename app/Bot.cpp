@@ -5,10 +5,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "progress/ObjectNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/StoreLayout.h"
 
 namespace app {
+
+namespace names = progress::names;
 
 using platform::Engine;
 using platform::GameObject;
@@ -17,37 +20,38 @@ namespace {
 
 // What the bot looks for on screen, by object name.
 namespace ui {
-constexpr const char* kPlay = "PlayBtn";
-constexpr const char* kTill = "TillSpot";
-constexpr const char* kCheckOut = "CheckOutBtn";
-constexpr const char* kScan = "ScannerBtn";
-constexpr const char* kTakeCash = "CashReceiveb";
-constexpr const char* kCalculator = "CalculatorPnl";
-constexpr const char* kOk = "OkBtn";
+constexpr const char* kPlay = names::kPlayBtn;
+constexpr const char* kTill = names::kTillSpot;
+constexpr const char* kCheckOut = names::kCheckOutBtn;
+constexpr const char* kScan = names::kScannerBtn;
+constexpr const char* kTakeCash = names::kCashReceiveb;
+constexpr const char* kCalculator = names::kCalculatorPnl;
+constexpr const char* kOk = names::kOkBtn;
 constexpr const char* kEquals = "=";
 constexpr const char* kBill = "total";
 constexpr const char* kScanned = "pname";
-constexpr const char* kTaskPanel = "CompleteTask";
-constexpr const char* kNextTask = "NextTaskBtn";
-constexpr const char* kSummary = "ChkOutPnl";
-constexpr const char* kSummaryOk = "ChkOutOkBtn";
+constexpr const char* kTaskPanel = names::kCompleteTask;
+constexpr const char* kNextTask = names::kNextTaskBtn;
+constexpr const char* kSummary = names::kChkOutPnl;
+constexpr const char* kSummaryOk = names::kChkOutOkBtn;
 constexpr const char* kTax = "taxpaisa";
-constexpr const char* kHome = "HomeBtn";
-constexpr const char* kStore = "StoreBtn";
-constexpr const char* kOrderPanel = "RacksCheck";
-constexpr const char* kPlace = "PlaceOrderBtn";
+constexpr const char* kHome = names::kHomeBtn;
+constexpr const char* kStore = names::kStoreBtn;
+constexpr const char* kOrderPanel = names::kRacksCheck;
+constexpr const char* kPlace = names::kPlaceOrderBtn;
 constexpr const char* kOrderTotal = "TotalBuy";
-constexpr const char* kPriceBtn = "PriceBtn";
-constexpr const char* kPriceBoard = "PriceBoard";
-constexpr const char* kPriceClose = "PriceCloseBtn";
-constexpr const char* kReward = "RewardBtn";
-constexpr const char* kMoney = "TotalCoins";
+constexpr const char* kPriceBtn = names::kPriceBtn;
+constexpr const char* kPriceBoard = names::kPriceBoard;
+constexpr const char* kPriceClose = names::kPriceCloseBtn;
+constexpr const char* kReward = names::kRewardBtn;
+constexpr const char* kMoney = names::kTotalCoins;
 // Notices and overlays a player closes when they appear.
 constexpr const char* kDismiss[] = {
-    "ConsentAcceptBtn", "LowCashClose", "FullRackClose",   "StoreNotificationsClose",
-    "WelcomeOk",        "InappClose",   "NoadsavCloseBtn", "LoadingCloseBtn",
-    "HouseAdCloseBtn",  "EndShiftYes"};  // the bot asked to end the shift: it means it
-constexpr const char* kAdClaim = "HouseAdClaimBtn";
+    names::kConsentAcceptBtn,  "LowCashClose",          "FullRackClose",
+    "StoreNotificationsClose", names::kWelcomeOk,       names::kInappClose,
+    names::kNoadsavCloseBtn,   names::kLoadingCloseBtn, names::kHouseAdCloseBtn,
+    names::kEndShiftYes};  // the bot asked to end the shift: it means it
+constexpr const char* kAdClaim = names::kHouseAdClaimBtn;
 }  // namespace ui
 
 constexpr platform::Micros kThink = 250'000;  ///< real microseconds between two clicks
@@ -362,7 +366,7 @@ bool Bot::watchAd(Engine& e) {
     return true;
   }
   if (e.time().realNowMicros() - adStartedAt_ > kMinute) watchingAd_ = false;  // nothing came
-  return shown(e, "HouseAd");
+  return shown(e, names::kHouseAd);
 }
 
 }  // namespace app

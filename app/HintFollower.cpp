@@ -10,9 +10,12 @@
 #include "frontend/Snapshot.h"
 #include "platform/Engine.h"
 #include "progress/Keys.h"
+#include "progress/ObjectNames.h"
 #include "scenes/Scenes.h"
 
 namespace app {
+
+namespace names = progress::names;
 
 namespace {
 
@@ -193,7 +196,8 @@ FollowResult followHints(GameHost& host, frontend::Snapshot& shot, const FollowO
         }
       }
       for (; pressedSeen < player.pressed().size(); ++pressedSeen)
-        if (playAt < 0 && player.pressed()[pressedSeen] == "PlayBtn") playAt = e.time().time();
+        if (playAt < 0 && player.pressed()[pressedSeen] == names::kPlayBtn)
+          playAt = e.time().time();
     }
     e.input().stick = player.stick();
     e.step(kFrame);

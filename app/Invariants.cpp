@@ -20,10 +20,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "progress/Keys.h"
+#include "progress/ObjectNames.h"
 #include "scenes/Scenes.h"
 #include "stock/ProductsManager.h"
 
 namespace app {
+
+namespace names = progress::names;
 
 using platform::GameObject;
 using platform::Micros;
@@ -194,8 +197,8 @@ void InvariantChecker::sceneChanged() {
   if (!scene_) return;
   // Looked up once per scene: the objects live as long as it does.
   collectModals();
-  calculator_ = engine_.find("CalculatorPnl");
-  taskPanel_ = engine_.find("CompleteTask");
+  calculator_ = engine_.find(names::kCalculatorPnl);
+  taskPanel_ = engine_.find(names::kCompleteTask);
   countdown_ = engine_.find("_Timer_Panel");
   pausedSince_ = -1;
   menuLoading_ = scene_->number() == scenes::kMenu ? engine_.find("loading") : nullptr;

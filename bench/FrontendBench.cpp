@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -87,9 +88,11 @@ void BM_WindowFrame(benchmark::State& state) {
   }
   std::function<void(double)> drive;
   if (setup.bot) drive = [&](double) { setup.bot->tick(setup.game.engine); };
+  window.countPixels(std::getenv("MINIMART_COUNT_PIXELS") != nullptr);
   for (int i = 0; i < 30; ++i) window.frame(kFrame, drive);  // warm caches and the shader JIT
   const double cpuStart = processCpuSeconds();
   double draws = 0, triangles = 0, uploadBytes = 0, allocations = 0, kept = 0, rebuilds = 0;
+  double shapePixels = 0, shapeFrames = 0, blended = 0;
   for (auto _ : state) {
     timedFrame(window, drive);
     const frontend::RenderStats& s = window.renderStats();
@@ -99,6 +102,11 @@ void BM_WindowFrame(benchmark::State& state) {
     allocations += s.bufferAllocations;
     kept += s.keptInstances;
     rebuilds += s.keptRebuilt ? 1 : 0;
+    if (s.shapePixelsBefore >= 0) {
+      shapePixels += static_cast<double>(s.shapePixelsBefore);
+      ++shapeFrames;
+    }
+    blended += s.blendedPixels;
   }
   const double frames =
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -108,6 +116,11 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles / frames;
   state.counters["upload_kb"] = uploadBytes / frames / 1024.0;
   state.counters["buffer_allocs"] = allocations;
+  // Pixels per frame, in screens: what the 3D view's shapes wrote (its
+  // overdraw) and what the screen layer blended over it.
+  const double screen = 1280.0 * 720.0;
+  if (shapeFrames > 0) state.counters["shape_screens"] = shapePixels / shapeFrames / screen;
+  state.counters["blended_screens"] = blended / frames / screen;
   // Boxes drawn from the vertices kept in the buffer (not placed again) per
   // frame, and how often that set was placed afresh over the run.
   state.counters["kept"] = kept / frames;

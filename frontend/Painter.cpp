@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +102,81 @@ void Painter::gatherUi(const platform::Engine& engine) {
   collectUi(engine.persistentScene(), ui_);
 }
 
+namespace {
+
+/// The area of triangle (a, b, c) within the rect [lo, hi] (in pixels).
+double clippedArea(ImVec2 a, ImVec2 b, ImVec2 c, ImVec2 lo, ImVec2 hi) {
+  // The triangle cut by each of the rect's four sides in turn.
+  ImVec2 in[9] = {a, b, c}, out[9];
+  int n = 3;
+  for (int side = 0; side < 4 && n > 0; ++side) {
+    auto inside = [&](ImVec2 p) {
+      switch (side) {
+        case 0:
+          return p.x >= lo.x;
+        case 1:
+          return p.x <= hi.x;
+        case 2:
+          return p.y >= lo.y;
+        default:
+          return p.y <= hi.y;
+      }
+    };
+    auto cross = [&](ImVec2 p, ImVec2 q) {
+      const float edge = side == 0 ? lo.x : side == 1 ? hi.x : side == 2 ? lo.y : hi.y;
+      const float pv = side < 2 ? p.x : p.y, qv = side < 2 ? q.x : q.y;
+      const float t = (edge - pv) / (qv - pv);
+      return ImVec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const ImVec2 p = in[i], q = in[(i + 1) % n];
+      if (inside(p)) out[m++] = p;
+      if (inside(p) != inside(q)) out[m++] = cross(p, q);
+    }
+    n = m;
+    for (int i = 0; i < n; ++i) in[i] = out[i];
+  }
+  double twice = 0;
+  for (int i = 0; i < n; ++i) {
+    const ImVec2 p = in[i], q = in[(i + 1) % n];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+/// Pixels the screen layer blends: every triangle ImGui drew, within its
+/// command's clip rect, in framebuffer pixels.
+double blendedArea(const ImDrawData& data) {
+  const ImVec2 scale = data.FramebufferScale;
+  double area = 0;
+  for (int l = 0; l < data.CmdListsCount; ++l) {
+    const ImDrawList& list = *data.CmdLists[l];
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback) continue;
+      const ImVec2 lo((cmd.ClipRect.x - data.DisplayPos.x) * scale.x,
+                      (cmd.ClipRect.y - data.DisplayPos.y) * scale.y);
+      const ImVec2 hi((cmd.ClipRect.z - data.DisplayPos.x) * scale.x,
+                      (cmd.ClipRect.w - data.DisplayPos.y) * scale.y);
+      for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+        ImVec2 v[3];
+        for (int k = 0; k < 3; ++k) {
+          const ImVec2 p =
+              list
+                  .VtxBuffer[static_cast<int>(
+                      cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i + k)])]
+                  .pos;
+          v[k] = ImVec2((p.x - data.DisplayPos.x) * scale.x, (p.y - data.DisplayPos.y) * scale.y);
+        }
+        area += clippedArea(v[0], v[1], v[2], lo, hi);
+      }
+    }
+  }
+  return area;
+}
+
+}  // namespace
+
 void Painter::paint(platform::Engine& engine, const Options& o,
                     const std::function<void()>& overlay) {
   list_.clear();
@@ -143,6 +219,7 @@ void Painter::paint(platform::Engine& engine, const Options& o,
   if (overlay) overlay();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (renderer_.countsPixels()) renderer_.noteBlendedPixels(blendedArea(*ImGui::GetDrawData()));
 }
 
 }  // namespace frontend

@@ -62,6 +62,7 @@ class Painter {
   CameraRig& camera() { return camera_; }
   Hud& hud() { return hud_; }
   const Renderer& renderer() const { return renderer_; }
+  Renderer& renderer() { return renderer_; }
   glm::mat4 viewProjection() const { return viewProjection_; }
 
  private:

@@ -100,6 +100,9 @@ bool reserve(GLenum target, std::size_t need, std::size_t size, std::size_t& cap
 }  // namespace
 
 Renderer::~Renderer() {
+#ifndef __EMSCRIPTEN__
+  if (pixelQueries_[0]) glDeleteQueries(2, pixelQueries_);
+#endif
   if (vao_) glDeleteVertexArrays(1, &vao_);
   const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
   glDeleteBuffers(2, buffers);
@@ -550,6 +553,18 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_SCISSOR_TEST);
+#ifndef __EMSCRIPTEN__
+  // The last frame's count is read now, long finished; this frame's is read next time.
+  const bool counting = countPixels_;
+  if (counting && !pixelQueries_[0]) glGenQueries(2, pixelQueries_);
+  const int last = 1 - pixelQuery_;
+  if (counting && pixelQueryRan_[last]) {
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(pixelQueries_[last], GL_QUERY_RESULT, &samples);
+    stats_.shapePixelsBefore = static_cast<long>(samples);
+  }
+  if (counting) glBeginQuery(GL_SAMPLES_PASSED, pixelQueries_[pixelQuery_]);
+#endif
   drawRange(0, opaqueIndices);
 
   // Translucent things last, without writing depth.
@@ -558,6 +573,13 @@ void Renderer::draw(const DrawList& list, const glm::mat4& view, const glm::mat4
   glDepthMask(GL_FALSE);
   drawRange(opaqueIndices, indices_.size() - opaqueIndices);
   glDepthMask(GL_TRUE);
+#ifndef __EMSCRIPTEN__
+  if (counting) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    pixelQueryRan_[pixelQuery_] = true;
+    pixelQuery_ = last;
+  }
+#endif
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -40,6 +40,13 @@ struct RenderStats {
   int keptInstances = 0;        ///< instances drawn from the kept shapes (no placing)
   int keptShapes = 0;           ///< shapes kept in the buffer
   bool keptRebuilt = false;     ///< the kept shapes were placed afresh this frame
+  /// Pixels the 3D view's shapes wrote, counted by the GL (desktop only, -1
+  /// elsewhere); read back a frame late, so that counting never waits for
+  /// the drawing. Over the screen's pixels: the 3D view's overdraw.
+  long shapePixelsBefore = -1;
+  /// Pixels of the screen layer (panels, plates, text) drawn blended over
+  /// what lies beneath, summed over its triangles within their clip rects.
+  double blendedPixels = 0;
 };
 
 class Renderer {
@@ -61,6 +68,12 @@ class Renderer {
   const std::string& deviceName() const { return device_; }
   /// What the last draw sent to the GL.
   const RenderStats& stats() const { return stats_; }
+  /// Notes the screen layer's blended area (the window counts it after drawing it).
+  void noteBlendedPixels(double pixels) { stats_.blendedPixels = pixels; }
+  /// Whether the pixels drawn are counted (RenderStats::shapePixelsBefore,
+  /// blendedPixels): off unless a benchmark asks, as counting costs a little.
+  void countPixels(bool on) { countPixels_ = on; }
+  [[nodiscard]] bool countsPixels() const { return countPixels_; }
 
  private:
   static constexpr std::size_t kLods = 3;
@@ -147,6 +160,10 @@ class Renderer {
   unsigned program_ = 0;
   int viewProjLocation_ = -1, eyeLocation_ = -1;
   unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  unsigned pixelQueries_[2] = {0, 0};  ///< this frame's and the last one's count of shape pixels
+  int pixelQuery_ = 0;
+  bool countPixels_ = false;
+  bool pixelQueryRan_[2] = {false, false};
   std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  ///< in vertices and indices
   /// Per mesh kind, the mesh at three levels of detail (boxes have one).
   /// Round things small on screen (goods on far shelves, distant people) get

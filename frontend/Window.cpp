@@ -309,6 +309,10 @@ const RenderStats& Window::renderStats() const {
   return impl_->painter->renderer().stats();
 }
 
+void Window::countPixels(bool on) {
+  impl_->painter->renderer().countPixels(on);
+}
+
 bool canOpenWindow(std::string* why) {
   if (!startVideo(true, why)) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

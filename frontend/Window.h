@@ -68,6 +68,8 @@ class Window {
   const std::string& deviceName() const;
   /// What the last frame's 3D view sent to the GL (draw calls, uploads).
   const RenderStats& renderStats() const;
+  /// Counts the pixels each frame draws into renderStats() (for benchmarks).
+  void countPixels(bool on);
 
  private:
   struct Impl;

@@ -44,7 +44,7 @@ struct Clip {
   std::string target;
 };
 
-class Animator : public Behaviour {
+class Animator final : public Behaviour {
   MINIMART_COMPONENT(Animator)
  public:
   void SetBool(std::string_view name, bool value);

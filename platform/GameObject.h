@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -163,10 +165,22 @@ T& GameObject::addComponent(Args&&... args) {
   return ref;
 }
 
+namespace detail {
+/// The component as a T, or null. A class nothing derives from (final) is
+/// told by its type alone, without a dynamic cast.
+template <class T>
+T* componentAs(Behaviour* c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = detail::componentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -174,7 +188,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = detail::componentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

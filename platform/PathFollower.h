@@ -13,7 +13,7 @@
 
 namespace platform {
 
-class PathFollower : public Behaviour {
+class PathFollower final : public Behaviour {
   MINIMART_COMPONENT(PathFollower)
  public:
   PathFollower() { movesBodies(); }

@@ -1,7 +1,6 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -178,7 +177,10 @@ bool PhysicsWorld::overlaps(const Collider& a, const Collider& b) {
 namespace {
 /// Bit for bit: a field set again to its value keeps the cached shape.
 bool same(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 bool same(glm::vec3 a, glm::vec3 b) {
   return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
@@ -538,10 +540,13 @@ void PhysicsWorld::listMoved(Collider& c) {
 }
 
 void PhysicsWorld::moved(GameObject& o) {
+  std::uint16_t left = o.physicsColliders_;  // the colliders in the world, found by their flag
   for (const auto& part : o.components()) {
     if (!part->collider_) continue;
     auto& c = static_cast<Collider&>(*part);
-    if (c.inWorld_ && !c.listedMoved_) listMoved(c);
+    if (!c.inWorld_) continue;
+    if (!c.listedMoved_) listMoved(c);
+    if (--left == 0) return;
   }
 }
 

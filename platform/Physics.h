@@ -30,7 +30,7 @@ class Rigidbody;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule };
 
-class Collider : public Behaviour {
+class Collider final : public Behaviour {
   MINIMART_COMPONENT(Collider)
  public:
   static Collider& box(GameObject& o, glm::vec3 size, bool trigger, glm::vec3 center = {});
@@ -97,7 +97,7 @@ class Collider : public Behaviour {
   std::uint32_t links_ = kNoLink;  ///< first of its contacts
 };
 
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
   MINIMART_COMPONENT(Rigidbody)
  public:
   /// A kinematic body is moved neither by physics nor by the movement controller.

@@ -25,7 +25,7 @@ class Scene;
 constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
 
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
   MINIMART_COMPONENT(RectTransform)
  public:
   glm::vec2 anchor{0.5f, 0.5f};
@@ -73,7 +73,7 @@ class Text : public Behaviour {
 };
 
 /// A label in the 3D scene, drawn facing the camera at its object's position.
-class WorldText : public Text {
+class WorldText final : public Text {
   MINIMART_COMPONENT(WorldText)
 };
 
@@ -92,7 +92,7 @@ class WorldBoard : public Behaviour {
   std::vector<Row> rows;
 };
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
   MINIMART_COMPONENT(Button)
  public:
   std::string label;
@@ -107,7 +107,7 @@ class Button : public Behaviour {
   void forEachBinding(const BindingVisitor& visit) override;
 };
 
-class Slider : public Behaviour {
+class Slider final : public Behaviour {
   MINIMART_COMPONENT(Slider)
  public:
   float minValue = 0.0f;
@@ -177,7 +177,7 @@ constexpr float kNoticeGap = 8.0f;          ///< between stacked notices, and ar
 /// drawn beneath it and keeps clicks from reaching it. An element that keeps
 /// its edge clear (a banner) moves the other elements anchored to that edge
 /// of the screen out from under it.
-class ScreenLayer : public Behaviour {
+class ScreenLayer final : public Behaviour {
   MINIMART_COMPONENT(ScreenLayer)
  public:
   Layer layer = Layer::Panel;
@@ -196,7 +196,7 @@ class ScreenLayer : public Behaviour {
 ScreenLayer& setLayer(GameObject& object, Layer layer, bool modal = false);
 
 /// A coloured panel.
-class Image : public Behaviour {
+class Image final : public Behaviour {
   MINIMART_COMPONENT(Image)
  public:
   glm::vec4 colour{0.1f, 0.1f, 0.1f, 0.85f};

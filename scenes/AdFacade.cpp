@@ -2,9 +2,12 @@
 
 #include "ads/AdsController.h"
 #include "ads/ConsentController.h"
+#include "progress/ObjectNames.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 
@@ -48,9 +51,10 @@ GameObject& buildAdFacade(Scene& s, const GameSettings& settings) {
                  "Minimart shows its own house ads. May it use how you play to choose them?",
                  26.0f),
       {0, 250}, {560, 140});
-  kit::narrow(kit::button(s, "ConsentAcceptBtn", &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept")
-                  .bind(managerObject, "accept"),
-              {0, 420});
+  kit::narrow(
+      kit::button(s, names::kConsentAcceptBtn, &form, {0.5f, 0}, {-170, 420}, {300, 80}, "Accept")
+          .bind(managerObject, "accept"),
+      {0, 420});
   kit::narrow(
       kit::button(s, "ConsentDeclineBtn", &form, {0.5f, 0}, {170, 420}, {300, 80}, "Decline")
           .bind(managerObject, "decline"),

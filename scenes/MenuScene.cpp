@@ -2,6 +2,7 @@
 // store's history, the
 // loading screen shown while the store loads, and the menu's interstitial.
 #include "ads/MenuAds.h"
+#include "progress/ObjectNames.h"
 #include "scenes/AdFacade.h"
 #include "scenes/LoadingDots.h"
 #include "scenes/MarketeMenu.h"
@@ -10,6 +11,8 @@
 #include "scenes/Scenes.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 
@@ -45,7 +48,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
     const char* caption;
     const char* method;
   };
-  const Entry buttons[] = {{"PlayBtn", "Play", "PlayMenuBtn"},
+  const Entry buttons[] = {{names::kPlayBtn, "Play", "PlayMenuBtn"},
                            {"RateUsBtn", "Rate us", "Rateus"},
                            {"MoreAppsBtn", "More apps", "MoreAp"},
                            {"PrivacyBtn", "Privacy", "Privacy"}};
@@ -68,7 +71,7 @@ void buildMenuScene(Scene& s, const GameSettings& settings) {
   Text& hint = kit::plateLabel(s, "MenuHint", &panel, {0.5f, 1}, {0, -16}, {480, 44},
                                "Press Play to open your store", kit::kBodyText);
   hint.colour = kit::kHighlight;
-  hint.pointsAt = "PlayBtn";
+  hint.pointsAt = names::kPlayBtn;
 
   GameObject& loading =
       kit::panel(s, "loading", &canvas, {0, 0}, {0, 0}, kFull, {0.05f, 0.05f, 0.08f, 1.0f}, false);

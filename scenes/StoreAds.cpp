@@ -6,12 +6,15 @@
 #include "ads/InappScripts.h"
 #include "ads/RectangleAds.h"
 #include "ads/ShowRewarded.h"
+#include "progress/ObjectNames.h"
 #include "scenes/AdFacade.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 namespace L = layout;
@@ -26,8 +29,8 @@ constexpr float kStoreFirstButtonY = 110;  ///< inside the in-app panel, below i
 constexpr float kStoreButtonGap = 90;
 
 void buildRewardButton(Scene& s, GameObject* canvas) {
-  Button& button = kit::button(s, "RewardBtn", canvas, {0, 0}, kRewardButtonPos, kRewardButtonSize,
-                               "Watch ad +100");
+  Button& button = kit::button(s, names::kRewardBtn, canvas, {0, 0}, kRewardButtonPos,
+                               kRewardButtonSize, "Watch ad +100");
   GameObject& owner = button.gameObject();
   auto& rewarded = owner.addComponent<ads::ShowRewarded>();
   button.bind(owner, "ShowAds");
@@ -37,7 +40,7 @@ void buildRewardButton(Scene& s, GameObject* canvas) {
   setLayer(notice, Layer::Notice);
   kit::label(s, "NoadsavText", &notice, {0.5f, 0.5f}, {0, 0}, L::kNoticeTextSize,
              "No ads available right now", kit::kSmallText);
-  kit::button(s, "NoadsavCloseBtn", &notice, {1, 0}, {-8, 8}, {40, 32}, "X")
+  kit::button(s, names::kNoadsavCloseBtn, &notice, {1, 0}, {-8, 8}, {40, 32}, "X")
       .bind(owner, "NoadsOff");
   rewarded.Noadsav = &notice;
 }
@@ -75,13 +78,13 @@ void buildAdPieces(StoreContext& ctx) {
     loading->addComponent<ads::AdsShow>();
     // It puts itself away; its close button stands below the message, where
     // no control of the store lies under it, so a second press lands on nothing.
-    kit::button(s, "LoadingCloseBtn", loading, {0.5f, 0.5f}, {0, 90}, {160, 56}, "Close")
+    kit::button(s, names::kLoadingCloseBtn, loading, {0.5f, 0.5f}, {0, 90}, {160, 56}, "Close")
         .bind(*loading, "Loadingoff");
   }
   if (GameObject* inapp = s.find("InappPnl")) buildInappButtons(s, *inapp);
   // The cashier's "Free coins" button asks for the same rewarded ad.
   if (GameObject* free = s.find("Btnads"))
-    if (auto* b = free->getComponent<Button>()) b->bind(s.get("RewardBtn"), "ShowAds");
+    if (auto* b = free->getComponent<Button>()) b->bind(s.get(names::kRewardBtn), "ShowAds");
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@
 #include "checkout/BtnController.h"
 #include "platform/PathFollower.h"
 #include "progress/Catalogue.h"
+#include "progress/ObjectNames.h"
 #include "scenes/KeyLabel.h"
 #include "scenes/PlayerWords.h"
 #include "scenes/ProductLooks.h"
@@ -31,6 +32,8 @@
 #include "stock/VanScripts.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 using progress::kCatalogue;
@@ -201,14 +204,14 @@ void buildStockPieces(StoreContext& ctx) {
   }
 
   // --- HUD buttons (left column) ---------------------------------------------------
-  kit::button(s, "StoreBtn", &canvas, {0, 0}, {20, L::kLeftColumnY}, L::kLeftButtonSize,
+  kit::button(s, names::kStoreBtn, &canvas, {0, 0}, {20, L::kLeftColumnY}, L::kLeftButtonSize,
               "Order stock")
       .bind(btnObject, "AddProBtn");
-  GameObject& board =
-      kit::panel(s, "PriceBoard", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
+  GameObject& board = kit::panel(s, names::kPriceBoard, &canvas, {0.5f, 0.5f}, {0, 0},
+                                 L::kModalSize, kit::kPanel, false);
   board.addComponent<ShowHide>();
   setLayer(board, Layer::Panel, true);
-  kit::button(s, "PriceBtn", &canvas, {0, 0}, {20, L::kLeftColumnY + L::kLeftColumnGap},
+  kit::button(s, names::kPriceBtn, &canvas, {0, 0}, {20, L::kLeftColumnY + L::kLeftColumnGap},
               L::kLeftButtonSize, "Prices")
       .bind(board, "show");
 
@@ -217,7 +220,7 @@ void buildStockPieces(StoreContext& ctx) {
   // column, the second rack under the first.
   const glm::vec2 narrowOrder = L::kOrderNarrowSize;
   GameObject& racks =
-      kit::rect(s, "RacksCheck", &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
+      kit::rect(s, names::kRacksCheck, &canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, false);
   kit::narrow(racks, {0, 0}, narrowOrder);
   racks.addComponent<stock::RacksScript>();
   setLayer(racks, Layer::Panel, true);
@@ -281,10 +284,10 @@ void buildStockPieces(StoreContext& ctx) {
       {20, narrowFoot});
   order.TotalBuy = &kit::label(s, "TotalBuy", &panelObject, {0, 0}, {140, 440}, {120, 40}, "0", 24);
   kit::narrow(*order.TotalBuy, {140, narrowFoot});
-  kit::narrow(
-      kit::button(s, "PlaceOrderBtn", &panelObject, {0, 0}, {420, 480}, {170, 56}, "Place order")
-          .bind(panelObject, "PlaceOrder"),
-      {20, narrowFoot + 52});
+  kit::narrow(kit::button(s, names::kPlaceOrderBtn, &panelObject, {0, 0}, {420, 480}, {170, 56},
+                          "Place order")
+                  .bind(panelObject, "PlaceOrder"),
+              {20, narrowFoot + 52});
   kit::narrow(
       kit::button(s, "CancelOrderBtn", &panelObject, {0, 0}, {610, 480}, {170, 56}, "Cancel")
           .bind(panelObject, "CancelOrder"),
@@ -301,7 +304,7 @@ void buildStockPieces(StoreContext& ctx) {
   kit::narrow(
       kit::label(s, "PriceTitle", &board, {0, 0}, {20, 10}, {500, 40}, "Selling prices", 28),
       {16, 10}, {330, 40});
-  kit::narrow(kit::button(s, "PriceCloseBtn", &board, {0, 0}, {740, 10}, {44, 44}, "X")
+  kit::narrow(kit::button(s, names::kPriceCloseBtn, &board, {0, 0}, {740, 10}, {44, 44}, "X")
                   .bind(btnObject, "ChangrPriCross")
                   .bind(board, "hide"),
               {354, 10});
