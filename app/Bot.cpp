@@ -320,7 +320,9 @@ bool Bot::order(Engine& e) {
   const bool quiet = e.time().realNowMicros() - lastOrderLook_ > kMinute;
   if ((shoppersSinceOrder_ < 2 && !quiet) || !shown(e, ui::kStore)) return false;
   lastOrderLook_ = e.time().realNowMicros();
-  int money = number(e, ui::kMoney);
+  // Wide enough for any stored money less any unit cost (the money may be
+  // anything a 32-bit key holds, the smallest value included).
+  std::int64_t money = number(e, ui::kMoney);
   toAdd_.clear();
   for (const auto& k : progress::kCatalogue) {
     const std::string label = std::string(k.robotShelfField) + "/" + std::string(k.stockText);

@@ -208,12 +208,14 @@ bool fileExists(const std::string& path) {
 }
 
 /// The stored values, read without writing: a moment's shared lock when no
-/// game runs (the file is then checked in full), else the live file.
+/// game runs (the file is then checked in full), else the live file. A
+/// restore stopped half-way has decided what the progress is: its copy.
 platform::SqliteSettingsStore::Contents readStoredAll(const std::string& file,
                                                       const std::string& dataDir) {
   platform::DataFolderLock shared(dataDir, platform::DataFolderLock::SharedTag{});
-  return shared.held() ? platform::SqliteSettingsStore::inspectAll(file)
-                       : platform::SqliteSettingsStore::readLiveAll(file);
+  if (!shared.held()) return platform::SqliteSettingsStore::readLiveAll(file);
+  const std::string restoring = file + ".restore";
+  return platform::SqliteSettingsStore::inspectAll(fileExists(restoring) ? restoring : file);
 }
 
 platform::SqliteSettingsStore::Entries readStored(const std::string& file,
@@ -279,7 +281,9 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
   const std::string file = platform::SqliteSettingsStore::fileIn(dataDir);
   if (cmd == "list" || cmd == "get" || cmd == "backup") {
     // Reading creates nothing: with no progress yet there is nothing to show.
-    if (!fileExists(file)) {
+    // A folder that cannot be used is refused as a change would refuse it.
+    const bool folder = platform::dataFolderExists(dataDir);
+    if (!folder || (!fileExists(file) && !fileExists(file + ".restore"))) {
       if (cmd == "backup")
         return err << "minimart: no progress saved yet in '" << dataDir << "'\n", 1;
       if (cmd == "get") out << "0\n";
@@ -312,6 +316,13 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
   platform::prepareDataFolder(dataDir);
   platform::DataFolderLock lock(dataDir, "prefs " + cmd);
   if (cmd == "restore") {
+    // A restore stopped earlier is ended first, so this one replaces its result.
+    if (std::string earlier; platform::SqliteSettingsStore::finishRestore(file, &earlier))
+      err << "note: an earlier restore of '" << file << "' had been stopped half-way; it was "
+          << "finished first"
+          << (earlier.empty() ? std::string()
+                              : " (the file it replaced is kept as '" + earlier + "')")
+          << "\n";
     const std::string aside = platform::SqliteSettingsStore::restore(args[1], file);
     out << "restored '" << file << "' from '" << args[1] << "'";
     if (!aside.empty()) out << "; the file it replaced is kept as '" << aside << "'";
@@ -319,6 +330,7 @@ int runPrefs(const std::vector<std::string>& args, const std::string& dataDir, s
     return 0;
   }
   platform::SqliteSettingsStore store(file);
+  if (!store.notice().empty()) err << "note: " << store.notice() << "\n";
   store.setInt(args[1], value);
   return 0;
 }

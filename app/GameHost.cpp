@@ -54,6 +54,9 @@ GameHost::GameHost(const HostOptions& options)
 #else
     device_ = std::make_unique<platform::LinuxDevice>();
 #endif
+  if (!prefs_.notice().empty()) std::cerr << "minimart: note: " << prefs_.notice() << "\n";
+  if (!analytics_.refusal().empty())
+    std::cerr << "minimart: note: " << analytics_.refusal() << "\n";
   // A copy from every start, so a file damaged later can be put back. The
   // game plays on without it; the player hears why.
   if (!prefs_.entries().empty()) {

@@ -13,6 +13,7 @@
 #endif
 #include "app/GameHost.h"
 #include "app/Invariants.h"
+#include "app/Recovery.h"
 #include "app/Report.h"
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
@@ -131,18 +132,65 @@ int runHeadless(const HeadlessOptions& o, std::ostream& out, std::ostream& err) 
   return sum == moneyEnd && takings == sales ? 0 : 1;
 }
 
+#ifdef MINIMART_HAS_WINDOW
+namespace {
+
+/// Shows the offer in a window until the player answers or closes it.
+RecoveryChoice askInWindow(const RecoveryOffer& offer, std::string* error) {
+  platform::MemorySettingsStore prefs;
+  platform::Random random(1);
+  platform::Engine engine(platform::Services{&prefs, &random, nullptr, nullptr, nullptr});
+  RecoveryChoice choice = RecoveryChoice::None;
+  registerRecoveryScene(engine, offer, choice);
+  engine.loadSceneNow(kRecoveryScene);
+  frontend::Window window(engine);
+  frontend::WindowOptions w;
+  w.title = "minimart";
+  if (!window.open(w, error)) return RecoveryChoice::None;
+  auto last = std::chrono::steady_clock::now();
+  while (choice == RecoveryChoice::None) {
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!window.frame(dt)) return RecoveryChoice::Quit;
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  engine.quit();
+  return choice;
+}
+
+}  // namespace
+#endif
+
 int runPlay(const HeadlessOptions& o, std::ostream& out, std::ostream& err) {
 #ifdef MINIMART_HAS_WINDOW
   std::string why;
   if (frontend::canOpenWindow(&why)) {
-    GameHost host({o.dataDir, o.seed});
-    host.engine().loadSceneNow(scenes::kSplash);
-    frontend::WindowOptions w;
-    w.wording = scenes::playerWording();
-    std::string error;
-    const int code = frontend::runWindow(host.engine(), w, {}, &error);
-    if (code != frontend::kNoWindow) return code;
-    why = error;
+    const std::string dir = resolveDataDir(o.dataDir);
+    for (;;) {
+      try {
+        GameHost host({dir, o.seed});
+        host.engine().loadSceneNow(scenes::kSplash);
+        frontend::WindowOptions w;
+        w.wording = scenes::playerWording();
+        std::string error;
+        const int code = frontend::runWindow(host.engine(), w, {}, &error);
+        if (code != frontend::kNoWindow) return code;
+        why = error;
+        break;
+      } catch (const platform::DamagedFileError& e) {
+        // A damaged progress file is answered in the game; the message
+        // stays for the command line.
+        if (e.file() != platform::SqliteSettingsStore::fileIn(dir)) throw;
+        const RecoveryOffer offer = recoveryOffer(dir, e);
+        std::string error;
+        const RecoveryChoice choice = askInWindow(offer, &error);
+        if (choice == RecoveryChoice::None && !error.empty())
+          err << "minimart: cannot show the choices in the window (" << error << ")\n";
+        if (choice == RecoveryChoice::None || choice == RecoveryChoice::Quit) throw;
+        err << "minimart: " << carryOut(offer, choice) << "\n";
+      }
+    }
   }
   (void)out;
   err << "minimart: cannot open the game's window (" << why << ").\n"

@@ -13,15 +13,20 @@ class Analytics {
   virtual void logEvent(std::string_view name) = 0;
 };
 
-/// Appends one line per event ("<unix seconds> <name>") to a file.
+/// Appends one line per event ("<unix seconds> <name>") to a file. The file
+/// is never written through a symbolic link or into anything but a regular
+/// file; analytics never stops the game, so such a file is only skipped.
 class FileAnalytics final : public Analytics {
  public:
-  explicit FileAnalytics(std::string path) : path_(std::move(path)) {}
+  explicit FileAnalytics(std::string path);
   void logEvent(std::string_view name) override;
   [[nodiscard]] const std::string& path() const { return path_; }
+  /// Why events are not written (the file is a link, a folder, ...), or "".
+  [[nodiscard]] const std::string& refusal() const { return refusal_; }
 
  private:
   std::string path_;
+  std::string refusal_;
 };
 
 /// Keeps events in memory (tests).

@@ -56,17 +56,18 @@ std::string folderError(const std::string& dir, const std::string& what, int err
          "). Choose another folder with --data-dir DIR.";
 }
 
-/// True when the lock file names a live process: a writer holds the lock
-/// (readers record nothing; a crashed writer's record names a dead process).
-bool writerRecorded(int fd) {
-  char buf[32] = {};
-  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-  if (n <= 0) return false;
-  const long pid = std::strtol(buf, nullptr, 10);
-  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
 }  // namespace
+
+bool dataFolderExists(const std::string& dir) {
+  struct stat sb {};
+  if (::stat(dir.c_str(), &sb) == 0) {
+    if (S_ISDIR(sb.st_mode)) return true;
+    throw StoreError("cannot use the data folder '" + dir +
+                     "': it is a file, not a folder. Choose another folder with --data-dir DIR.");
+  }
+  if (errno == ENOENT) return false;  // nothing saved there yet
+  throw StoreError(folderError(dir, "cannot look at it", errno));
+}
 
 void prepareDataFolder(const std::string& dir) {
   std::error_code ec;
@@ -140,6 +141,23 @@ bool lockByte(int fd, short type, off_t at) {
 }
 #endif
 
+/// True while a writer (a game, a prefs change) holds the folder: the data
+/// byte is locked for writing by another open of the lock file. Only then
+/// does the record in the file name the holder.
+bool writerHolds(int fd) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  return false;
+#else
+  struct flock l {};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = kData;
+  l.l_len = 1;
+  return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_WRLCK;
+#endif
+}
+
 void shortPause() {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
@@ -151,8 +169,9 @@ DataFolderLock::DataFolderLock(const std::string& dir, std::string_view purpose)
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) throw StoreError(folderError(dir, "cannot make its lock file '" + file + "'", errno));
   auto inUse = [&] {
+    const std::string who = writerHolds(fd) ? holderOf(dir) : "another process";
     ::close(fd);
-    throw StoreError("the data folder '" + dir + "' is in use by " + holderOf(dir) +
+    throw StoreError("the data folder '" + dir + "' is in use by " + who +
                      "; only one game or prefs change at a time may use it. Close that one "
                      "first, or use another folder with --data-dir DIR.");
   };
@@ -165,11 +184,11 @@ DataFolderLock::DataFolderLock(const std::string& dir, std::string_view purpose)
       ::close(fd);
       throw StoreError(folderError(dir, "cannot lock '" + file + "'", e));
     }
-    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
+    if (writerHolds(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
     shortPause();
   }
   while (!lockByte(fd, F_WRLCK, kData)) {
-    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
+    if (writerHolds(fd) || std::chrono::steady_clock::now() >= deadline) inUse();
     shortPause();
   }
   const std::string record = std::to_string(::getpid()) + " " + std::string(purpose) + "\n";
@@ -201,7 +220,7 @@ DataFolderLock::DataFolderLock(const std::string& dir, SharedTag) {
         return;
       }
     }
-    if (writerRecorded(fd) || std::chrono::steady_clock::now() >= deadline) break;
+    if (writerHolds(fd) || std::chrono::steady_clock::now() >= deadline) break;
     shortPause();
   }
   // A writer runs: ask it to let go of the file while this reader reads it.
@@ -275,7 +294,8 @@ std::vector<std::string> StartBackups::list() const {
   for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
     long n = 0;
     const std::string name = it->path().filename().string();
-    if (backupNumber(name, n) && it->is_regular_file(ec))
+    // Links are not followed: only the copies the game made itself count.
+    if (backupNumber(name, n) && it->symlink_status(ec).type() == fs::file_type::regular)
       found.emplace_back(n, it->path().string());
   }
   std::sort(found.begin(), found.end(),
@@ -285,8 +305,42 @@ std::vector<std::string> StartBackups::list() const {
   return out;
 }
 
+namespace {
+
+/// "2026-12-24 10:15:00 UTC" from "progress-000042-20261224-101500.db".
+std::string savedAtOf(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  if (name.size() < 34) return "an unknown time";
+  const std::string t = name.substr(16, 15);  // 20261224-101500
+  return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + t.substr(9, 2) + ":" +
+         t.substr(11, 2) + ":" + t.substr(13, 2) + " UTC";
+}
+
+/// The progress a copy belongs to; -1 when it cannot be read.
+std::int64_t progressOf(const std::string& path) {
+  try {
+    return SqliteSettingsStore::examine(path).id;
+  } catch (const StoreError&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
 std::string StartBackups::save(const SqliteSettingsStore& store) const {
+  struct stat sb {};
+  if (::lstat(dir_.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode))
+    throw StoreError("the backups folder '" + dir_ +
+                     "' is a symbolic link; the game does not write through links in its "
+                     "folder. Nothing was saved. Put a folder of its own there.");
   prepareDataFolder(dir_);
+  std::error_code ec;
+  // What a copy stopped half-way left behind (the folder lock is held).
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("progress-", 0) == 0 && name.find(".db.new") != std::string::npos)
+      fs::remove(it->path(), ec);
+  }
   const std::vector<std::string> kept = list();
   long next = 1;
   if (!kept.empty()) {
@@ -302,9 +356,63 @@ std::string StartBackups::save(const SqliteSettingsStore& store) const {
                 utc.tm_sec);
   const std::string path = dir_ + "/" + name;
   store.saveCopy(path);
-  std::error_code ec;
-  for (std::size_t i = kKept - 1; i < kept.size(); ++i) fs::remove(kept[i], ec);
+  // The newest kKept stay; so does the newest copy of every other progress
+  // (the one before a reset, or before the file was moved away), however
+  // many starts of the new one come after it.
+  const std::vector<std::string> all = list();
+  if (all.size() <= static_cast<std::size_t>(kKept)) return path;
+  std::vector<std::int64_t> seen = {store.progressId()};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::int64_t id = progressOf(all[i]);
+    const bool firstOfItsProgress =
+        id != -1 && std::find(seen.begin(), seen.end(), id) == seen.end();
+    if (id != -1 && firstOfItsProgress) seen.push_back(id);
+    if (i < static_cast<std::size_t>(kKept) || firstOfItsProgress) continue;
+    fs::remove(all[i], ec);
+  }
   return path;
+}
+
+std::vector<BackupInfo> StartBackups::survey() const {
+  std::vector<BackupInfo> out;
+  for (const std::string& path : list()) {
+    BackupInfo info;
+    info.path = path;
+    info.savedAt = savedAtOf(path);
+    try {
+      info.values = SqliteSettingsStore::inspect(path);
+      info.good = true;
+    } catch (const StoreError& e) {
+      info.problem = e.what();
+    }
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+std::optional<BackupInfo> StartBackups::newestGood() const {
+  for (BackupInfo& b : survey())
+    if (b.good) return std::move(b);
+  return std::nullopt;
+}
+
+BackupInfo restoreNewestBackup(const std::string& dataDir, std::string* keptAs) {
+  const StartBackups backups(dataDir);
+  std::optional<BackupInfo> newest = backups.newestGood();
+  if (!newest)
+    throw StoreError("no backup in '" + backups.folder() +
+                     "' opens as a healthy progress file; nothing was changed");
+  const std::string aside =
+      SqliteSettingsStore::restore(newest->path, SqliteSettingsStore::fileIn(dataDir));
+  if (keptAs) *keptAs = aside;
+  return *newest;
+}
+
+std::string startAfresh(const std::string& dataDir) {
+  const std::string file = SqliteSettingsStore::fileIn(dataDir);
+  struct stat sb {};
+  if (::lstat(file.c_str(), &sb) != 0) return {};
+  return SqliteSettingsStore::setAside(file, "damaged");
 }
 
 }  // namespace platform

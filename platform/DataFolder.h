@@ -5,7 +5,9 @@
 // Lock: the file "minimart.lock" in the folder, locked with the kernel's
 // open-file locks (fcntl F_OFD_SETLK). The game and every command that writes
 // hold it exclusively for as long as they run, and record their process id and
-// purpose in it so that a refused process can say who holds the folder.
+// purpose in it so that a refused process can say who holds the folder; the
+// record is believed only while its lock is really held (a crashed holder's
+// record may name a process id that another program has since been given).
 // Readers hold it shared for the moment they read, or, when a writer runs,
 // read the live file through SQLite's own locking. A starting writer closes a
 // gate first, so a stream of readers cannot keep it out. The kernel drops the
@@ -13,8 +15,11 @@
 // file itself is never deleted.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/StoreError.h"
@@ -27,6 +32,11 @@ class SqliteSettingsStore;
 /// missing. Throws StoreError with the cause (name too long, permission,
 /// symbolic-link loop, not a folder, ...).
 void prepareDataFolder(const std::string& dir);
+
+/// Looks at `dir` without creating anything: false when it does not exist
+/// yet (nothing saved there), true when it is a usable folder. Throws
+/// StoreError ("cannot use the data folder ...") when it cannot be used.
+bool dataFolderExists(const std::string& dir);
 
 /// A plain-words cause for an errno value ("permission denied", "the disk is full", ...).
 [[nodiscard]] std::string describeErrno(int error);
@@ -80,21 +90,49 @@ class ReaderSignal {
   int fd_ = -1;
 };
 
+/// One kept copy of the progress, as the player would choose among them.
+struct BackupInfo {
+  std::string path;
+  std::string savedAt;  ///< "2026-12-24 10:15:00 UTC", from its name
+  bool good = false;    ///< it opens as a healthy progress file
+  std::vector<std::pair<std::string, std::int32_t>> values;  ///< when good
+  std::string problem;                                       ///< when not good: why
+};
+
 /// Copies of progress.db from earlier starts, in the folder "backups".
 class StartBackups {
  public:
   static constexpr int kKept = 5;  ///< copies kept; the oldest go first
 
   explicit StartBackups(std::string dataDir) : dir_(std::move(dataDir) + "/backups") {}
-  /// Saves a copy of the open store (SQLite's backup API) and drops the
-  /// copies beyond kKept. Returns the new copy's path.
+  /// Saves a copy of the open store (SQLite's backup API) with the store's
+  /// permissions, and drops the copies beyond kKept, except the newest copy
+  /// of every other progress (one moved away or wiped), which stays until
+  /// its progress is back. Returns the new copy's path. The caller holds the
+  /// folder lock. A backups folder that is a symbolic link is refused.
   [[nodiscard]] std::string save(const SqliteSettingsStore& store) const;
   /// The kept copies, newest first.
   [[nodiscard]] std::vector<std::string> list() const;
+  /// The kept copies, newest first, each checked.
+  [[nodiscard]] std::vector<BackupInfo> survey() const;
+  /// The newest copy that opens as a healthy progress file.
+  [[nodiscard]] std::optional<BackupInfo> newestGood() const;
   [[nodiscard]] const std::string& folder() const { return dir_; }
 
  private:
   std::string dir_;
 };
+
+/// A damaged progress file, answered: the pieces the window and the browser
+/// offer to a player whose progress file is refused. The caller holds the
+/// folder lock for each.
+///
+/// Puts the newest good start backup in place of the progress file (the
+/// damaged file is kept aside as by a restore). Returns the backup used;
+/// throws StoreError when there is none or it cannot be put back.
+BackupInfo restoreNewestBackup(const std::string& dataDir, std::string* keptAs = nullptr);
+/// Moves the progress file (with its log) aside as progress.db.damaged-TIME,
+/// so that the next start begins a new game. Returns the name it is kept as.
+std::string startAfresh(const std::string& dataDir);
 
 }  // namespace platform

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,9 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
 
 #include "platform/DataFolder.h"
 
@@ -26,8 +32,79 @@ namespace {
 
 // "MMRT" in the SQLite header's application id marks our files.
 constexpr int kApplicationId = 0x4D4D5254;
-constexpr int kSchemaVersion = 1;
+/// 1: the keys alone; 2: the keys with the progress's identity and the seal.
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyWaitMs = 2000;  ///< how long a connection waits for another process's lock
+
+// The store's own rows. A game key has no spaces, so these never meet one.
+constexpr std::string_view kSealKey = " seal";
+constexpr std::string_view kIdKey = " id";
+
+/// One row's share of the seal: a 64-bit mix of its key and value in which
+/// every bit of either reaches every bit of the result.
+std::uint64_t rowHash(std::string_view key, std::int64_t value) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  const auto v = static_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) {
+    h ^= (v >> (8 * i)) & 0xffu;
+    h *= 0x100000001b3ull;
+  }
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebull;
+  h ^= h >> 31;
+  return h;
+}
+
+/// A new progress's identity: random, positive, never 0.
+std::int64_t newProgressId() {
+  std::random_device device;
+  std::mt19937_64 mix(
+      (std::uint64_t{device()} << 32) ^ device() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::int64_t id = 0;
+  while (id == 0) id = static_cast<std::int64_t>(mix() >> 1);
+  return id;
+}
+
+/// UTC time as "20261224-101500", for the names of files set aside.
+std::string stampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return stamp;
+}
+
+bool present(const std::string& path) {
+  struct stat sb {};
+  return ::lstat(path.c_str(), &sb) == 0;
+}
+
+/// A name beside `path` that nothing has yet: `path`.WHY-TIME[-N]. Neither it
+/// nor its -wal or -shm exists.
+std::string freshAside(const std::string& path, const std::string& why) {
+  const std::string base = path + "." + why + "-" + stampNow();
+  std::string name = base;
+  for (int n = 2; present(name) || present(name + "-wal") || present(name + "-shm"); ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
+/// Makes the folder's entries lasting (after a rename or a link).
+void syncFolder(const std::string& folder) {
+  if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
 
 std::string folderOf(const std::string& path) {
   const fs::path p(path);
@@ -52,23 +129,43 @@ std::string recoveryHint(const std::string& path) {
 }
 
 [[noreturn]] void damaged(const std::string& path, const std::string& what) {
-  throw StoreError("progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path));
+  throw DamagedFileError(
+      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path, what);
 }
 
 /// Damage that SQLite itself found in the file's structure (not in a value).
-class StructureDamage : public StoreError {
+class StructureDamage : public DamagedFileError {
  public:
-  using StoreError::StoreError;
+  using DamagedFileError::DamagedFileError;
 };
 
 [[noreturn]] void damagedStructure(const std::string& path, const std::string& what) {
-  throw StructureDamage("progress file '" + path + "' is damaged: " + what + "." +
-                        recoveryHint(path));
+  throw StructureDamage(
+      "progress file '" + path + "' is damaged: " + what + "." + recoveryHint(path), path, what);
 }
 
 [[noreturn]] void notOurs(const std::string& path, const std::string& what) {
-  throw StoreError("'" + path + "' is not a minimart progress file or is damaged (" + what + ")." +
-                   recoveryHint(path));
+  throw DamagedFileError("'" + path + "' is not a minimart progress file or is damaged (" + what +
+                             ")." + recoveryHint(path),
+                         path, "it is not a minimart progress file (" + what + ")");
+}
+
+/// Refuses anything but a regular file in a progress file's place, before
+/// anything reads from it (a named pipe would hang the reader).
+void refuseIfNotAFile(const std::string& path, const struct stat& sb) {
+  if (S_ISREG(sb.st_mode)) return;
+  const std::string what = S_ISDIR(sb.st_mode)    ? "a folder"
+                           : S_ISFIFO(sb.st_mode) ? "a named pipe"
+                           : S_ISLNK(sb.st_mode)  ? "a symbolic link"
+                           : S_ISSOCK(sb.st_mode) ? "a socket"
+                                                  : "a device";
+  if (S_ISLNK(sb.st_mode))
+    throw StoreError("'" + path +
+                     "' is a symbolic link; the game does not follow links for the files it "
+                     "writes in its folder. Nothing was changed. Put the file itself there, or "
+                     "use --data-dir DIR.");
+  throw StoreError("'" + path + "' is not a regular file (it is " + what +
+                   "). Nothing was changed. Move it away, or use --data-dir DIR.");
 }
 
 /// The machine, not the file, is in the way: say what it is and what helps.
@@ -121,8 +218,37 @@ class StructureDamage : public StoreError {
     cause = detail;
     advice = "Try again, or use --data-dir DIR.";
   }
-  throw StoreError("cannot " + doing + " progress file '" + path + "': " + cause +
-                   ". The file itself was not changed and looks sound. " + advice);
+  const bool made = doing == "create";  // there was no file yet
+  throw StoreError(
+      "cannot " + doing + " progress file '" + path + "': " + cause +
+      (made ? ". Nothing was made. " : ". The file itself was not changed and looks sound. ") +
+      advice);
+}
+
+/// A copy (a backup, a restore's copy) could not be written: what is in the
+/// way, said of the copy, never of the progress file it came from.
+[[noreturn]] void copyFailed(const std::string& dest, int sqliteCode, int sysErrno,
+                             const std::string& detail) {
+  const int primary = sqliteCode & 0xff;
+  const std::string folder = folderOf(dest);
+  struct stat fsb {};
+  std::string cause;
+  if (::stat(folder.c_str(), &fsb) != 0)
+    cause = "its folder '" + folder + "' cannot be used (" + describeErrno(errno) + ")";
+  else if (!S_ISDIR(fsb.st_mode))
+    cause = "'" + folder + "' is not a folder";
+  else if (::access(folder.c_str(), W_OK) != 0)
+    cause = "its folder '" + folder + "' is not writable (" + describeErrno(errno) + ")";
+  else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG)
+    cause = "the disk is full (no room to write)";
+  else if (sqliteCode == SQLITE_IOERR_WRITE || sqliteCode == SQLITE_IOERR_FSYNC)
+    cause = "the disk refused the write (it is full, or failing)";
+  else if (sysErrno != 0)
+    cause = describeErrno(sysErrno);
+  else
+    cause = detail;
+  throw StoreError("cannot write the copy '" + dest + "': " + cause +
+                   ". Nothing was changed; the copy was not made.");
 }
 
 bool isDamage(int sqliteCode) {
@@ -158,13 +284,21 @@ std::uint32_t bigEndian(const unsigned char* b) {
 
 /// The header as plain bytes: is it an SQLite file, ours, and of a format we read?
 void checkHeader(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) blocked(path, "read", 0, errno, "cannot open");
   struct stat sb {};
+  if (::stat(path.c_str(), &sb) != 0) blocked(path, "read", 0, errno, "cannot look at it");
+  refuseIfNotAFile(path, sb);
+  // Non-blocking: should a pipe take the file's place after the look above,
+  // the open still returns.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) blocked(path, "read", 0, errno, "cannot open");
   if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
     ::close(fd);
-    throw StoreError("'" + path + "' is not a regular file (a folder or a device?)." +
-                     " Nothing was changed. Move it away, or use --data-dir DIR.");
+    refuseIfNotAFile(path, sb);
+  }
+  // The log beside it is read too: it must be a file as well.
+  if (struct stat wal{}; ::lstat((path + "-wal").c_str(), &wal) == 0 && !S_ISREG(wal.st_mode)) {
+    ::close(fd);
+    refuseIfNotAFile(path + "-wal", wal);
   }
   unsigned char h[100] = {};
   ssize_t got = 0;
@@ -219,9 +353,18 @@ bool queryInt(sqlite3* db, const char* sql, int& out, int& rc) {
 }
 
 /// Reads and checks every row of an open store: each key text, each value a
-/// 32-bit whole number. A value of another type is damage, never read as 0.
-SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
-                                      std::uint64_t* statements) {
+/// 32-bit whole number (a value of another type is damage, never read as 0),
+/// and, in the second format, the seal over them all.
+/// The rows as read, with what the seal must be checked against.
+struct RowsRead {
+  SqliteSettingsStore::FileFacts facts;
+  int version = 0;
+  bool hasSeal = false;
+  std::int64_t seal = 0;
+  std::uint64_t digest = 0;  ///< of the rows read so far
+};
+
+RowsRead readRows(sqlite3* db, const std::string& path, std::uint64_t* statements) {
   int appId = 0, version = 0, rc = SQLITE_OK;
   if (statements) *statements += 2;
   if (!queryInt(db, "PRAGMA application_id", appId, rc) ||
@@ -230,7 +373,7 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
   // The file's own header was checked already: a difference now comes from
   // the write log beside it.
   if (appId != kApplicationId || version > kSchemaVersion) throw StoreError(wrongLog(path));
-  if (version != kSchemaVersion)
+  if (version < 1)
     damaged(path, "with its write log its format number is " + std::to_string(version));
   sqlite3_stmt* raw = nullptr;
   if (statements) ++*statements;
@@ -242,13 +385,17 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
     if ((rc & 0xff) == SQLITE_ERROR) damaged(path, "it has no progress table (" + msg + ")");
     raise(db, path, "read", rc);
   }
-  SqliteSettingsStore::Entries out;
+  SqliteSettingsStore::FileFacts facts;
+  std::uint64_t digest = 0;
+  bool hasSeal = false;
+  std::int64_t seal = 0;
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
     const std::string keyType = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
     const std::string valueType = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3));
     if (!k || keyType != "text") damaged(path, "a key is not text");
-    const std::string key(k);
+    const std::string key(k, static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
+    if (key.size() != std::strlen(k)) damaged(path, "a key holds a zero byte");
     if (valueType != "integer") {
       std::string shown;
       if (const auto* t = sqlite3_column_text(st.get(), 1)) {
@@ -259,13 +406,48 @@ SqliteSettingsStore::Entries readRows(sqlite3* db, const std::string& path,
                         (shown.empty() ? std::string() : " '" + shown + "'") + ")");
     }
     const sqlite3_int64 v = sqlite3_column_int64(st.get(), 1);
+    if (key == kSealKey) {
+      hasSeal = true;
+      seal = v;
+      continue;
+    }
+    digest += rowHash(key, v);
+    if (key == kIdKey) {
+      facts.id = v;
+      continue;
+    }
+    if (!key.empty() && key[0] == ' ') damaged(path, "it holds an entry the game never writes");
     if (v < INT32_MIN || v > INT32_MAX)
       damaged(path,
               "the value of '" + key + "' (" + std::to_string(v) + ") is outside the 32-bit range");
-    out.emplace_back(key, static_cast<std::int32_t>(v));
+    facts.entries.emplace_back(key, static_cast<std::int32_t>(v));
   }
   if (rc != SQLITE_DONE) raise(db, path, "read", rc);
-  return out;
+  return RowsRead{std::move(facts), version, hasSeal, seal, digest};
+}
+
+/// A history row's share of the seal: each field as a key "history/ROW/FIELD".
+std::uint64_t historyHash(std::size_t index, const HistoryRow& row) {
+  std::uint64_t h = 0;
+  const std::string prefix = "history/" + std::to_string(index) + "/";
+  for (const auto& [name, value] : row.fields) h += rowHash(prefix + name, value);
+  return h;
+}
+
+/// The seal of the second format covers the keys and the history's rows.
+void checkSeal(const std::string& path, const RowsRead& rows, std::uint64_t digest) {
+  if (rows.version == 1) {
+    // The first format has no seal; one found there means the format number changed.
+    if (rows.hasSeal || rows.facts.id != 0)
+      damaged(path, "its format number does not match what it holds");
+    return;
+  }
+  if (!rows.hasSeal || rows.facts.id == 0)
+    damaged(path, "its check of the stored keys and values is missing");
+  if (static_cast<std::uint64_t>(rows.seal) != digest)
+    damaged(path,
+            "its stored keys and values do not match their check (something changed them "
+            "outside the game)");
 }
 
 /// Reads and checks the history table, when the file has one (a file from
@@ -315,9 +497,15 @@ std::vector<HistoryRow> readHistory(sqlite3* db, const std::string& path,
 
 SqliteSettingsStore::Contents readContents(sqlite3* db, const std::string& path,
                                            std::uint64_t* statements) {
+  RowsRead rows = readRows(db, path, statements);
   SqliteSettingsStore::Contents c;
-  c.keys = readRows(db, path, statements);
   c.history = readHistory(db, path, statements);
+  std::uint64_t digest = rows.digest;
+  for (std::size_t i = 0; i < c.history.size(); ++i) digest += historyHash(i, c.history[i]);
+  checkSeal(path, rows, digest);
+  c.keys = std::move(rows.facts.entries);
+  c.id = rows.facts.id;
+  c.sealed = rows.version != 1;
   return c;
 }
 
@@ -420,56 +608,114 @@ void syncFile(const std::string& path) {
   ::close(fd);
 }
 
-/// Copies a whole database from `src` into a new file at `dest`, as one
-/// self-contained file (no write log), renamed into place.
-void copyDatabase(sqlite3* src, const std::string& srcPath, const std::string& dest) {
-  const std::string tmp = dest + ".new";
+/// Removes a half-made copy and anything SQLite may have made beside it.
+void removeHalfMade(const std::string& tmp) {
   std::error_code ec;
-  fs::remove(tmp, ec);
+  for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(tmp + side, ec);
+}
+
+/// The permission bits of `path` (0644 when it cannot be looked at).
+mode_t modeOf(const std::string& path) {
+  struct stat sb {};
+  return ::stat(path.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : 0644;
+}
+
+/// Copies a whole database from `src` into a new file at `dest`, as one
+/// self-contained file (no write log) with permission bits `mode`, renamed
+/// into place. Whatever fails, nothing of the copy is left behind.
+void copyDatabase(sqlite3* src, const std::string& srcPath, const std::string& dest, mode_t mode) {
+  const std::string tmp = dest + ".new";
+  removeHalfMade(tmp);
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(tmp.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   Db out(raw);
-  if (rc != SQLITE_OK) raise(raw, dest, "write", rc);
+  auto failed = [&](int code) {
+    const int ext = out ? sqlite3_extended_errcode(out.get()) : code;
+    const int sys = out ? sqlite3_system_errno(out.get()) : errno;
+    const std::string msg = out ? sqlite3_errmsg(out.get()) : sqlite3_errstr(code);
+    out.reset();
+    removeHalfMade(tmp);
+    if (isDamage(ext)) damaged(srcPath, msg);
+    copyFailed(dest, ext, sys, msg);
+  };
+  if (rc != SQLITE_OK) failed(rc);
   // A half-made copy is never under the final name, so it needs no journal
   // and no sync until it is complete.
-  sqlite3_exec(out.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
-               nullptr);
+  rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                    nullptr);
+  if (rc != SQLITE_OK) failed(rc);
   sqlite3_backup* b = sqlite3_backup_init(out.get(), "main", src, "main");
-  if (!b) raise(out.get(), dest, "write", sqlite3_errcode(out.get()));
+  if (!b) failed(sqlite3_errcode(out.get()));
   rc = sqlite3_backup_step(b, -1);
   sqlite3_backup_finish(b);
-  if (rc != SQLITE_DONE) {
-    const int ext = sqlite3_extended_errcode(out.get());
-    out.reset();
-    fs::remove(tmp, ec);
-    if (isDamage(ext)) damaged(srcPath, sqlite3_errstr(ext));
-    blocked(dest, "write", ext, 0, sqlite3_errstr(ext));
-  }
-  // The copy keeps the source's WAL marker; make it a plain one-file database.
-  rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const int ext = sqlite3_extended_errcode(out.get());
-    out.reset();
-    fs::remove(tmp, ec);
-    blocked(dest, "write", ext, 0, sqlite3_errstr(ext));
-  }
+  if (rc != SQLITE_DONE) failed(rc);
   out.reset();
-  syncFile(tmp);
-  fs::rename(tmp, dest, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(tmp, ignore);
-    blocked(dest, "write", 0, ec.value(), ec.message());
+  // The copy carries the source's mark of a write-log file (header bytes 18
+  // and 19). Opened that way it would start a log of its own beside it; the
+  // mark is set to a plain one-file database here, where nothing else can
+  // be written, so a full disk cannot leave a log behind.
+  const int fd = ::open(tmp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) failed(SQLITE_CANTOPEN);
+  const unsigned char plain[2] = {1, 1};
+  const bool marked = ::pwrite(fd, plain, 2, 18) == 2;
+  const int markErrno = errno;
+  const bool moded = ::fchmod(fd, mode) == 0;
+  const bool synced = ::fsync(fd) == 0;
+  const int syncErrno = errno;
+  ::close(fd);
+  if (!marked || !synced) {
+    removeHalfMade(tmp);
+    copyFailed(dest, SQLITE_IOERR_WRITE, marked ? syncErrno : markErrno, "cannot finish the copy");
   }
+  (void)moded;  // a file system without modes keeps its own
+  if (::rename(tmp.c_str(), dest.c_str()) != 0) {
+    const int e = errno;
+    removeHalfMade(tmp);
+    copyFailed(dest, 0, e, "cannot put the copy in place");
+  }
+  syncFolder(folderOf(dest));
+}
+
+/// Puts aside `path` and its -wal and -shm under `aside` (+ the same ends) by
+/// renaming. Returns false (with errno) when the file itself cannot go.
+bool renameAside(const std::string& path, const std::string& aside) {
+  for (const char* side : {"-wal", "-shm"})
+    if (present(path + side)) (void)::rename((path + side).c_str(), (aside + side).c_str());
+  return !present(path) || ::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+/// An entry beside `path` named `path`.replaced-* that is the same file as
+/// `path` (a restore stopped after it linked the file aside), or "".
+std::string linkedAside(const std::string& path) {
+  struct stat target {};
+  if (::lstat(path.c_str(), &target) != 0 || target.st_nlink < 2) return {};
+  const std::string prefix = fs::path(path).filename().string() + ".replaced-";
+  std::error_code ec;
+  for (fs::directory_iterator it(folderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    struct stat sb {};
+    if (::lstat(it->path().c_str(), &sb) == 0 && sb.st_ino == target.st_ino &&
+        sb.st_dev == target.st_dev)
+      return it->path().string();
+  }
+  return {};
 }
 
 }  // namespace
 
 std::string defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/minimart";
-  if (const char* h = std::getenv("HOME"); h && *h)
+  // Only absolute paths count: a relative one would put the progress
+  // wherever the game happens to be started.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')
+    return std::string(x) + "/minimart";
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/')
     return std::string(h) + "/.local/share/minimart";
-  return "./minimart-data";
+  throw StoreError(
+      "cannot find where to keep the progress: HOME is not set to a folder (and XDG_DATA_HOME "
+      "is not an absolute path). Choose a folder with --data-dir DIR.");
 }
 
 void SqliteSettingsStore::fail(const std::string& what) {
@@ -497,6 +743,11 @@ void SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what) {
 
 SqliteSettingsStore::Entries SqliteSettingsStore::inspect(const std::string& path) {
   return inspectAll(path).keys;
+}
+
+SqliteSettingsStore::FileFacts SqliteSettingsStore::examine(const std::string& path) {
+  Contents c = inspectAll(path);
+  return FileFacts{std::move(c.keys), c.id, c.sealed};
 }
 
 SqliteSettingsStore::Contents SqliteSettingsStore::inspectAll(const std::string& path) {
@@ -545,31 +796,131 @@ SqliteSettingsStore::Contents SqliteSettingsStore::readLiveAll(const std::string
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// The helper thread that folds the write log in
+// ---------------------------------------------------------------------------
+
+/// Folds the log into the file on a connection of its own, on its own
+/// thread, whenever asked; the game's commits go on meanwhile (a fold does
+/// not stop a writer). Started on the first request.
+class SqliteSettingsStore::Checkpointer {
+ public:
+  /// `fold` folds the log in once; true when nothing is left to fold (or
+  /// trying again would not help).
+  explicit Checkpointer(std::function<bool()> fold) : fold_(std::move(fold)), owner_(::getpid()) {}
+  ~Checkpointer() {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) {
+      // A forked child has a copy of this object but not the thread.
+      if (::getpid() == owner_)
+        thread_.join();
+      else
+        thread_.detach();
+    }
+#endif
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void request() {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      wanted_ = true;
+      if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+    wake_.notify_all();
+#endif
+  }
+  void waitIdle() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    idle_.wait(hold, [this] { return !wanted_ && !busy_; });
+  }
+  [[nodiscard]] std::uint64_t runs() const {
+    return runs_.load();
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      wake_.wait(hold, [this] { return wanted_ || stop_; });
+      if (stop_) break;
+      wanted_ = false;
+      busy_ = true;
+      hold.unlock();
+      // A fold that meets commits made while it ran leaves their frames for
+      // another try; once all are in, the next commit starts the log over.
+      for (int attempt = 0; attempt < 20 && !fold_(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++runs_;
+      hold.lock();
+      busy_ = false;
+      if (!wanted_) idle_.notify_all();
+    }
+  }
+
+  std::function<bool()> fold_;
+  pid_t owner_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  bool wanted_ = false, busy_ = false, stop_ = false;
+  std::atomic<std::uint64_t> runs_{0};
+  std::thread thread_;
+};
+
+// ---------------------------------------------------------------------------
+// The store
+// ---------------------------------------------------------------------------
+
 SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     : path_(std::move(path)), commits_(commits) {
   prepareDataFolder(folderOf(path_));
-  std::error_code ec;
-  const fs::path p(path_);
-  const bool exists = fs::exists(fs::symlink_status(p, ec));
-  if (ec && ec != std::errc::no_such_file_or_directory)
-    blocked(path_, "open", 0, ec.value(), ec.message());
+  // A restore stopped half-way is ended first, as it would have ended.
+  if (std::string aside; finishRestore(path_, &aside))
+    notice_ =
+        "a restore of '" + path_ + "' had been stopped half-way; it is now done" +
+        (aside.empty() ? std::string() : " (the file it replaced is kept as '" + aside + "')");
+  struct stat entry {};
+  const bool exists = ::lstat(path_.c_str(), &entry) == 0;
+  if (!exists && errno != ENOENT) blocked(path_, "open", 0, errno, "cannot look at it");
+  if (exists) refuseIfNotAFile(path_, entry);
 
   if (!exists) {
+    // A log or shared memory with no file is another file's: replayed into a
+    // new one it would bring back (or break) what it belonged to.
+    if (present(path_ + "-wal") || present(path_ + "-shm")) {
+      const std::string aside = freshAside(path_, "orphaned");
+      if (!renameAside(path_, aside) || present(path_ + "-wal") || present(path_ + "-shm"))
+        blocked(path_, "create", 0, errno, "cannot move the stray write log aside");
+      notice_ = "a write log lay beside no progress file in '" + folderOf(path_) +
+                "'; it was kept aside as '" + aside + "-wal' and a new progress file was made";
+    }
     // Build the new file beside its final name and rename it into place, so a
     // half-made file never sits where a store is expected. Until the rename
     // nothing depends on it: no journal, one sync at the end.
     const std::string tmp = path_ + ".new";
-    fs::remove(tmp, ec);
+    removeHalfMade(tmp);
     sqlite3* raw = nullptr;
     int rc =
-        sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(tmp.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) raise(raw, path_, "create", rc);
+    const std::int64_t id = newProgressId();
+    const std::uint64_t seal = rowHash(kIdKey, id);
     const std::string init =
         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA application_id=" +
         std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
         "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-        "WITHOUT ROWID; PRAGMA journal_mode=WAL;";
+        "WITHOUT ROWID; INSERT INTO prefs VALUES('" +
+        std::string(kIdKey) + "', " + std::to_string(id) + "), ('" + std::string(kSealKey) + "', " +
+        std::to_string(static_cast<std::int64_t>(seal)) + "); PRAGMA journal_mode=WAL;";
     // WAL is set here, before the file is in place, so the first real open
     // does not rewrite the header through a rollback journal.
     rc = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr);
@@ -578,22 +929,17 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
       const int sys = sqlite3_system_errno(db.get());
       const std::string msg = sqlite3_errmsg(db.get());
       db.reset();
-      fs::remove(tmp, ec);
+      removeHalfMade(tmp);
       blocked(path_, "create", ext, sys, msg);
     }
     db.reset();
     syncFile(tmp);
-    fs::rename(tmp, p, ec);
-    if (ec) {
-      std::error_code ignore;
-      fs::remove(tmp, ignore);
-      blocked(path_, "create", 0, ec.value(), ec.message());
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+      const int e = errno;
+      removeHalfMade(tmp);
+      blocked(path_, "create", 0, e, "cannot put the new file in place");
     }
-    if (const int dfd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dfd >= 0) {
-      (void)::fsync(dfd);
-      ::close(dfd);
-    }
+    syncFolder(folderOf(path_));
   } else {
     // An existing file is checked before anything could write to it.
     inspect(path_);
@@ -605,16 +951,18 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
       blocked(path_, "open", SQLITE_CANTOPEN, 0, "shared memory");
   }
   // A log this open makes and then fails on is taken away again.
-  const bool logBefore = fs::exists(fs::symlink_status(path_ + "-wal", ec));
+  const bool logBefore = present(path_ + "-wal");
   auto dropNewLog = [&] {
     std::error_code ignore;
     if (!logBefore && fs::file_size(path_ + "-wal", ignore) == 0 && !ignore)
       fs::remove(path_ + "-wal", ignore);
   };
 
-  // Opened read-write but never created or truncated.
-  const int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // Opened read-write but never created or truncated, and never through a
+  // link; serialized, as the helper threads share it.
+  const int rc = sqlite3_open_v2(
+      path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX,
+      nullptr);
   if (rc != SQLITE_OK) {
     sqlite3* db = std::exchange(db_, nullptr);
     Db guard(db);
@@ -629,19 +977,32 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
   sqlite3_busy_timeout(db_, kBusyWaitMs);
   // WAL: a committed write is in the log file before setInt returns, so it
   // survives the process being killed; NORMAL sync skips the fsync per write.
-  // The log is folded in at checkpoint(), not by whichever write fills it.
+  // The log is folded in by the helper thread and at checkpoint(), never by
+  // whichever commit fills it; each time it starts over it is cut back.
   try {
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit)).c_str());
     sqlite3_wal_autocheckpoint(db_, 0);
     Contents contents = readContents(db_, path_, &statements_);
-    for (auto& [k, v] : contents.keys) values_.emplace(std::move(k), Slot{v, v, true, false});
+    sealed_ = contents.sealed;
+    id_ = contents.id;
+    digest_ = id_ != 0 ? rowHash(kIdKey, id_) : 0;
+    for (auto& [k, v] : contents.keys) {
+      digest_ += rowHash(k, v);
+      values_.emplace(std::move(k), Slot{v, v, true, false});
+    }
+    for (std::size_t i = 0; i < contents.history.size(); ++i)
+      digest_ += historyHash(i, contents.history[i]);
     historyTable_ = !contents.history.empty() || hasHistoryTable();
     historyInFile_ = contents.history;
     replaceHistory(std::move(contents.history));
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&upsert_,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&upsertSealed_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2), (' seal', ?3) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&end_, "COMMIT"},
@@ -654,13 +1015,24 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, Commits commits)
     }
     // A frame rarely writes more than a few dozen keys: no allocation in play.
     waiting_.reserve(64);
+    // The fold runs on this connection, which may hold the file for itself
+    // (no other connection could reach the log then); a commit meanwhile
+    // waits for it, but no commit runs one.
+    background_ = std::make_unique<Checkpointer>([this] {
+      const std::lock_guard db(dbMutex_);
+      int log = 0, done = 0;
+      const int rc =
+          sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+      return (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) || (rc == SQLITE_OK && log == done);
+    });
     readers_ = std::make_unique<ReaderSignal>(folderOf(path_));
     if (readers_->watching() && sqlite3_threadsafe()) {
       mindReaders();
       readerWatch_ = std::thread([this] { watchReaders(); });
     }
   } catch (...) {
-    for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+    for (sqlite3_stmt* st :
+         {upsert_, upsertSealed_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
       sqlite3_finalize(st);
     sqlite3_close(db_);
     db_ = nullptr;
@@ -676,7 +1048,9 @@ SqliteSettingsStore::~SqliteSettingsStore() {
   } catch (const std::exception&) {
     // Nobody is left to tell; the file keeps its last commit.
   }
-  for (sqlite3_stmt* st : {upsert_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
+  background_.reset();
+  for (sqlite3_stmt* st :
+       {upsert_, upsertSealed_, begin_, end_, wipe_, dropRow_, putField_, wipeHistory_})
     sqlite3_finalize(st);
   sqlite3_close(db_);
 }
@@ -691,6 +1065,9 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 }
 
 void SqliteSettingsStore::setInt(std::string_view key, std::int32_t value) {
+  if (!key.empty() && key[0] == ' ')
+    throw StoreError("'" + std::string(key) + "' cannot be stored: names that begin with a " +
+                     "space are the store's own");
   auto it = values_.find(key);
   if (it != values_.end() && it->second.value == value) return;
   if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
@@ -836,24 +1213,69 @@ void SqliteSettingsStore::commit() {
     historyWaiting_.clear();
     return;
   }
-  // One statement commits on its own; more go in one transaction, all or none.
-  const bool transaction = changes > 1;
-  if (transaction) step(begin_, "begin saving to");
-  if (wipeWaiting_) step(wipe_, "clear");
-  writeHistory();
-  for (const auto it : waiting_) {
-    Slot& slot = it->second;
-    if (slot.inFile && slot.stored == slot.value) continue;
-    sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
-                      SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, slot.value);
-    ++statements_;
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) fail("save '" + it->first + "' to");
+  // The seal after this commit, over the keys and the history's rows. A
+  // wipe begins a new progress, with a new identity; a file without one gets
+  // one now.
+  const bool newId = wipeWaiting_ || id_ == 0;
+  const std::int64_t id = newId ? newProgressId() : id_;
+  std::uint64_t digest = wipeWaiting_ ? 0 : digest_;
+  if (newId) digest += rowHash(kIdKey, id);  // after a wipe or in a file that had none
+  bool historyPut = false;
+  for (const std::size_t index : historyWaiting_) {
+    if (index >= history().size()) continue;  // wiped since it was put
+    historyPut = true;
+    if (!wipeWaiting_ && index < historyInFile_.size())
+      digest -= historyHash(index, historyInFile_[index]);
+    digest += historyHash(index, history()[index]);
   }
-  if (transaction) step(end_, "save to");
-  sqlite3_clear_bindings(upsert_);
+  for (const auto it : waiting_) {
+    const Slot& slot = it->second;
+    if (slot.inFile && slot.stored == slot.value) continue;
+    if (slot.inFile) digest -= rowHash(it->first, slot.stored);
+    digest += rowHash(it->first, slot.value);
+  }
+  auto bindKey = [](sqlite3_stmt* st, const std::string& key, std::int64_t value) {
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, value);
+  };
+  // One key of a sealed file: the key and the seal in one statement, which
+  // commits on its own. More go in one transaction, all or none.
+  if (changes == 1 && !newId && sealed_ && !historyPut) {
+    for (const auto it : waiting_) {
+      const Slot& slot = it->second;
+      if (slot.inFile && slot.stored == slot.value) continue;
+      bindKey(upsertSealed_, it->first, slot.value);
+      sqlite3_bind_int64(upsertSealed_, 3, static_cast<std::int64_t>(digest));
+      ++statements_;
+      const int rc = sqlite3_step(upsertSealed_);
+      sqlite3_reset(upsertSealed_);
+      sqlite3_clear_bindings(upsertSealed_);
+      if (rc != SQLITE_DONE) fail("save '" + it->first + "' to");
+    }
+  } else {
+    step(begin_, "begin saving to");
+    if (!sealed_) exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    if (wipeWaiting_) step(wipe_, "clear");
+    writeHistory();
+    static const std::string idKey(kIdKey), sealKey(kSealKey);
+    if (newId) {
+      bindKey(upsert_, idKey, id);
+      step(upsert_, "save to");
+    }
+    for (const auto it : waiting_) {
+      const Slot& slot = it->second;
+      if (slot.inFile && slot.stored == slot.value) continue;
+      bindKey(upsert_, it->first, slot.value);
+      ++statements_;
+      const int rc = sqlite3_step(upsert_);
+      sqlite3_reset(upsert_);
+      if (rc != SQLITE_DONE) fail("save '" + it->first + "' to");
+    }
+    bindKey(upsert_, sealKey, static_cast<std::int64_t>(digest));
+    step(upsert_, "save to");
+    step(end_, "save to");
+    sqlite3_clear_bindings(upsert_);
+  }
   for (const auto it : waiting_) {
     Slot& slot = it->second;
     slot.stored = slot.value;
@@ -871,15 +1293,27 @@ void SqliteSettingsStore::commit() {
   historyWaiting_.clear();
   wipeWaiting_ = false;
   beforeWipe_.clear();
+  digest_ = digest;
+  id_ = id;
+  sealed_ = true;
   heard(WriteEvent::Committed, {}, 0);
-  // A run with no quiet moment for a long time still keeps its log bounded.
-  if (++commitsSinceCheckpoint_ >= kCommitsBeforeForcedCheckpoint) checkpoint();
+  // The log is kept short by the helper thread, never by this commit.
+  ++commitsSinceCheckpoint_;
+#ifdef __EMSCRIPTEN__
+  // The page has no helper thread, and its file lives in memory (no sync to
+  // wait for): a long run without a quiet moment folds the log in here.
+  if (commitsSinceCheckpoint_ >= 20000) checkpoint();
+#else
+  if (commitsSinceCheckpoint_ % kCommitsBeforeBackgroundCheckpoint == 0 && background_)
+    background_->request();
+#endif
 }
 
 void SqliteSettingsStore::undoWaiting() {
   if (db_ && sqlite3_get_autocommit(db_) == 0)
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (upsert_) sqlite3_clear_bindings(upsert_);
+  if (upsertSealed_) sqlite3_clear_bindings(upsertSealed_);
   if (!historyTable_) {
     // A table made in the refused transaction went with it.
     for (sqlite3_stmt** st : {&dropRow_, &putField_, &wipeHistory_}) {
@@ -929,16 +1363,24 @@ void SqliteSettingsStore::checkpoint() {
     commitsSinceCheckpoint_ = 0;
 }
 
+void SqliteSettingsStore::waitForBackgroundCheckpoint() {
+  if (background_) background_->waitIdle();
+}
+
+std::uint64_t SqliteSettingsStore::backgroundCheckpointsRun() const {
+  return background_ ? background_->runs() : 0;
+}
+
 void SqliteSettingsStore::saveCopy(const std::string& dest) const {
   const std::lock_guard db(dbMutex_);
-  copyDatabase(db_, path_, dest);
+  copyDatabase(db_, path_, dest, modeOf(path_));
 }
 
 void SqliteSettingsStore::copyTo(const std::string& from, const std::string& dest, bool live) {
   if (!live) {
     inspect(from);
     CheckView view(from);
-    copyDatabase(view.db(), from, dest);
+    copyDatabase(view.db(), from, dest, modeOf(from));
     return;
   }
   checkHeader(from);
@@ -949,7 +1391,7 @@ void SqliteSettingsStore::copyTo(const std::string& from, const std::string& des
   if (rc != SQLITE_OK) raise(raw, from, "read", rc);
   sqlite3_busy_timeout(db.get(), kBusyWaitMs);
   readRows(db.get(), from, nullptr);
-  copyDatabase(db.get(), from, dest);
+  copyDatabase(db.get(), from, dest, modeOf(from));
 }
 
 std::string SqliteSettingsStore::restore(const std::string& from, const std::string& to) {
@@ -964,40 +1406,55 @@ std::string SqliteSettingsStore::restore(const std::string& from, const std::str
     throw StoreError("cannot restore: " + cause + " Nothing was changed; the progress file '" + to +
                      "' stays as it was.");
   }
+  // The restored file keeps the permissions of the one it replaces.
+  const mode_t mode = modeOf(present(to) ? to : from);
   {
     CheckView view(from);
-    copyDatabase(view.db(), from, to + ".restore");
+    copyDatabase(view.db(), from, to + ".restore", mode);
   }
-  // The file being replaced and its log go aside together, under one new
-  // name, so a stale log can never be replayed into the restored copy.
+  // From here on the restore is decided: should it stop, the next open ends it.
   std::string aside;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(to, ec))) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    aside = to + ".replaced-" + stamp;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-      aside = to + ".replaced-" + stamp + "-" + std::to_string(n);
-    fs::rename(to, aside, ec);
-    if (ec) {
-      std::error_code ignore;
-      fs::remove(to + ".restore", ignore);
-      blocked(to, "set aside", 0, ec.value(), ec.message());
+  finishRestore(to, &aside);
+  return aside;
+}
+
+bool SqliteSettingsStore::finishRestore(const std::string& to, std::string* keptAs) {
+  const std::string copy = to + ".restore";
+  if (!present(copy)) return false;
+  const std::string folder = folderOf(to);
+  // The file being replaced and its log are kept aside together, under one
+  // new name, by a second link: `to` keeps naming a whole file until the
+  // copy is renamed over it, and a stale log is never replayed into the copy.
+  std::string aside;
+  if (present(to)) {
+    aside = linkedAside(to);
+    if (aside.empty()) {
+      aside = freshAside(to, "replaced");
+      if (::link(to.c_str(), aside.c_str()) != 0 && ::rename(to.c_str(), aside.c_str()) != 0)
+        blocked(to, "set aside", 0, errno, "cannot keep the replaced file");
     }
   }
   for (const char* side : {"-wal", "-shm"}) {
-    if (!fs::exists(fs::symlink_status(to + side, ec))) continue;
-    if (aside.empty())
-      fs::remove(to + side, ec);
-    else
-      fs::rename(to + side, aside + side, ec);
+    const std::string file = to + side;
+    if (!present(file)) continue;
+    if (!aside.empty() && !present(aside + side) &&
+        ::link(file.c_str(), (aside + side).c_str()) != 0 &&
+        ::rename(file.c_str(), (aside + side).c_str()) != 0)
+      blocked(to, "set aside", 0, errno, "cannot keep the replaced file's log");
+    if (present(file) && ::unlink(file.c_str()) != 0)
+      blocked(to, "restore", 0, errno, "cannot take away the replaced file's log");
   }
-  fs::rename(to + ".restore", to, ec);
-  if (ec) blocked(to, "restore", 0, ec.value(), ec.message());
+  syncFolder(folder);
+  if (::rename(copy.c_str(), to.c_str()) != 0) blocked(to, "restore", 0, errno, "cannot rename");
+  syncFolder(folder);
+  if (keptAs) *keptAs = aside;
+  return true;
+}
+
+std::string SqliteSettingsStore::setAside(const std::string& path, const std::string& why) {
+  const std::string aside = freshAside(path, why);
+  if (!renameAside(path, aside)) blocked(path, "set aside", 0, errno, "cannot rename");
+  syncFolder(folderOf(path));
   return aside;
 }
 

@@ -4,17 +4,31 @@
 // either each at once, so a value whose write returned survives a crash or a
 // kill of the process, or gathered until commit() (the end of the engine's
 // frame), when they go in as one transaction: a kill loses nothing committed,
-// and a kill before the commit leaves the file as the last commit left it. The
-// write log is folded into the file at quiet moments (checkpoint(): scene
-// loads, the end of a shift) rather than inside a frame.
+// and a kill before the commit leaves the file as the last commit left it.
+// The write log is kept short by a helper thread that folds it into the file
+// every few dozen commits, never inside a commit, and at quiet moments
+// (checkpoint(): scene loads, the end of a shift).
+//
+// Seal. Beside the game's keys the table holds two rows of its own, under
+// names no game key can have (they begin with a space): the progress's
+// identity (a random number drawn when the progress begins, kept by its
+// backups, drawn anew by deleteAll) and a digest of every other row, which
+// each commit updates in the same transaction and every open verifies. A
+// key or value changed behind the game's back (a flipped byte on the disk)
+// no longer matches the digest and the file is refused as damaged. Files of
+// the first format carry no seal; they are read as they are and are sealed
+// by their next commit.
 //
 // A file that may be refused is checked where nothing can be written: its
 // header is read as plain bytes, then its contents through an immutable
 // read-only view (or, when a write log lies beside it, through a private copy
 // of the two). A refused file, its log and its shared-memory file are left
 // byte for byte as they were. Every refusal is a StoreError of one line that
-// names the file and the cause: damage, another program's file, a newer
-// format, or the machine (read-only, full, busy, permission).
+// names the file and the cause: damage (DamagedFileError), another program's
+// file, a newer format, or the machine (read-only, full, busy, permission).
+// Only regular files are opened: a folder, a device or a named pipe in the
+// file's place is refused before anything reads from it, and a symbolic link
+// is not followed.
 #pragma once
 
 #include <atomic>
@@ -47,6 +61,8 @@ class SqliteSettingsStore final : public SettingsStore {
   struct Contents {
     Entries keys;
     std::vector<HistoryRow> history;
+    std::int64_t id = 0;  ///< the progress's identity (0: none recorded)
+    bool sealed = false;  ///< the file carries a seal over keys and history
   };
 
   /// When a write reaches the file.
@@ -73,6 +89,8 @@ class SqliteSettingsStore final : public SettingsStore {
   /// kCommitsBeforeQuietCheckpoint commits or more; a reader in the way is not
   /// waited for. Writes still waiting for commit() stay waiting.
   void checkpoint() override;
+  /// Waits until the helper thread has no fold under way (tests).
+  void waitForBackgroundCheckpoint();
   /// Puts every waiting write in the file as one transaction; keys that end
   /// where the file has them run no SQL. When the file refuses, nothing of it
   /// is kept, the values read return to the file's, and StoreError is thrown.
@@ -82,12 +100,23 @@ class SqliteSettingsStore final : public SettingsStore {
   [[nodiscard]] const std::string& path() const { return path_; }
   /// SQL statements run since opening (tests check that reads run none).
   [[nodiscard]] std::uint64_t statementsRun() const { return statements_; }
-  /// Checkpoints run since opening, asked for or forced by a long log.
+  /// Checkpoints run on the caller's thread since opening (quiet moments).
   [[nodiscard]] std::uint64_t checkpointsRun() const { return checkpoints_; }
-  /// Commits in the log before a quiet moment folds it in (about 2 MB).
+  /// Folds the helper thread has run since opening.
+  [[nodiscard]] std::uint64_t backgroundCheckpointsRun() const;
+  /// Commits in the log before a quiet moment folds it in.
   static constexpr std::uint64_t kCommitsBeforeQuietCheckpoint = 500;
-  /// Commits after which the log is folded in even without a quiet moment.
-  static constexpr std::uint64_t kCommitsBeforeForcedCheckpoint = 20000;
+  /// Commits after which the helper thread folds the log in (a commit of a
+  /// frame is a page or two: about 200 KB).
+  static constexpr std::uint64_t kCommitsBeforeBackgroundCheckpoint = 48;
+  /// The log is cut back to this size whenever it starts over.
+  static constexpr std::int64_t kLogSizeLimit = 256 * 1024;
+  /// What opening did besides opening (a restore finished, a stray write log
+  /// moved aside), for the player to hear; empty when nothing.
+  [[nodiscard]] const std::string& notice() const { return notice_; }
+  /// The identity of the progress this file holds (0 before the first commit
+  /// of a file that had none).
+  [[nodiscard]] std::int64_t progressId() const { return id_; }
 
   /// What a write watcher hears: each write that changes a value as it is
   /// made (Set with its key and value, DeleteAll; a history row put is heard
@@ -110,6 +139,13 @@ class SqliteSettingsStore final : public SettingsStore {
   /// Checks that `path` is a healthy progress file this version can use and
   /// returns its values, writing nothing anywhere near it. Throws StoreError.
   static Entries inspect(const std::string& path);
+  /// What inspect() found, with the progress's identity (0: none recorded).
+  struct FileFacts {
+    Entries entries;
+    std::int64_t id = 0;
+    bool sealed = false;
+  };
+  static FileFacts examine(const std::string& path);
   /// inspect(), with the history too.
   static Contents inspectAll(const std::string& path);
   /// Reads a store that a running game may be writing (read-only connection,
@@ -121,9 +157,22 @@ class SqliteSettingsStore final : public SettingsStore {
   /// `dest` (backup API). `live`: a running game may be writing `from`.
   static void copyTo(const std::string& from, const std::string& dest, bool live);
   /// Puts a copy of the progress file `from` in place of `to`: `from` is
-  /// checked first; the file it replaces, with its log, is renamed aside
-  /// (returned; empty when there was none). The caller holds the folder lock.
+  /// checked first and copied beside `to` as `to`.restore; the file it
+  /// replaces, with its log, is kept aside under a new name (returned; empty
+  /// when there was none) by a second link, so `to` names a whole file at
+  /// every moment; then the copy is renamed over it. The caller holds the
+  /// folder lock.
   static std::string restore(const std::string& from, const std::string& to);
+  /// Ends a restore that was stopped half-way (a `to`.restore lying beside
+  /// `to`), as the restore would have: every open of the store does this
+  /// first. False when no restore was under way; `keptAs` gets the name the
+  /// replaced file is kept under ("" when it had been moved already). The
+  /// caller holds the folder lock.
+  static bool finishRestore(const std::string& to, std::string* keptAs = nullptr);
+  /// Moves `path` with its log and shared memory aside as `path`.damaged-TIME
+  /// (returned), so that the next open starts afresh. The caller holds the
+  /// folder lock.
+  static std::string setAside(const std::string& path, const std::string& why = "damaged");
 
  private:
   /// A key as the game sees it and as the file holds it.
@@ -134,6 +183,8 @@ class SqliteSettingsStore final : public SettingsStore {
     bool waiting = false;  ///< listed in waiting_
   };
   using Slots = std::map<std::string, Slot, std::less<>>;
+
+  class Checkpointer;
 
   void historyPut(std::size_t index) override;
   [[nodiscard]] bool hasHistoryTable();
@@ -166,6 +217,7 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* wipe_ = nullptr;
+  sqlite3_stmt* upsertSealed_ = nullptr;  ///< one key and the seal in one statement
   sqlite3_stmt* dropRow_ = nullptr;
   sqlite3_stmt* putField_ = nullptr;
   sqlite3_stmt* wipeHistory_ = nullptr;
@@ -173,6 +225,11 @@ class SqliteSettingsStore final : public SettingsStore {
   std::vector<HistoryRow> historyInFile_;    ///< the history as the file holds it
   std::vector<std::size_t> historyWaiting_;  ///< rows put since the last commit
   Slots values_;
+  std::uint64_t digest_ = 0;  ///< the seal of what the file holds now
+  std::int64_t id_ = 0;
+  bool sealed_ = false;  ///< the file carries a seal (the second format)
+  std::string notice_;
+  std::unique_ptr<Checkpointer> background_;
   /// Slots written since the last commit, in the order first written.
   std::vector<Slots::iterator> waiting_;
   bool wipeWaiting_ = false;  ///< deleteAll since the last commit
@@ -199,6 +256,8 @@ class SqliteSettingsStore final : public SettingsStore {
 };
 
 /// The default data folder: $XDG_DATA_HOME/minimart, else ~/.local/share/minimart.
+/// A relative XDG_DATA_HOME is ignored; with no absolute HOME either, throws
+/// StoreError naming --data-dir.
 [[nodiscard]] std::string defaultDataDir();
 
 }  // namespace platform

@@ -36,6 +36,7 @@
 #include "progress/Catalogue.h"
 #include "progress/Hero.h"
 #include "progress/Keys.h"
+#include "progress/ObjectNames.h"
 #include "scenes/AutoPress.h"
 #include "scenes/CoinTicker.h"
 #include "scenes/HintGuide.h"
@@ -54,6 +55,8 @@
 #include "stock/AnimationProduct.h"
 
 namespace scenes {
+
+namespace names = progress::names;
 
 using namespace platform;
 namespace L = layout;
@@ -111,7 +114,7 @@ Text& caption(Scene& s, std::string name, GameObject* parent, glm::vec2 pos, std
 // --- 3D: the till, the door, the cashier --------------------------------------
 
 void buildTill(Scene& s, checkout::ManagerScript& cashier) {
-  GameObject& till = kit::volume(s, "TillSpot", "positions", L::kTillSpot, L::kTillSpotSize);
+  GameObject& till = kit::volume(s, names::kTillSpot, "positions", L::kTillSpot, L::kTillSpotSize);
   // The volume stands on the floor, since the cashier takes its pose.
   till.getComponent<Collider>()->center = {0, L::kTillSpotSize.y / 2, 0};
   till.setLocalRotation(facing({0, 0, -1}));  // towards the shoppers' lane
@@ -297,7 +300,7 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
   const glm::vec2 parentTopLeft = screenTopLeft(
       {0.5f, 1}, {L::kTakeCashButtonX, -L::kCheckoutButtonsBottom}, L::kCheckoutButtonSize);
   GameObject& calc =
-      kit::panel(s, "CalculatorPnl", &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
+      kit::panel(s, names::kCalculatorPnl, &parent, {0, 0}, L::kCalculatorPos - parentTopLeft,
                  L::kCalculatorSize, kit::kPanel, false);
   switchable(calc);
   setLayer(calc, Layer::Panel);
@@ -341,7 +344,8 @@ void buildCalculator(Scene& s, Button& takeCash, GameObject& counterObject) {
       .bind(wrong, "hide");
   kit::button(s, "KeyEquals", &calc, {0, 0}, {20, 364}, {110, 56}, "=")
       .bind(calc, "OnEqualsButtonClick");
-  kit::button(s, "OkBtn", &calc, {0, 0}, {150, 364}, {110, 56}, "OK").bind(counterObject, "OkBtn");
+  kit::button(s, names::kOkBtn, &calc, {0, 0}, {150, 364}, {110, 56}, "OK")
+      .bind(counterObject, "OkBtn");
 }
 
 void buildBillPanel(Scene& s, GameObject* canvas) {
@@ -382,21 +386,21 @@ void buildBillPanel(Scene& s, GameObject* canvas) {
 
 void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& counter) {
   // The task-complete panel; its next-task button is the arrival scheduler's.
-  GameObject& done = kit::panel(s, "CompleteTask", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize,
-                                kit::kPanel, false);
+  GameObject& done = kit::panel(s, names::kCompleteTask, canvas, {0.5f, 0.5f}, {0, 0},
+                                L::kModalSize, kit::kPanel, false);
   setLayer(done, Layer::Panel, true);
   auto& task = done.addComponent<checkout::CompleteTask>();
   kit::label(s, "CompleteTaskTitle", &done, {0.5f, 0}, {0, 30}, {500, 50}, "Task complete!", 36.0f);
   caption(s, "CompleteTaskMoney", &done, {120, 150}, "Money");
-  task.TotalCoins = &kit::label(s, "TotalCoins", &done, {0, 0}, {420, 150}, {240, 40}, "0");
+  task.TotalCoins = &kit::label(s, names::kTotalCoins, &done, {0, 0}, {420, 150}, {240, 40}, "0");
   caption(s, "CompleteTaskEarned", &done, {120, 210}, "Earned this task");
   task.LvlCoins = &kit::label(s, "LvlCoins", &done, {0, 0}, {420, 210}, {240, 40}, "0");
-  kit::button(s, "NextTaskBtn", &done, {0.5f, 1}, {0, -40}, {240, 70}, "Next task");
+  kit::button(s, names::kNextTaskBtn, &done, {0.5f, 1}, {0, -40}, {240, 70}, "Next task");
   counter.CompleteTask = &done;
 
   // The sales summary.
-  GameObject& summary =
-      kit::panel(s, "ChkOutPnl", canvas, {0.5f, 0.5f}, {0, 0}, L::kModalSize, kit::kPanel, false);
+  GameObject& summary = kit::panel(s, names::kChkOutPnl, canvas, {0.5f, 0.5f}, {0, 0},
+                                   L::kModalSize, kit::kPanel, false);
   setLayer(summary, Layer::Panel, true);
   auto& checkOut = summary.addComponent<checkout::CheckOut>();
   kit::label(s, "ChkOutTitle", &summary, {0.5f, 0}, {0, 30}, {500, 50}, "Sales summary", 36.0f);
@@ -407,7 +411,7 @@ void buildSummaryPanels(Scene& s, GameObject* canvas, checkout::BtnController& c
   caption(s, "TotalIncomeCaption", &summary, {120, 270}, "Money left");
   checkOut.TotalIncome =
       &kit::label(s, "TotalIncome", &summary, {0, 0}, {420, 270}, {240, 40}, "0");
-  kit::button(s, "ChkOutOkBtn", &summary, {0.5f, 1}, {-115, -40}, {200, 70}, "OK")
+  kit::button(s, names::kChkOutOkBtn, &summary, {0.5f, 1}, {-115, -40}, {200, 70}, "OK")
       .bind(summary, "OkBtn");
   // Beside OK: the shift's full report, over the summary.
   GameObject& report = buildReportPanel(s, *canvas);
@@ -433,10 +437,10 @@ void buildHero(Scene& s, GameObject* canvas) {
   // both are one column): the way back is a button that says so, where the
   // order panel beneath has only texts (between its two racks' add buttons;
   // on a narrow screen over its total), so a second press changes nothing.
-  kit::narrow(
-      kit::button(s, "InappClose", &inapp, {0.5f, 0}, {10, 384}, {300, 64}, "Back to the order")
-          .bind(switchable(inapp), "hide"),
-      {-60, 806}, {250, 52});
+  kit::narrow(kit::button(s, names::kInappClose, &inapp, {0.5f, 0}, {10, 384}, {300, 64},
+                          "Back to the order")
+                  .bind(switchable(inapp), "hide"),
+              {-60, 806}, {250, 52});
   kit::narrow(inapp, {0, 0}, L::kOrderNarrowSize);
   hero.InappPnl = &inapp;
 }
@@ -449,7 +453,7 @@ void buildEndShift(Scene& s, GameObject* canvas, checkout::BtnController& counte
   auto& end = owner.addComponent<ShiftEnd>();
   end.cashier = &cashier;
   end.basket = counter.BillTokri;
-  Button& button = kit::button(s, "CheckOutBtn", canvas, {0, 0}, L::kEndShiftPos,
+  Button& button = kit::button(s, names::kCheckOutBtn, canvas, {0, 0}, L::kEndShiftPos,
                                L::kLeftButtonSize, "End shift", false);
   button.gameObject().addComponent<Image>().colour = kit::kEnding;
   button.bind(owner, "Ask");
@@ -462,7 +466,7 @@ void buildEndShift(Scene& s, GameObject* canvas, checkout::BtnController& counte
              "End the shift?", kit::kTitleText);
   kit::label(s, "EndShiftText", &ask, {0.5f, 0}, {0, 76}, {L::kConfirmSize.x - 40, 64},
              "Shoppers still in the store leave without paying.", kit::kBodyText);
-  kit::button(s, "EndShiftYes", &ask, {0.5f, 1}, {-130, -24}, {220, 64}, "End shift")
+  kit::button(s, names::kEndShiftYes, &ask, {0.5f, 1}, {-130, -24}, {220, 64}, "End shift")
       .bind(owner, "Confirm")
       .gameObject()
       .addComponent<Image>()
@@ -478,7 +482,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   kit::panel(s, "CoinsPlate", canvas, {0, 0}, {12, L::kTopBarY}, {270, 48}, kit::kPlate);
   kit::label(s, "CoinsCaption", canvas, {0, 0}, {20, L::kTopBarY + 4}, {90, 40}, "Coins",
              kit::kBodyText);
-  counter.TotalCoins = &kit::label(s, "TotalCoins", canvas, {0, 0}, {110, L::kTopBarY + 4},
+  counter.TotalCoins = &kit::label(s, names::kTotalCoins, canvas, {0, 0}, {110, L::kTopBarY + 4},
                                    {160, 40}, "0", kit::kHeadingText);
   // The game keeps its own count in TotalCoins; the player reads the one that
   // runs up to it, with a "+N" beside it for each rise.
@@ -510,7 +514,7 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   auto& homeDots = home.addComponent<LoadingDots>();
   homeDots.text = &homeText;
   homeDots.caption = "Going home";
-  kit::button(s, "HomeBtn", canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
+  kit::button(s, names::kHomeBtn, canvas, {1, 0}, {-20, L::kTopBarY}, {120, 48}, "Home")
       .bind(counterObject, "HomeBtn")
       .bind(home, "show");
   kit::button(s, "RestartBtn", canvas, {1, 0}, {-150, L::kTopBarY}, {120, 48}, "Restart")
@@ -547,11 +551,12 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   counter.NextCash = &bonus;
 
   // The checkout buttons at the bottom centre.
-  counter.ScannerBtn = &checkoutButton(s, "ScannerBtn", canvas, L::kScanButtonX, "Scan", false)
-                            .bind(counterObject, "ScannerBtns_")
-                            .gameObject();
+  counter.ScannerBtn =
+      &checkoutButton(s, names::kScannerBtn, canvas, L::kScanButtonX, "Scan", false)
+           .bind(counterObject, "ScannerBtns_")
+           .gameObject();
   Button& takeCash =
-      checkoutButton(s, "CashReceiveb", canvas, L::kTakeCashButtonX, "Take cash", false);
+      checkoutButton(s, names::kCashReceiveb, canvas, L::kTakeCashButtonX, "Take cash", false);
   counter.CashReceiveb = &takeCash.gameObject();
   buildCalculator(s, takeCash, counterObject);
   buildEndShift(s, canvas, counter, cashier);
@@ -570,9 +575,10 @@ void buildHud(Scene& s, GameObject* canvas, checkout::BtnController& counter,
   setLayer(welcome, Layer::Notice);
   kit::label(s, "WelcomeText", &welcome, {0.5f, 0.5f}, {-40, 0}, L::kNoticeTextSize,
              "Welcome to your store!", kit::kBodyText);
-  Button& welcomeOk = kit::button(s, "WelcomeOk", &welcome, {1, 0.5f}, {-8, 0}, {72, 48}, "OK")
-                          .bind(cashier.gameObject(), "Secondentry")
-                          .bind(welcome, "hide");
+  Button& welcomeOk =
+      kit::button(s, names::kWelcomeOk, &welcome, {1, 0.5f}, {-8, 0}, {72, 48}, "OK")
+          .bind(cashier.gameObject(), "Secondentry")
+          .bind(welcome, "hide");
   welcome.addComponent<AutoPress>().button = &welcomeOk;
   cashier.WelcomeTxt = &welcome;
 
@@ -656,17 +662,17 @@ void buildCheckoutPieces(StoreContext& ctx) {
   // Objects of pieces built later. Each is looked up by name when every piece
   // is built; a build of the checkout pieces alone (tests) has none of them.
   ctx.late.push_back([&s, &counter] {
-    counter.RacksCheck = s.find("RacksCheck");
+    counter.RacksCheck = s.find(names::kRacksCheck);
     counter.DummyTokri = s.find("DummyTokri");
     // What the guide leads to on the pieces built later.
     auto& guide = *s.get("HintGuide").getComponent<HintGuide>();
-    guide.orderPanel = s.find("RacksCheck");
-    guide.storeButton = s.find("StoreBtn");
+    guide.orderPanel = s.find(names::kRacksCheck);
+    guide.storeButton = s.find(names::kStoreBtn);
     guide.addButton = s.find(std::string(progress::kCatalogue[0].addMethod));
-    guide.placeButton = s.find("PlaceOrderBtn");
-    guide.taskPanel = s.find("CompleteTask");
+    guide.placeButton = s.find(names::kPlaceOrderBtn);
+    guide.taskPanel = s.find(names::kCompleteTask);
     guide.nextTask = s.find("CompleteTask/NextTaskBtn");
-    guide.summary = s.find("ChkOutPnl");
+    guide.summary = s.find(names::kChkOutPnl);
     guide.summaryOk = s.find("ChkOutPnl/ChkOutOkBtn");
     for (const auto& o : s.objects()) {
       const auto* layer = o->getComponent<ScreenLayer>();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "app/Bot.h"
@@ -249,3 +250,35 @@ TEST(Game, TheTutorialEndsOnceItsStepsAreDoneAndStaysGoneOnLaterVisitsAndRuns) {
   play(host, bot, 3600.0, [&](Engine& e) { watch(e, host.prefs()); });
   EXPECT_GE(watch.visitsShowingTutorial, 1) << "a fresh folder";
 }
+
+// The stored money may be anything a key holds. The bot's sums over it stay
+// in range (the smallest value less a unit cost is still a number), and with
+// no money it orders nothing, whatever a shift's sales bring in.
+class MoneyAtTheEdge : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(MoneyAtTheEdge, TheBotOrdersNothingItCannotPayFor) {
+  Played p("edge-money-" + std::to_string(GetParam() < 0 ? -(GetParam() / 2) : GetParam()));
+  {
+    SqliteSettingsStore s(SqliteSettingsStore::fileIn(p.dir));
+    s.setInt(progress::keys::kFirstRun, progress::keys::kFirstRunDone);
+    s.setInt(progress::keys::kMoney, GetParam());
+    // Half the shelves stocked, so shoppers come; the empty half is what the bot would order.
+    for (std::size_t i = 0; i < progress::kCatalogue.size(); i += 2)
+      s.setInt(progress::kCatalogue[i].shelfKey, progress::kCatalogue[i].capacity);
+  }
+  app::GameHost host({p.dir, 5});
+  app::Bot bot(5, 1);
+  Engine& e = host.engine();
+  e.loadSceneNow(scenes::kSplash);
+  for (int frame = 0; frame < 60 * 600 && !bot.done(); ++frame) {
+    bot.tick(e);
+    e.step(kFrame);
+  }
+  EXPECT_EQ(bot.stats().ordersPlaced, 0);
+  EXPECT_EQ(bot.stats().stockBought, 0);
+  EXPECT_GT(bot.stats().shoppersServed, 0) << "the bot played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, MoneyAtTheEdge,
+                         ::testing::Values(std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::min() + 1, -1000000));

@@ -196,6 +196,94 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Reading refuses a folder that cannot be used as a change does; only a
+// folder that does not exist yet means nothing was saved.
+class UnusableFolder : public Cli, public ::testing::WithParamInterface<TopErrorCase> {};
+
+TEST_P(UnusableFolder, IsRefusedByListAndGetAsBySet) {
+  const std::string folder = GetParam().folder(dir);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"prefs", "list"}, {"prefs", "get", "paisa"}, {"prefs", "set", "paisa", "1"}}) {
+    EXPECT_EQ(cli(args, folder), 3) << args[1] << ": " << err.str();
+    EXPECT_NE(err.str().find("cannot use the data folder"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("no progress saved yet"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "") << args[1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableFolder,
+    ::testing::Values(TopErrorCase{"a_file",
+                                   [](const fs::path& b) {
+                                     std::ofstream(b / "plain") << "x";
+                                     return (b / "plain").string();
+                                   }},
+                      TopErrorCase{"a_device",
+                                   [](const fs::path&) { return std::string("/dev/null"); }},
+                      TopErrorCase{"inside_a_file",
+                                   [](const fs::path& b) {
+                                     std::ofstream(b / "plain") << "x";
+                                     return (b / "plain" / "data").string();
+                                   }},
+                      TopErrorCase{"symbolic_link_loop",
+                                   [](const fs::path& b) {
+                                     fs::create_directory_symlink(b / "l2", b / "l1");
+                                     fs::create_directory_symlink(b / "l1", b / "l2");
+                                     return (b / "l1").string();
+                                   }},
+                      TopErrorCase{"path_of_5000_characters",
+                                   [](const fs::path& b) {
+                                     std::string p = b.string();
+                                     while (p.size() < 5000) p += "/" + std::string(200, 'p');
+                                     return p;
+                                   }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct CopyTargetCase {
+  const char* name;
+  std::function<std::string(const fs::path& base)> target;
+  bool asOrdinaryUser;
+  const char* says;
+};
+
+class CopyTarget : public Cli, public ::testing::WithParamInterface<CopyTargetCase> {};
+
+// A copy that cannot be written names what is wrong with the copy's place,
+// never the progress file, which was only read.
+TEST_P(CopyTarget, IsRefusedWithTheCauseOfTheCopy) {
+  ASSERT_EQ(cli({"prefs", "set", "paisa", "12"}), 0);
+  const std::string target = GetParam().target(dir);
+  auto run = [&] {
+    const int code = cli({"prefs", "backup", target});
+    return std::to_string(code) + " " + err.str();
+  };
+  const std::string got = GetParam().asOrdinaryUser ? storetest::asOrdinaryUser(run) : run();
+  EXPECT_EQ(got.rfind("3 ", 0), 0u) << got;
+  EXPECT_NE(got.find(GetParam().says), std::string::npos) << got;
+  EXPECT_NE(got.find("cannot write the copy '" + target + "'"), std::string::npos) << got;
+  EXPECT_EQ(got.find("looks sound"), std::string::npos) << got;
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(target + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyTarget,
+    ::testing::Values(CopyTargetCase{"unwritable_folder",
+                                     [](const fs::path& b) {
+                                       fs::create_directories(b / "closed");
+                                       fs::permissions(b / "closed", fs::perms::owner_read |
+                                                                         fs::perms::owner_exec |
+                                                                         fs::perms::others_read |
+                                                                         fs::perms::others_exec);
+                                       return (b / "closed" / "copy.db").string();
+                                     },
+                                     true, "is not writable (permission denied)"},
+                      CopyTargetCase{
+                          "missing_folder",
+                          [](const fs::path& b) { return (b / "nowhere" / "copy.db").string(); },
+                          false, "it does not exist"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(Cli, AScenarioPathThatIsAFolderIsRefused) {
   EXPECT_EQ(cli({"script", dir.string()}), 2);
   EXPECT_NE(err.str().find("not a readable file"), std::string::npos) << err.str();

@@ -248,7 +248,6 @@ TEST_F(DataFolder, FramesThatWriteNeverCheckpointASceneLoadDoes) {
   const auto atLoad = s.checkpointsRun();
   for (int i = 0; i < 3000; ++i) e.step(1.0 / 60);  // far past SQLite's own 1000-page mark
   EXPECT_EQ(s.checkpointsRun(), atLoad);
-  EXPECT_GT(fs::file_size(s.path() + "-wal"), 1000u * 4096u);
   e.loadSceneNow(0);
   EXPECT_EQ(s.checkpointsRun(), atLoad + 1);
   EXPECT_EQ(SqliteSettingsStore::readLive(s.path()).front().second, s.getInt("paisa"));

@@ -125,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"newer_format_with_its_log",
                     [](const fs::path& s, const std::string& f) {
                       databaseWithLog(s, f,
-                                      "PRAGMA application_id=1296912980; PRAGMA user_version=2;"
+                                      "PRAGMA application_id=1296912980; PRAGMA user_version=3;"
                                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)",
                                       "INSERT INTO prefs VALUES('paisa', 5)");
                     },
                     "newer minimart"},
         RefusedCase{"newer_format_only_in_the_log",
                     [](const fs::path& s, const std::string& f) {
-                      databaseWithLog(s, f, kOurs, "PRAGMA user_version=2");
+                      databaseWithLog(s, f, kOurs, "PRAGMA user_version=3");
                     },
                     "belongs to another database"},
         RefusedCase{"healthy_file_with_another_databases_log",

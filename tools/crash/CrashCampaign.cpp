@@ -9,6 +9,14 @@
 // row is heard as a write "history/ROW/FIELD"), and one round in five is
 // killed just as a shift's row is being written.
 //
+// Some rounds kill a `prefs restore` of a start backup, or a `prefs backup`
+// to a new file, at a random moment instead. A restore that said it was done
+// must have put the backup's values in place; one that was killed leaves the
+// progress as it was or as the backup has it, never neither, and the next
+// start finishes what it began. A copy that said it was done is whole; a
+// killed one is whole or absent. After every round the folder must hold a
+// good progress file and every start backup in it must be good.
+//
 //   crash_campaign [--rounds N] [--seed N] [--dir DIR]
 //
 // Exit 0 when no acknowledged write was lost and no file was refused.
@@ -17,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,12 +34,15 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/Cli.h"
 #include "app/GameHost.h"
+#include "platform/DataFolder.h"
 #include "platform/SqliteSettingsStore.h"
 #include "scenes/Scenes.h"
 
@@ -81,6 +93,46 @@ Values stored(const std::string& file) {
   return v;
 }
 
+/// The child of a prefs round: runs the command, says "D" once it returned 0.
+[[noreturn]] void prefs(const std::vector<std::string>& args, const std::string& dir, int fd) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  std::ostringstream out, err;
+  const int code = app::runPrefs(args, dir, out, err);
+  const std::string line = code == 0 ? "D\n" : "E " + std::to_string(code) + " " + err.str();
+  (void)::write(fd, line.data(), line.size());
+  ::_exit(code == 0 ? 0 : 8);
+}
+
+using Clock = std::chrono::steady_clock;
+
+/// Runs `args` in a child, killed after `delay` unless it ends first. True
+/// when it said it was done before the kill. `took` gets how long it ran.
+bool killedPrefs(const std::vector<std::string>& args, const std::string& dir,
+                 std::chrono::microseconds delay, std::string& failure, Clock::duration& took) {
+  int fds[2];
+  if (::pipe(fds) != 0) std::exit(1);
+  const auto start = Clock::now();
+  const pid_t child = ::fork();
+  if (child < 0) std::exit(1);
+  if (child == 0) {
+    ::close(fds[0]);
+    prefs(args, dir, fds[1]);
+  }
+  ::close(fds[1]);
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  took = Clock::now() - start;
+  std::string said;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+    said.append(chunk, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  if (said.rfind("E ", 0) == 0) failure = said;
+  return said == "D\n";
+}
+
 bool isHistory(const std::string& key) {
   return key.rfind("history/", 0) == 0;
 }
@@ -112,8 +164,133 @@ int main(int argc, char** argv) {
   Values model;  // what the file must hold: every acknowledged write so far
   int kills = 0;
   long long acknowledged = 0, lost = 0, refused = 0, underWay = 0, startKills = 0;
+  long long restoreKills = 0, restoresDone = 0, restoresFinishedAtStart = 0, backupKills = 0,
+            copiesDone = 0, copiesAbsent = 0, noGoodFile = 0, badBackups = 0, halfCopies = 0;
+  // How long a restore or a copy takes here, so kills fall anywhere inside one.
+  auto restoreTime = std::chrono::microseconds(4000), copyTime = std::chrono::microseconds(3000);
+  const std::string copies = dir + "-copies";
+  std::filesystem::remove_all(copies);
+  std::filesystem::create_directories(copies);
+  // After every round: a good progress file (once a restore stopped half-way
+  // is finished, as the next start does first) and only good start backups.
+  auto folderSound = [&](int round, bool& restoreFinished) {
+    restoreFinished = false;
+    if (!std::filesystem::exists(file) && !std::filesystem::exists(file + ".restore"))
+      return model.empty();
+    try {
+      const platform::DataFolderLock lock(dir, "check");
+      restoreFinished = platform::SqliteSettingsStore::finishRestore(file);
+      (void)platform::SqliteSettingsStore::inspect(file);
+    } catch (const std::exception& ex) {
+      std::cerr << "round " << round << ": no good progress file: " << ex.what() << "\n";
+      return false;
+    }
+    for (const std::string& b : platform::StartBackups(dir).list()) {
+      try {
+        (void)platform::SqliteSettingsStore::inspect(b);
+      } catch (const std::exception& ex) {
+        std::cerr << "round " << round << ": a start backup is bad: " << ex.what() << "\n";
+        ++badBackups;
+      }
+    }
+    return true;
+  };
+  auto compare = [&](int round, const Values& now, const Values& want, const char* what) {
+    for (const auto& [k, v] : want) {
+      const auto it = now.find(k);
+      if (it == now.end() || it->second != v) {
+        std::cerr << "round " << round << ": '" << k << "' " << what << " " << v << ", found "
+                  << (it == now.end() ? std::string("nothing") : std::to_string(it->second))
+                  << "\n";
+        ++lost;
+      }
+    }
+    for (const auto& [k, v] : now)
+      if (!want.count(k)) {
+        std::cerr << "round " << round << ": '" << k << "' = " << v << " was never written\n";
+        ++lost;
+      }
+  };
   long long historyKills = 0, rowsChecked = 0;
   for (int round = 1; round <= rounds; ++round) {
+    // About one round in six kills a restore, one in six a copy.
+    const auto kind = rng() % 6;
+    const std::vector<std::string> backups = platform::StartBackups(dir).list();
+    if (kind == 0 && !backups.empty() && !model.empty()) {
+      const std::string& source = backups[rng() % backups.size()];
+      const Values restored = stored(source);
+      const auto delay = std::chrono::microseconds(rng() % (restoreTime.count() * 3 / 2 + 1));
+      std::string failure;
+      Clock::duration took{};
+      const bool done = killedPrefs({"restore", source}, dir, delay, failure, took);
+      ++kills;
+      ++restoreKills;
+      // Kills spread over the whole run of one: the estimate follows what a finished one took.
+      restoreTime = done ? std::chrono::duration_cast<std::chrono::microseconds>(took)
+                         : std::min(restoreTime * 3 / 2, std::chrono::microseconds(2'000'000));
+      if (!failure.empty()) {
+        std::cerr << "round " << round << ": the restore failed: " << failure;
+        ++refused;
+        break;
+      }
+      bool finished = false;
+      if (!folderSound(round, finished)) {
+        ++noGoodFile;
+        break;
+      }
+      restoresFinishedAtStart += finished ? 1 : 0;
+      const Values now = stored(file);
+      if (done) {
+        ++restoresDone;
+        compare(round, now, restored, "restored as");
+      } else if (now != model && now != restored) {
+        std::cerr << "round " << round << ": a stopped restore left neither the old progress "
+                  << "nor the backup\n";
+        compare(round, now, model, "acknowledged as");
+      }
+      model = now;
+      continue;
+    }
+    if (kind == 1 && !model.empty()) {
+      const std::string dest = copies + "/copy-" + std::to_string(round) + ".db";
+      const auto delay = std::chrono::microseconds(rng() % (copyTime.count() * 3 / 2 + 1));
+      std::string failure;
+      Clock::duration took{};
+      const bool done = killedPrefs({"backup", dest}, dir, delay, failure, took);
+      ++kills;
+      ++backupKills;
+      // Kills spread over the whole run of one: the estimate follows what a finished one took.
+      copyTime = done ? std::chrono::duration_cast<std::chrono::microseconds>(took)
+                      : std::min(copyTime * 3 / 2, std::chrono::microseconds(2'000'000));
+      if (!failure.empty()) {
+        std::cerr << "round " << round << ": the copy failed: " << failure;
+        ++refused;
+        break;
+      }
+      bool finished = false;
+      if (!folderSound(round, finished)) {
+        ++noGoodFile;
+        break;
+      }
+      compare(round, stored(file), model, "acknowledged as");
+      if (std::filesystem::exists(dest)) {
+        try {
+          compare(round, stored(dest), model, "copied as");
+        } catch (const std::exception& ex) {
+          std::cerr << "round " << round << ": the copy is bad: " << ex.what() << "\n";
+          ++lost;
+        }
+        copiesDone += done ? 1 : 0;
+      } else {
+        if (done) {
+          std::cerr << "round " << round << ": a copy said done is missing\n";
+          ++lost;
+        }
+        ++copiesAbsent;
+      }
+      if (std::filesystem::exists(dest + ".new")) ++halfCopies;
+      continue;
+    }
     int fds[2];
     if (::pipe(fds) != 0) return 1;
     const pid_t child = ::fork();
@@ -198,11 +375,16 @@ int main(int argc, char** argv) {
       break;
     }
 
+    bool finished = false;
+    if (!folderSound(round, finished)) {
+      ++noGoodFile;
+      break;
+    }
+    if (!std::filesystem::exists(file) && model.empty()) continue;  // killed before creating it
     Values now;
     try {
       now = stored(file);
     } catch (const std::exception& ex) {
-      if (!std::filesystem::exists(file) && model.empty()) continue;  // killed before creating it
       std::cerr << "round " << round << ": the file was refused: " << ex.what() << "\n";
       ++refused;
       break;
@@ -243,10 +425,18 @@ int main(int argc, char** argv) {
       std::cout << "round " << round << "/" << rounds << ": " << acknowledged
                 << " acknowledged writes, " << lost << " lost" << std::endl;
   }
-  std::cout << "crash campaign: " << kills << " kills (" << startKills << " during start-up), "
-            << acknowledged << " acknowledged writes, " << underWay
-            << " commits under way at a kill kept, " << lost << " lost, " << refused
-            << " files refused; " << historyKills << " kills as a shift's row was written, "
-            << rowsChecked << " history rows checked after the kills\n";
-  return lost == 0 && refused == 0 ? 0 : 1;
+  std::cout << "crash campaign: " << kills << " kills (" << startKills << " during start-up, "
+            << restoreKills << " of restores, " << backupKills << " of copies), " << acknowledged
+            << " acknowledged writes, " << underWay << " commits under way at a kill kept, " << lost
+            << " lost, " << refused << " files refused\n"
+            << "  history: " << historyKills << " kills as a shift's row was written, "
+            << rowsChecked << " history rows checked after the kills\n"
+            << "  restores: " << restoresDone << " done before the kill, "
+            << restoresFinishedAtStart << " stopped half-way and finished by the next start\n"
+            << "  copies: " << copiesDone << " done before the kill, " << copiesAbsent
+            << " not made, " << halfCopies << " half-made copies left beside them\n"
+            << "  folders left without a good file: " << noGoodFile
+            << ", bad start backups: " << badBackups << "\n";
+  std::filesystem::remove_all(copies);
+  return lost == 0 && refused == 0 && noGoodFile == 0 && badBackups == 0 ? 0 : 1;
 }
