@@ -15,8 +15,23 @@ namespace {
 /// What one run of the game knows of the ad library's start-up.
 struct AdLibraryRun {
   std::optional<bool> initialized;
+  std::int64_t rewardsEarned = 0;
 };
+
+/// What the ad library calls when the player has earned a reward: counts it
+/// for the run and hands it to the game. It holds nothing of the manager, so a
+/// reward earned after the manager's scene has gone still reaches the game.
+auto onEarned(platform::Engine& engine, AdAction reward) {
+  return [&engine, reward = std::move(reward)](const platform::Reward&) {
+    ++engine.runState<AdLibraryRun>().rewardsEarned;
+    if (reward) reward();
+  };
+}
 }  // namespace
+
+std::int64_t AdmobManager::rewardsEarned(platform::Engine& engine) {
+  return engine.runState<AdLibraryRun>().rewardsEarned;
+}
 
 std::optional<bool>& AdmobManager::_isInitialized(platform::Engine& engine) {
   return engine.runState<AdLibraryRun>().initialized;
@@ -430,9 +445,7 @@ void AdmobManager::ShowRewardedAd(int index, AdAction _reward, AdAction _failed)
   }
   const auto& ad = _rewardedAd[static_cast<std::size_t>(index)];
   if (ad && ad->canShowAd()) {
-    ad->show([_reward](const platform::Reward&) {
-      if (_reward) _reward();
-    });
+    ad->show(onEarned(engine(), _reward));
     return;
   }
   if (_failed) _failed();
@@ -495,9 +508,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward) {
   if (!inRange(index, _rewardedIntertitialAd.size())) return;
   const auto& ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)];
   if (ad && ad->canShowAd()) {
-    ad->show([_reward](const platform::Reward&) {
-      if (_reward) _reward();
-    });
+    ad->show(onEarned(engine(), _reward));
     return;
   }
   PrintStatus("RewardedInterstitial ad is not ready yet.");
@@ -511,9 +522,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, AdAction _reward, AdAct
   if (inRange(index, _rewardedIntertitialAd.size())) {
     const auto& ad = _rewardedIntertitialAd[static_cast<std::size_t>(index)];
     if (ad && ad->canShowAd()) {
-      ad->show([_reward](const platform::Reward&) {
-        if (_reward) _reward();
-      });
+      ad->show(onEarned(engine(), _reward));
       return;
     }
   }

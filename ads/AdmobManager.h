@@ -88,6 +88,9 @@ class AdmobManager : public platform::Behaviour {
   /// one run of the game and kept across scene loads; a new engine (a new
   /// run) starts with it empty.
   static std::optional<bool>& _isInitialized(platform::Engine& engine);
+  /// Rewards the ad library has reported as earned in this run of the game,
+  /// over every scene: each must be paid exactly once (the checks count them).
+  [[nodiscard]] static std::int64_t rewardsEarned(platform::Engine& engine);
   ConsentController* _consentController = nullptr;
 
   std::vector<std::shared_ptr<platform::BannerView>> _bannerViews;

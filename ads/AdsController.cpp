@@ -129,6 +129,13 @@ void AdsController::HideAllBanners() {
     HideBanner_Admob(static_cast<int>(i));
 }
 
+void AdsController::RemoveAds() {
+  if (_adsRemoved) return;
+  HideAllBanners();  // before the gate closes: hiding is gated too
+  _adsRemoved = true;
+  prefs().setInt(progress::keys::kFacadeAdsOff, 1);
+}
+
 void AdsController::ShowBanner_Admob(int index) {
   AdmobManager& m = *_admobManager;
   if (m._BannerAdUnit.empty()) return PrintStatus("Simple_BannerAdUnit is Null", true);

@@ -50,6 +50,10 @@ class AdsController : public platform::Behaviour {
   void ShowBannerTop();
   void HideBannerTop();
   void HideAllBanners();
+  /// The player bought the removal of ads: banners go now, and from now on no
+  /// banner or interstitial is shown (stored, so the next start keeps it).
+  /// Rewarded ads stay: the player asks for those.
+  void RemoveAds();
   void HideBanner_Admob(int index);
   void DestroyBanner_Admob(int index);
   void ShowInterstitialAd_Admob();

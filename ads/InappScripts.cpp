@@ -1,5 +1,6 @@
 #include "ads/InappScripts.h"
 
+#include "ads/AdsController.h"
 #include "platform/SettingsStore.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
@@ -9,9 +10,12 @@ namespace ads {
 MINIMART_METHODS(InappScripts, {"RemoveAdsBtn", &InappScripts::RemoveAdsBtn},
                  {"Onethouns", &InappScripts::Onethouns}, {"TwoHounsds", &InappScripts::TwoHounsds})
 
-// "removeads" only; the facade's own "AdsRemoved" is a different key.
+// "removeads" stops the checkout's loading-panel adverts; the facade keeps its
+// own gate ("AdsRemoved"), which the purchase closes too, at once: a player
+// who paid to remove ads sees no banner or interstitial from that moment.
 void InappScripts::RemoveAdsBtn() {
   prefs().setInt(progress::keys::kCheckoutAdsOff, progress::keys::kCheckoutAdsOffValue);
+  if (AdsController::Instance) AdsController::Instance->RemoveAds();
 }
 
 void InappScripts::Onethouns() {

@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
+#include "platform/SettingsStore.h"
 #include "platform/Wiring.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
@@ -28,20 +29,30 @@ void ShowRewarded::OnEnable() {
   Noadsav->setActive(false);
 }
 
+AdAction ShowRewarded::reward() {
+  // Only the stored money: the reward may be earned once this button's scene
+  // has gone (the player went home while the ad ran), and it is paid all the same.
+  platform::SettingsStore* store = &prefs();
+  return [store] { payReward(*store); };
+}
+
+void ShowRewarded::payReward(platform::SettingsStore& store) {
+  progress::changeMoney(store, kRewardCoins, progress::MoneyCause::Reward);
+}
+
 void ShowRewarded::ShowAds() {
   if (AdsController::Instance)
-    AdsController::Instance->ShowRewardedAd_Admob(callback(&ShowRewarded::GiveReward),
-                                                  callback(&ShowRewarded::InterReward));
+    AdsController::Instance->ShowRewardedAd_Admob(reward(), callback(&ShowRewarded::InterReward));
 }
 
 void ShowRewarded::InterReward() {
   if (AdsController::Instance)
-    AdsController::Instance->ShowRewardedInterstitialAd_Admob(callback(&ShowRewarded::GiveReward),
+    AdsController::Instance->ShowRewardedInterstitialAd_Admob(reward(),
                                                               callback(&ShowRewarded::NoAds));
 }
 
 void ShowRewarded::GiveReward() {
-  progress::changeMoney(prefs(), kRewardCoins, progress::MoneyCause::Reward);
+  payReward(prefs());
 }
 
 void ShowRewarded::NoAds() {

@@ -10,7 +10,8 @@
 
 namespace platform {
 class GameObject;
-}
+class SettingsStore;
+}  // namespace platform
 
 namespace ads {
 
@@ -33,8 +34,11 @@ class ShowRewarded : public platform::Behaviour {
 
  private:
   /// `method` of this component, doing nothing once the component is gone (a
-  /// reward can arrive after its scene has been unloaded).
+  /// failure can arrive after its scene has been unloaded: no notice to show).
   AdAction callback(void (ShowRewarded::*method)());
+  /// The reward callback: it pays whether or not this component still exists.
+  AdAction reward();
+  static void payReward(platform::SettingsStore& store);
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

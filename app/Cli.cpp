@@ -22,6 +22,7 @@
 #include "platform/SqliteSettingsStore.h"
 #include "progress/Catalogue.h"
 #include "progress/Keys.h"
+#include "progress/Ledger.h"
 #include "progress/ShiftHistory.h"
 
 namespace app {
@@ -154,16 +155,13 @@ bool isValidKey(const std::string& key) {
 }
 
 std::vector<std::string> knownKeys() {
-  namespace k = progress::keys;
-  std::vector<std::string> keys = {std::string(k::kMoney),        std::string(k::kBill),
-                                   std::string(k::kTaskEarnings), std::string(k::kFirstRun),
-                                   std::string(k::kOrderOpen),    std::string(k::kCheckoutAdsOff),
-                                   std::string(k::kOrderTotal),   std::string(k::kFacadeAdsOff)};
-  keys.emplace_back(k::kTutorial);
-  for (const auto& kind : progress::kCatalogue)
-    for (std::string_view key :
-         {kind.shelfKey, kind.saleKey, kind.orderCostKey, kind.orderUnitsKey, kind.deliveryKey})
-      keys.emplace_back(key);
+  // From where the keys are defined: the shared keys, each kind's key fields,
+  // and the stock each kind has owed since it was paid for.
+  std::vector<std::string> keys(progress::keys::kShared.begin(), progress::keys::kShared.end());
+  for (const auto& kind : progress::kCatalogue) {
+    for (auto field : progress::kKindKeyFields) keys.emplace_back(kind.*field);
+    keys.emplace_back(progress::owedKey(kind.kind));
+  }
   return keys;
 }
 

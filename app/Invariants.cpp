@@ -1,13 +1,17 @@
 #include "app/Invariants.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include "checkout/ShiftReport.h"
 #include "progress/ShiftHistory.h"
 
+#include "ads/AdmobManager.h"
 #include "checkout/BtnController.h"
 #include "checkout/BuyerProduct.h"
+#include "checkout/ManagerScript.h"
+#include "checkout/Price.h"
 #include "customers/Customrs.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -55,6 +59,19 @@ std::string seconds(Micros us) {
   std::ostringstream o;
   o.precision(1);
   o << std::fixed << static_cast<double>(us) / 1e6 << " s";
+  return o.str();
+}
+
+/// Where a shopper stands and how it goes, for the message of a shopper that stays too long.
+std::string whereItStands(const GameObject& shopper) {
+  std::ostringstream o;
+  o.precision(2);
+  o << std::fixed;
+  const glm::vec3 p = shopper.position();
+  o << "; it stands at (" << p.x << ", " << p.z << ")";
+  if (const auto* path = shopper.getComponent<platform::PathFollower>())
+    o << ", path speed " << path->speed << ", heading for waypoint " << path->targetIndex()
+      << " of " << path->waypoints.size() << (path->finished() ? " (path ended)" : "");
   return o.str();
 }
 
@@ -134,15 +151,31 @@ void InvariantChecker::rebase() {
   rowsAtStart_ = prefs_.history().size();
   reportedStart_ = reported();
   ledger_ = {};
+  salesSeen_ = 0;
+  salesMoneySeen_ = 0;
+  rewardsEarnedStart_ = ads::AdmobManager::rewardsEarned(engine_);
+  rewardsPaidStart_ = 0;
   moneyStart_ = prefs_.getInt(progress::keys::kMoney);
-  for (const auto& k : progress::kCatalogue)
+  inheritedOwed_ = false;
+  for (const auto& k : progress::kCatalogue) {
     owedStart_[progress::index(k.kind)] = prefs_.getInt(progress::owedKey(k.kind));
+    inheritedOwed_ = inheritedOwed_ || owedStart_[progress::index(k.kind)] != 0;
+  }
+  // A store already open has settled what an earlier game left owed.
+  if (inStore() && stock::ProductsManager::Instance) inheritedOwed_ = false;
+}
+
+bool InvariantChecker::inStore() const {
+  const platform::Scene* s = engine_.scene();
+  return s && s->number() == scenes::kStore;
 }
 
 bool InvariantChecker::check(std::string& why) {
   if (engine_.scenesLoaded() != loads_) sceneChanged();
   const bool ok = checkLedger(why) && checkShoppers(why) && checkCounter(why) &&
-                  checkLoading(why) && checkPaused(why) && checkModals(why) && checkReport(why);
+                  checkLoading(why) && checkPaused(why) && checkModals(why) && checkReport(why) &&
+                  checkBilling(why) && checkTakeCash(why) && checkTill(why) && checkRewards(why) &&
+                  checkJoystick(why) && checkControls(why);
   lastGame_ = engine_.time().gameNowMicros();
   return ok;
 }
@@ -155,6 +188,11 @@ void InvariantChecker::sceneChanged() {
   basketStuckFor_ = 0;
   loadingSince_ = -1;
   shopperBound_ = 0;
+  basketShows_ = 0;
+  basketDue_ = 0;
+  acts_ = 0;
+  scanIdle_ = 0;
+  checkOutIdle_ = 0;
   modals_.clear();
   if (!scene_) return;
   // Looked up once per scene: the objects live as long as it does.
@@ -199,6 +237,9 @@ bool InvariantChecker::checkLedger(std::string& why) {
   }
   const bool inStore = scene_ && scene_->number() == scenes::kStore;
   bool atRest = !inStore;
+  // Stock owed by a game that ended while it was on order is given back when
+  // the store opens (ProductsManager); until then it may stand.
+  if (inStore && stock::ProductsManager::Instance) inheritedOwed_ = false;
   if (inStore) {
     const auto* btn = checkout::BtnController::Instance;
     const auto* pm = stock::ProductsManager::Instance;
@@ -207,14 +248,14 @@ bool InvariantChecker::checkLedger(std::string& why) {
   for (const auto& k : progress::kCatalogue) {
     const std::size_t i = progress::index(k.kind);
     const std::int64_t owed = owed_[i];
-    const std::int64_t booked =
-        owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] - ledger_.unitsRefunded[i];
+    const std::int64_t booked = owedStart_[i] + ledger_.unitsPaid[i] - ledger_.unitsPlaced[i] -
+                                ledger_.unitsRefunded[i] - ledger_.unitsWiped[i];
     if (owed != booked) {
       why = "ledger: " + std::string(k.kindName) + " units owed " + std::to_string(owed) +
             ", but paid, placed and refunded leave " + std::to_string(booked);
       return false;
     }
-    if (atRest && owed != 0) {
+    if (atRest && owed != 0 && !inheritedOwed_) {
       why = "ledger: " + std::to_string(owed) + " " + std::string(k.kindName) +
             " unit(s) paid for, with no delivery on its way and no refund";
       return false;
@@ -237,7 +278,8 @@ bool InvariantChecker::checkShoppers(std::string& why) {
     if (!counterBusy) t += dt;
     if (static_cast<double>(t) > shopperBound_ * 1e6) {
       why = "shoppers: " + s->name() + " has been in the store for " + seconds(t) +
-            " of walking time (the paths allow " + seconds(platform::toMicros(shopperBound_)) + ")";
+            " of walking time (the paths allow " + seconds(platform::toMicros(shopperBound_)) +
+            ")" + whereItStands(*s);
       return false;
     }
   }
@@ -335,6 +377,142 @@ bool InvariantChecker::checkModals(std::string& why) {
   for (const GameObject* panel : modals_) {
     if (!shown(panel) || hasShownButton(*panel)) continue;
     why = "modals: " + panel->name() + " is shown with no button to leave it";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+/// The scene's counter hub, or null outside the store.
+const checkout::BtnController* counterOf(const platform::Scene* scene) {
+  if (!scene || scene->number() != scenes::kStore) return nullptr;
+  return checkout::BtnController::Instance;
+}
+
+/// The basket on the counter, while it is shown.
+const checkout::BuyerProduct* basketOn(const checkout::BtnController& btn) {
+  const auto* basket = checkout::BuyerProduct::instance;
+  return basket && shown(btn.BillTokri) ? basket : nullptr;
+}
+
+/// Products of the basket scanned so far, and how many it holds.
+bool fullyScanned(const checkout::BtnController& btn, const checkout::BuyerProduct& basket) {
+  return btn.po >= 0 && static_cast<std::size_t>(btn.po) >= basket.Dummy.size();
+}
+
+}  // namespace
+
+bool InvariantChecker::checkBilling(std::string& why) {
+  const Micros now = engine_.time().gameNowMicros();
+  const auto* btn = counterOf(scene_);
+  if (btn) {
+    // What the basket is due, from the prices its products carried when it
+    // was put on the counter; worked out once per basket.
+    if (const auto* basket = basketOn(*btn); basket && basket->showCount() != basketShows_) {
+      basketShows_ = basket->showCount();
+      basketDue_ = 0;
+      for (const GameObject* product : basket->Dummy)
+        if (const auto* p = product->getComponent<checkout::Price>()) basketDue_ += p->price;
+      // The bill is a stored 32-bit number: it cannot hold more.
+      basketDue_ = std::min<std::int64_t>(basketDue_, INT32_MAX);
+    }
+    // Each packing counts the shopper towards the task (the next task starts the count again).
+    if (btn->acts > acts_)
+      for (std::int32_t i = acts_; i < btn->acts; ++i) dues_.push_back({basketDue_, now});
+    acts_ = btn->acts;
+  }
+  const auto sale = static_cast<std::size_t>(progress::MoneyCause::Sale);
+  const std::int64_t sales = ledger_.changes[sale] - salesSeen_;
+  if (sales > 0) {
+    const std::int64_t got = ledger_.money[sale] - salesMoneySeen_;
+    salesSeen_ = ledger_.changes[sale];
+    salesMoneySeen_ = ledger_.money[sale];
+    if (static_cast<std::size_t>(sales) > dues_.size()) {
+      why = "billing: " + std::to_string(sales) + " bill(s) taken into the money with " +
+            std::to_string(dues_.size()) + " basket(s) packed to pay for";
+      return false;
+    }
+    std::int64_t due = 0;
+    for (std::int64_t i = 0; i < sales; ++i) due += dues_[static_cast<std::size_t>(i)].amount;
+    dues_.erase(dues_.begin(), dues_.begin() + sales);
+    // Money held at its 32-bit end takes less than the bill.
+    const bool atTheTop = money_ >= INT32_MAX && got <= due;
+    if (got != due && !atTheTop) {
+      why = "billing: a packed basket was billed " + std::to_string(got) + " where " +
+            std::to_string(due) + " was due for its products";
+      return false;
+    }
+  }
+  if (!dues_.empty() &&
+      static_cast<double>(now - dues_.front().packedAt) > limits.saleSeconds * 1e6) {
+    why = "billing: a basket packed " + seconds(now - dues_.front().packedAt) +
+          " ago has not been billed (" + std::to_string(dues_.front().amount) + " due)";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkTakeCash(std::string& why) {
+  const auto* btn = counterOf(scene_);
+  if (!btn || !shown(btn->CashReceiveb)) return true;
+  const auto* basket = basketOn(*btn);
+  if (!basket) {
+    why = "take cash: the take-cash button is offered with no basket on the counter";
+    return false;
+  }
+  if (!fullyScanned(*btn, *basket)) {
+    why = "take cash: the take-cash button is offered with " + std::to_string(btn->po) + " of " +
+          std::to_string(basket->Dummy.size()) + " product(s) scanned";
+    return false;
+  }
+  return true;
+}
+
+bool InvariantChecker::checkTill(std::string& why) {
+  const auto* btn = counterOf(scene_);
+  const auto* cashier = checkout::ManagerScript::Instance;
+  if (!btn || !cashier || !cashier->SpeedBol || !shown(btn->ChkOutPnl)) return true;
+  why = "till: the cashier holds the till behind the sales summary of the shift it ended";
+  return false;
+}
+
+bool InvariantChecker::checkRewards(std::string& why) {
+  const std::int64_t earned = ads::AdmobManager::rewardsEarned(engine_) - rewardsEarnedStart_;
+  const std::int64_t paid =
+      ledger_.changes[static_cast<std::size_t>(progress::MoneyCause::Reward)] - rewardsPaidStart_;
+  if (earned == paid) return true;
+  why = "rewards: " + std::to_string(earned) + " reward(s) earned and " + std::to_string(paid) +
+        " paid";
+  return false;
+}
+
+bool InvariantChecker::checkJoystick(std::string& why) {
+  const auto* cashier = counterOf(scene_) ? checkout::ManagerScript::Instance : nullptr;
+  if (!cashier || cashier->SpeedBol || shown(cashier->jystick)) return true;
+  why = "joystick: the cashier is free to walk and the joystick is hidden";
+  return false;
+}
+
+bool InvariantChecker::checkControls(std::string& why) {
+  const Micros dt = std::max<Micros>(0, engine_.time().gameNowMicros() - lastGame_);
+  const auto* btn = counterOf(scene_);
+  if (!btn) return true;
+  const auto* basket = basketOn(*btn);
+  const bool scanIdle = shown(btn->ScannerBtn) && (!basket || fullyScanned(*btn, *basket));
+  scanIdle_ = scanIdle ? scanIdle_ + dt : 0;
+  const auto* cashier = checkout::ManagerScript::Instance;
+  const bool checkOutIdle = shown(btn->CheckOutBtn) && cashier && !cashier->SpeedBol;
+  checkOutIdle_ = checkOutIdle ? checkOutIdle_ + dt : 0;
+  const double limit = limits.idleControlSeconds * 1e6;
+  if (static_cast<double>(scanIdle_) > limit) {
+    why = "controls: the scan button has been shown for " + seconds(scanIdle_) +
+          " with nothing to scan";
+    return false;
+  }
+  if (static_cast<double>(checkOutIdle_) > limit) {
+    why = "controls: the checkout button has been shown for " + seconds(checkOutIdle_) +
+          " with no shift to end";
     return false;
   }
   return true;

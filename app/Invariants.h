@@ -17,6 +17,16 @@
 //   paused        the game stands still only under the task-complete panel or
 //                 an advert's countdown, which let the player go on
 //   modals        a shown panel that blocks play has a shown button inside it
+//   billing       every packed basket is billed once, exactly the sum of its
+//                 products at the prices they carried on the counter
+//   take cash     the take-cash button (and the calculator and OK inside it)
+//                 is offered only for a basket on the counter whose every
+//                 product has been scanned
+//   till          the cashier holds the till only while the shift is open
+//                 (never behind the sales summary)
+//   rewards       every reward the ad library reports as earned is paid, once
+//   joystick      the joystick is shown whenever the cashier may walk
+//   controls      no counter control stays shown whose press can do nothing
 //   report        the shift report's history and the shift still open add up
 //                 to the ledger, cause by cause: no coin counted twice or lost
 #pragma once
@@ -52,6 +62,10 @@ struct InvariantLimits {
   double shopperSlackSeconds = 20.0;
   /// When set (> 0), replaces the derived shopper bound: tests use it.
   double shopperBoundOverride = 0.0;
+  /// Game seconds from packing a basket to its bill reaching the money.
+  double saleSeconds = 3.0;
+  /// Game seconds a counter control may stay shown with nothing to do.
+  double idleControlSeconds = 3.0;
 };
 
 class InvariantChecker {
@@ -83,8 +97,15 @@ class InvariantChecker {
   bool checkLoading(std::string& why);
   bool checkPaused(std::string& why);
   bool checkModals(std::string& why);
+  bool checkBilling(std::string& why);
+  bool checkTakeCash(std::string& why);
+  bool checkTill(std::string& why);
+  bool checkRewards(std::string& why);
+  bool checkJoystick(std::string& why);
+  bool checkControls(std::string& why);
   bool checkReport(std::string& why);
   void sceneChanged();
+  [[nodiscard]] bool inStore() const;
   /// The money causes as the shift report has them: the history's rows and
   /// the shift still open, in the order of progress::MoneyCause.
   std::array<std::int64_t, progress::kMoneyCauseCount> reported();
@@ -95,6 +116,7 @@ class InvariantChecker {
   progress::Ledger* previous_ = nullptr;
   std::int32_t moneyStart_ = 0;
   std::array<std::int32_t, progress::kKindCount> owedStart_{};
+  bool inheritedOwed_ = false;  ///< owed stock found at the start, not yet settled by a store
   // The stored money and owed units, read again only when the store changed:
   // string lookups every frame would cost the headless run a tenth of its time.
   platform::ChangeWatch storeWatch_;
@@ -126,6 +148,23 @@ class InvariantChecker {
   platform::Micros basketStuckFor_ = 0;  ///< game time with a basket and no button
   platform::Micros loadingSince_ = -1;   ///< real time the scene began to be left
   platform::Micros lastGame_ = 0;
+
+  // Billing: the basket last seen on the counter and what it is due, and the
+  // packed baskets whose bills have not reached the money yet (game time packed).
+  std::uint32_t basketShows_ = 0;
+  std::int64_t basketDue_ = 0;
+  std::int32_t acts_ = 0;  ///< BtnController::acts last seen: it rises by one per packing
+  struct Due {
+    std::int64_t amount;
+    platform::Micros packedAt;
+  };
+  std::vector<Due> dues_;
+  std::int64_t salesSeen_ = 0;  ///< the ledger's sale changes already matched
+  std::int64_t salesMoneySeen_ = 0;
+  std::int64_t rewardsEarnedStart_ = 0;
+  std::int64_t rewardsPaidStart_ = 0;
+  platform::Micros scanIdle_ = 0;      ///< game time the scan button had nothing to scan
+  platform::Micros checkOutIdle_ = 0;  ///< game time the checkout button had no till to end
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/Headless.h"
 #include "app/ScenarioRunner.h"
 #include "app/Walker.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -27,15 +28,21 @@ namespace {
 
 // Buttons that end a stretch of play: pressed now and then early in a shift,
 // and often once the shift has run its seeded length.
-constexpr const char* kLeaving[] = {"HomeBtn", "RestartBtn", "CheckOutBtn"};
+constexpr const char* kLeaving[] = {"HomeBtn", "RestartBtn", "CheckOutBtn", "EndShiftYes"};
 // Buttons that move the game on; pressed more often so that runs get deep
 // into tasks, orders and deliveries.
 constexpr const char* kOnward[] = {"PlayBtn",     "ScannerBtn",       "CashReceiveb",   "OkBtn",
                                    "NextTaskBtn", "ChkOutOkBtn",      "PlaceOrderBtn",  "StoreBtn",
                                    "WelcomeOk",   "ConsentAcceptBtn", "HouseAdClaimBtn"};
+// Panels and screens whose opening the monkey may answer with a press in
+// that very frame.
+constexpr const char* kOpenings[] = {
+    "CompleteTask",  "ChkOutPnl", "LoadingPnl", "RacksCheck", "PriceBoard",
+    "CalculatorPnl", "HouseAd",   "InappPnl",   "Noadsav",    "StoreNotifications"};
 constexpr double kLeavingEarly = 0.02;
 constexpr double kLeavingLate = 40.0;
 constexpr double kOnwardWeight = 4.0;
+constexpr double kWalkSeconds = 60.0;  ///< real seconds a walk to the till may take
 
 bool named(const std::string& name, const auto& list) {
   return std::any_of(std::begin(list), std::end(list), [&](const char* n) { return name == n; });
@@ -125,18 +132,159 @@ class Monkey {
     return o && o->activeInHierarchy();
   }
 
+  /// Where the checkout of the shopper at the counter stands, as the player sees it.
+  enum class Moment { Any, Landing, MidScan, Scanned, Calculator, Settling, Count };
+
+  [[nodiscard]] bool at(Moment m) const {
+    if (scene() != scenes::kStore) return false;
+    const bool basket = shown("BillTokri");
+    switch (m) {
+      case Moment::Any:
+        return true;
+      case Moment::Landing: {
+        // A shopper has handed its basket over and it is not on the counter yet.
+        const auto* counter = e_.find("CheckOutBtn");
+        return counter && counter->activeInHierarchy() && !basket && handingOver();
+      }
+      case Moment::MidScan: {
+        const GameObject* label = e_.find("pname");
+        const auto* t = label ? label->getComponent<platform::Text>() : nullptr;
+        return basket && shown("ScannerBtn") && t && !t->text.empty() && t->text != "--";
+      }
+      case Moment::Scanned:
+        return basket && shown("CashReceiveb") && !shown("CalculatorPnl");
+      case Moment::Calculator:
+        return shown("CalculatorPnl");
+      case Moment::Settling:
+        return shown("Stamppaid");
+      case Moment::Count:
+        break;
+    }
+    return false;
+  }
+
+  /// A shopper at the counter is handing over its basket (its "tokri" flag is up).
+  [[nodiscard]] bool handingOver() const {
+    for (const auto& o : e_.scene()->objects()) {
+      if (o->name().rfind("Shopper", 0) != 0 || !o->activeInHierarchy()) continue;
+      if (const auto* a = o->getComponent<platform::Animator>(); a && a->GetBool("tokri"))
+        return true;
+    }
+    return false;
+  }
+
+  /// Presses the shown button `name` now; false when it broke an invariant.
+  bool press(const std::string& name) {
+    GameObject* o = e_.find(name);
+    const auto* b = o ? o->getComponent<platform::Button>() : nullptr;
+    if (!b || !b->interactable || !o->activeInHierarchy()) return true;
+    ++actions_;
+    if (walker_.walking()) walker_.cancel(e_);
+    noteClick(name);
+    if (!run("click " + name)) return false;
+    // The end-of-shift button asks first while anyone is in the store: the
+    // monkey mostly answers in the same frame.
+    if (name == "CheckOutBtn" && shown("EndShiftConfirm") && rng_.range(0, 100) < 80)
+      return run("click EndShiftYes");
+    return true;
+  }
+
+  void noteClick(const std::string& name) {
+    if (name == "NextTaskBtn") ++tasks_;
+    if (name == "PlaceOrderBtn") ++orders_;
+    if (name == "ScannerBtn") ++scans_;
+    if (name == "HomeBtn" && rng_.range(0, 100) < 20) {
+      // Ask for a rewarded ad on the way out and claim it once the menu is there.
+      adAfterHome_ = true;
+      holdClaim_ = true;
+    }
+  }
+
+  /// A plan: press a leaving button at a chosen moment of a checkout.
+  bool followPlan() {
+    if (plan_.button.empty()) return true;
+    if (e_.time().realNowMicros() > plan_.until || scene() != scenes::kStore) {
+      plan_ = {};
+      return true;
+    }
+    if (!at(plan_.moment)) return true;
+    const std::string button = plan_.button;
+    plan_ = {};
+    return press(button);
+  }
+
+  /// Watches frame by frame; in the frame a panel opens or a scene starts to
+  /// load, presses any shown button.
+  bool pressAsItOpens(int maxFrames) {
+    auto openNow = [&] {
+      std::vector<bool> v;
+      for (const char* n : kOpenings) v.push_back(shown(n));
+      return v;
+    };
+    std::vector<bool> before = openNow();
+    const int sceneBefore = scene();
+    const bool leavingBefore = leaving();
+    for (int i = 0; i < maxFrames; ++i) {
+      if (!frames(1)) return false;
+      const std::vector<bool> now = openNow();
+      bool opened = scene() != sceneBefore || leaving() != leavingBefore;
+      for (std::size_t k = 0; k < now.size(); ++k) opened = opened || (now[k] && !before[k]);
+      if (opened) {
+        clickSomething();
+        return broken_.empty();
+      }
+      before = now;
+    }
+    return true;
+  }
+
+  /// The home button's wait for the menu has begun.
+  [[nodiscard]] bool leaving() const { return shown("LoadingPnl") || shown("HomeLoading"); }
+
+  /// Two presses in one frame: any two shown buttons, often one that moves the
+  /// checkout on with one that ends the shift or leaves.
+  bool pressTwo() {
+    if (!clickSomething()) return broken_.empty();
+    if (rng_.range(0, 100) < 50) {
+      static constexpr const char* kMoveOn[] = {"OkBtn", "KeyEquals", "ScannerBtn", "CashReceiveb"};
+      static constexpr const char* kEnd[] = {"CheckOutBtn", "RestartBtn", "HomeBtn"};
+      // The shift ends in the same frame mostly while a checkout is under way.
+      const bool busy = shown("BillTokri") || shown("Stamppaid");
+      if ((busy || late()) && rng_.range(0, 100) < 15)
+        return press(kEnd[rng_.range(0, static_cast<int>(std::size(kEnd)))]);
+      return press(kMoveOn[rng_.range(0, static_cast<int>(std::size(kMoveOn)))]);
+    }
+    clickSomething();
+    return broken_.empty();
+  }
+
+  /// The shift has run the length this seed gave it.
+  [[nodiscard]] bool late() const {
+    return e_.time().realNowMicros() - shiftStarted_ > shiftLength_;
+  }
+
   /// One decision, and the frames that follow it.
   bool turn() {
+    if (!followPlan()) return false;
+    // A walk that does not arrive (the game paused under a panel, the way
+    // blocked) is given up, so the monkey goes on playing.
+    if (walker_.walking() && e_.time().realNowMicros() > walkUntil_) walker_.cancel(e_);
     if (walker_.walking()) {
       walker_.steer(e_);
       const glm::vec2 s = e_.input().stick;
       if (!run("stick " + number(s.x) + " " + number(s.y))) return false;
       return frames(1);
     }
+    // While a plan waits for its moment the monkey looks at every few frames.
+    const int most = plan_.button.empty() ? 120 : 4;
     const int pick = rng_.range(0, 100);
+    if (pick < 40) {
+      if (clickSomething()) return frames(std::min(most, rng_.range(1, 30)));
+      return frames(std::min(most, rng_.range(1, 60)));
+    }
     if (pick < 45) {
-      if (clickSomething()) return frames(rng_.range(1, 30));
-      return frames(rng_.range(1, 60));
+      if (!pressTwo()) return false;
+      return frames(std::min(most, rng_.range(1, 30)));
     }
     if (pick < 55) {
       ++actions_;
@@ -145,18 +293,23 @@ class Monkey {
       if (!frames(rng_.range(5, 90))) return false;
       return run("stick 0 0");
     }
-    if (pick < 67 && scene() == scenes::kStore && !shown("CheckOutBtn")) {
+    // A player reads the sales summary before walking back to the till.
+    if (pick < 67 && scene() == scenes::kStore && !shown("CheckOutBtn") && !shown("ChkOutPnl")) {
       std::string why;
-      if (walker_.begin(e_, "TillSpot", why)) ++actions_;
+      if (walker_.begin(e_, "TillSpot", why)) {
+        ++actions_;
+        walkUntil_ = e_.time().realNowMicros() + platform::toMicros(kWalkSeconds);
+      }
       return frames(1);
     }
-    return frames(rng_.range(1, 120));
+    if (pick < 72) return pressAsItOpens(std::min(most * 5, 240));
+    return frames(std::min(most, rng_.range(1, 120)));
   }
 
   bool clickSomething() {
     candidates_.clear();
     weights_.clear();
-    const bool late = e_.time().realNowMicros() - shiftStarted_ > shiftLength_;
+    const bool late = this->late();
     for (const platform::Scene* s : {static_cast<const platform::Scene*>(e_.scene()),
                                      static_cast<const platform::Scene*>(&e_.persistentScene())}) {
       if (!s) continue;
@@ -166,6 +319,11 @@ class Monkey {
         double w = 1.0;
         if (named(o->name(), kLeaving)) w = late ? kLeavingLate : kLeavingEarly;
         if (named(o->name(), kOnward)) w = kOnwardWeight;
+        // A reward held back until the scene has changed; the watch-ad button
+        // pressed while the menu is on its way.
+        if (o->name() == "HouseAdClaimBtn" && holdClaim_) w = 0;
+        if (o->name() == "RewardBtn" && adAfterHome_) w = kLeavingLate;
+        if (w <= 0) continue;
         candidates_.push_back(o.get());
         weights_.push_back(w);
       }
@@ -183,9 +341,7 @@ class Monkey {
     if (e_.find(name) != target) return false;
     ++actions_;
     if (walker_.walking()) walker_.cancel(e_);
-    if (name == "NextTaskBtn") ++tasks_;
-    if (name == "PlaceOrderBtn") ++orders_;
-    if (name == "ScannerBtn") ++scans_;
+    noteClick(name);
     return run("click " + name);
   }
 
@@ -198,6 +354,9 @@ class Monkey {
     }
     summarySeen_ = summary;
     if (sc != lastScene_) {
+      // The scene changed: a reward held back may be claimed now.
+      holdClaim_ = false;
+      adAfterHome_ = false;
       // Leaving the store without a summary also ends the shift.
       if (lastScene_ == scenes::kStore && !endedByWalkOut_) ++shifts_;
       if (sc == scenes::kStore) newShift();
@@ -211,6 +370,14 @@ class Monkey {
   void newShift() {
     shiftStarted_ = e_.time().realNowMicros();
     shiftLength_ = platform::toMicros(static_cast<double>(rng_.range(60, 900)));
+    plan_ = {};
+    if (rng_.range(0, 100) < 35) {
+      // This shift ends with home, restart or check out at a moment of a checkout.
+      static constexpr const char* kEnd[] = {"CheckOutBtn", "RestartBtn", "HomeBtn"};
+      plan_.button = kEnd[rng_.range(0, 3)];
+      plan_.moment = static_cast<Moment>(rng_.range(1, static_cast<int>(Moment::Count)));
+      plan_.until = shiftStarted_ + shiftLength_;
+    }
   }
 
   const MonkeyOptions& o_;
@@ -235,6 +402,14 @@ class Monkey {
   platform::Micros shiftLength_ = 0;
   std::vector<GameObject*> candidates_;
   std::vector<double> weights_;
+  struct Plan {
+    std::string button;  ///< empty: no plan
+    Moment moment = Moment::Any;
+    platform::Micros until = 0;  ///< real time the plan is given up
+  } plan_;
+  bool holdClaim_ = false;
+  bool adAfterHome_ = false;
+  platform::Micros walkUntil_ = 0;  ///< real time the walk to the till is given up
 };
 
 }  // namespace

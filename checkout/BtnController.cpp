@@ -1,6 +1,7 @@
 #include "checkout/BtnController.h"
 
 #include "checkout/BuyerProduct.h"
+#include "checkout/CounterShopper.h"
 #include "checkout/CustomerSide.h"
 #include "checkout/ManagerScript.h"
 #include "checkout/Price.h"
@@ -72,6 +73,9 @@ void BtnController::Update() {
 }
 
 void BtnController::OnDestroy() {
+  // The store closes (home, or the game ends): a bill already taken still
+  // reaches the money, though its delayed step goes with the scene.
+  settlePayments();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -91,13 +95,72 @@ BuyerProduct* BtnController::basketAtCounter() const {
   return basket;
 }
 
+void BtnController::moveTo(CounterStage next) {
+  stage_ = next;
+  showButtons();
+}
+
+void BtnController::showButtons() {
+  // The scan button is put up by the basket's arrival (offerScan); here it
+  // only goes away outside the stage that scans.
+  if (stage_ != CounterStage::Scanning) ScannerBtn->setActive(false);
+  CashReceiveb->setActive(stage_ == CounterStage::Paying);
+}
+
+void BtnController::offerScan() {
+  if (stage_ == CounterStage::Scanning) ScannerBtn->setActive(true);
+}
+
+void BtnController::basketHandedOver() {
+  // A basket already on the counter keeps its checkout; otherwise the counter
+  // waits for the one handed over.
+  if (stage_ == CounterStage::Scanning || stage_ == CounterStage::Paying) return;
+  moveTo(CounterStage::Landing);
+}
+
+void BtnController::basketShown() {
+  ++checkout_;
+  po = 0;
+  moveTo(CounterStage::Scanning);
+}
+
+void BtnController::basketOnCounter() {
+  if (stage_ == CounterStage::Scanning || stage_ == CounterStage::Paying) return;
+  basketShown();
+}
+
+void BtnController::tillTaken() {
+  if (stage_ == CounterStage::ShiftEnded) moveTo(CounterStage::NoShopper);
+}
+
+void BtnController::endShift() {
+  // A bill being taken still reaches the money at its time (OffcashIn): the
+  // cash was handed over before the shift ended.
+  ++checkout_;
+  po = 0;
+  prefs().setInt(keys::kBill, 0);
+  hide(Stamppaid);
+  CashReciv->gameObject().setActive(false);
+  pname->setText("--");
+  price->setText("--");
+  moveTo(CounterStage::ShiftEnded);
+}
+
+void BtnController::settlePayments() {
+  for (std::uint32_t n = cashedIn_; n != paymentsTaken_; ++n) {
+    Payment& p = payment(n);
+    if (p.cashedIn) continue;
+    p.cashedIn = true;
+    progress::changeMoney(prefs(), p.bill, progress::MoneyCause::Sale);
+    progress::addToKey(prefs(), keys::kTaskEarnings, p.bill);
+  }
+}
+
 void BtnController::ScannerBtns_() {
   BuyerProduct* basket = basketAtCounter();
-  if (!basket) {
-    // A basket that reached the scanner after its last scan shows the scan
-    // button again; once that basket has been packed the button has nothing
-    // to scan, so the press only puts it away.
-    hide(ScannerBtn);
+  if (stage_ != CounterStage::Scanning || !basket) {
+    // Nothing to scan in this stage: the button should not be there.
+    ScannerBtn->setActive(false);
     return;
   }
   const auto& list = basket->Dummy;
@@ -111,15 +174,14 @@ void BtnController::ScannerBtns_() {
     price->setNumber(amount);
     progress::addToKey(prefs(), keys::kBill, amount);
     ++po;
-    invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
+    if (typingStamps_.push(checkout_)) invoke<&BtnController::AnimationOns>(kTypingDelaySeconds);
   }
-  if (po < 0 || static_cast<std::size_t>(po) >= list.size()) {
-    show(CashReceiveb);
-    hide(ScannerBtn);
-  }
+  if (po < 0 || static_cast<std::size_t>(po) >= list.size()) moveTo(CounterStage::Paying);
 }
 
 void BtnController::AnimationOns() {
+  // The cashier types only for the basket that was scanned, while it is there.
+  if (typingStamps_.take() != checkout_) return;
   if (ManagerScript::Instance) ManagerScript::Instance->type = true;
 }
 
@@ -129,17 +191,18 @@ void BtnController::OkBtn() {
 }
 
 void BtnController::BillBtn() {
-  BuyerProduct* basket = basketAtCounter();
-  // One payment per basket handed over: a second OK press or a second correct
-  // calculator answer must not take the same bill again.
-  if (!basket || basket->showCount() == paidShow_) return;
-  paidShow_ = basket->showCount();
-  payingCustmr_ = CurrentCustmr;
-  noteSold(*basket, ShiftReport::of(engine()));
+  // The cash is taken once per basket, and only once every product of it has
+  // been scanned: a second OK press or a second correct calculator answer
+  // takes nothing more.
+  if (stage_ != CounterStage::Paying || !basketAtCounter()) return;
+  if (paymentsTaken_ - cleared_ == kPaymentRoom) return;  // cannot happen: one basket per 1.5 s
+  Payment& p = payment(paymentsTaken_++);
+  p = Payment{checkout_, CurrentCustmr, prefs().getInt(keys::kBill), false};
+  moveTo(CounterStage::Settling);
+  noteSold(*basketAtCounter(), ShiftReport::of(engine()));
 
   if (ManagerScript::Instance) ManagerScript::Instance->Caash = true;
-  CashReciv->setNumber(prefs().getInt(keys::kBill));
-  hide(CashReceiveb);
+  CashReciv->setNumber(p.bill);
   invoke<&BtnController::BillReceived>(kBillClearedSeconds);
   invoke<&BtnController::OffcashIn>(kCashInSeconds);
   invoke<&BtnController::CustmrTruChk>(kShopperPaysSeconds);
@@ -147,29 +210,41 @@ void BtnController::BillBtn() {
 }
 
 void BtnController::CustmrTruChk() {
-  setFlag(payingCustmr_, "tokri", true);
+  const Payment& p = payment(shopperPaid_++);
+  if (p.checkout != checkout_) return;  // the shift ended meanwhile
+  setFlag(p.shopper, "tokri", true);
   CashReciv->gameObject().setActive(true);
   show(Stamppaid);
 }
 
 void BtnController::OffcashIn() {
-  const std::int32_t bill = prefs().getInt(keys::kBill);
-  progress::changeMoney(prefs(), bill, progress::MoneyCause::Sale);
-  progress::addToKey(prefs(), keys::kTaskEarnings, bill);
-  setFlag(payingCustmr_, "tokri", false);
+  Payment& p = payment(cashedIn_++);
+  if (!p.cashedIn) {
+    // The bill that was taken, whatever the counter shows by now.
+    p.cashedIn = true;
+    progress::changeMoney(prefs(), p.bill, progress::MoneyCause::Sale);
+    progress::addToKey(prefs(), keys::kTaskEarnings, p.bill);
+  }
+  if (p.checkout != checkout_) return;
+  setFlag(p.shopper, "tokri", false);
   CashReciv->gameObject().setActive(false);
 }
 
 void BtnController::BillReceived() {
-  hide(Stamppaid);
+  const Payment& p = payment(cleared_++);
+  // The stamp goes, unless a later cash taken shows it now.
+  if (cleared_ == paymentsTaken_) hide(Stamppaid);
+  // A basket put on the counter since has its own bill, and an ended shift
+  // has cleared this one already.
+  if (p.checkout != checkout_) return;
   prefs().setInt(keys::kBill, 0);
+  if (stage_ == CounterStage::Settling) moveTo(CounterStage::NoShopper);
 }
 
 void BtnController::PackingPack() {
-  // Packing sends the shopper on and counts it towards the task, so it runs
-  // once per basket: the basket is hidden below, and a second call finds no
-  // shopper at the counter.
-  if (!basketAtCounter()) return;
+  // Packing follows the cash taken for the basket on the counter, once: the
+  // basket is hidden below, and a second call finds no basket there.
+  if (stage_ != CounterStage::Settling || !basketAtCounter()) return;
   GameObject* shopper = CurrentCustmr;
   if (ManagerScript* cashier = ManagerScript::Instance) {
     cashier->Packing_ = true;
@@ -182,6 +257,7 @@ void BtnController::PackingPack() {
     path->setSpeed(kShopperLeavesSpeed);
   setFlag(shopper, "tokri", false);
   setFlag(shopper, "walk", true);
+  if (auto* paid = shopper->getComponent<CounterShopper>()) paid->sentOn();
   po = 0;
   if (acts == check) invoke<&BtnController::TaskComPnl>(kTaskCompleteSeconds);
   acts = progress::saturatingAdd(acts, 1);
@@ -189,6 +265,9 @@ void BtnController::PackingPack() {
 }
 
 void BtnController::TaskComPnl() {
+  // On the way to the menu the store opens no panel: one that paused the
+  // game would only stand over the loading screen.
+  if (leaving_) return;
   show(CompleteTask);
 }
 
@@ -231,7 +310,21 @@ void BtnController::RestartBtn() {
 }
 
 platform::Routine BtnController::LoadScren(int scene, float dely) {
-  co_await platform::WaitForSeconds{dely};
+  // The wait runs in game time; should something pause the game after the
+  // press (the task-complete panel, an advert's countdown), it goes on in
+  // real time, so that the scene asked for always comes.
+  const platform::Micros wait = platform::toMicros(dely);
+  platform::Micros waited = 0;
+  platform::Micros game = time().gameNowMicros();
+  platform::Micros real = time().realNowMicros();
+  while (waited < wait) {
+    co_await platform::NextFrame{};
+    const platform::Micros g = time().gameNowMicros();
+    const platform::Micros r = time().realNowMicros();
+    waited += time().timeScale() > 0.0f ? g - game : r - real;
+    game = g;
+    real = r;
+  }
   engine().loadScene(scene);
 }
 

@@ -2,10 +2,17 @@
 // the till through scanning, paying and packing, adds each bill to the cash,
 // keeps the task's tally of served shoppers, and handles the store, close,
 // home and restart buttons.
+//
+// The counter's stage lives here and nowhere else (CounterStage.h has the
+// stages and their moves); the scan and take-cash buttons are shown exactly
+// in the stage that uses them, and every delayed step of a checkout carries
+// the checkout it belongs to, so one that outlives it does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "checkout/CounterStage.h"
 #include "platform/Behaviour.h"
 #include "platform/SettingsStore.h"
 
@@ -25,7 +32,6 @@ class BtnController : public platform::Behaviour {
  private:
   platform::ChangeWatch labels_;  ///< labels are set again only after a stored value changed
 
- public:
  public:
   void declareWires(platform::Wiring& w) override;
   static BtnController* Instance;
@@ -82,14 +88,59 @@ class BtnController : public platform::Behaviour {
   /// The home button was pressed: the menu loads in a moment.
   [[nodiscard]] bool leaving() const { return leaving_; }
 
+  // --- The counter's stage ---------------------------------------------------
+  [[nodiscard]] CounterStage stage() const { return stage_; }
+  /// A shopper has handed its basket over (it is on the counter 1.5 s later).
+  void basketHandedOver();
+  /// The counter basket has been shown: a new checkout, whose scanning
+  /// starts at the basket's first product.
+  void basketShown();
+  /// The shopper has put its basket on the counter: the checkout begins,
+  /// unless the basket's showing began it already.
+  void basketOnCounter();
+  /// The basket is there to scan (handed over, or at the scanner): the scan
+  /// button shows while there is something to scan.
+  void offerScan();
+  /// The cashier took the till: a new shift's counter, with no one at it.
+  void tillTaken();
+  /// The shift ends: nothing of the checkout at the counter goes on, but for
+  /// the bill of a cash already taken, which still reaches the money.
+  void endShift();
+  /// Hides the scan button outside scanning; shows take cash exactly while paying.
+  void showButtons();
+
  private:
   /// The basket of the shopper at the counter, or null when no shopper has
   /// handed one over: the checkout buttons then change nothing.
   [[nodiscard]] BuyerProduct* basketAtCounter() const;
+  void moveTo(CounterStage next);
+  /// Every payment whose bill has not reached the money yet is added now (the
+  /// store closes before its delayed step could run).
+  void settlePayments();
 
-  std::uint32_t paidShow_ = 0;  ///< BuyerProduct::showCount() of the basket last paid for
-  platform::GameObject* payingCustmr_ = nullptr;
-  bool leaving_ = false;  ///< the shopper whose cash is being taken
+  /// One taken cash: its bill and shopper, carried by the three delayed steps
+  /// that follow it (the k-th call of each step serves the k-th payment).
+  struct Payment {
+    std::uint32_t checkout = 0;  ///< the checkout_ it was taken in
+    platform::GameObject* shopper = nullptr;
+    std::int32_t bill = 0;
+    bool cashedIn = false;  ///< the bill has reached the money
+  };
+  static constexpr std::uint32_t kPaymentRoom = 8;
+  [[nodiscard]] Payment& payment(std::uint32_t n) { return payments_[n % kPaymentRoom]; }
+
+  CounterStage stage_ = CounterStage::NoShopper;
+  /// Counts checkouts: a new one starts with each basket on the counter and
+  /// with each end of the shift. A delayed step stamped with an older one
+  /// belongs to a checkout that is over.
+  std::uint32_t checkout_ = 0;
+  DelayedStamps typingStamps_;  ///< AnimationOns
+  std::array<Payment, kPaymentRoom> payments_{};
+  std::uint32_t paymentsTaken_ = 0;
+  std::uint32_t shopperPaid_ = 0;  ///< payments whose CustmrTruChk has run
+  std::uint32_t cashedIn_ = 0;     ///< payments whose OffcashIn has run
+  std::uint32_t cleared_ = 0;      ///< payments whose BillReceived has run
+  bool leaving_ = false;           ///< the home button was pressed
 };
 
 }  // namespace checkout

@@ -28,15 +28,18 @@ void BuyerProduct::OnEnable() {
   Dummy.clear();
   GameObject* shopper = BtnController::Instance ? BtnController::Instance->CurrentCustmr : nullptr;
   const CounterShopper* carrier = shopper ? shopper->getComponent<CounterShopper>() : nullptr;
-  if (!carrier) return;
-  const auto& carried = carrier->carriedItems();
-  // A carried-items array shorter than the basket leaves the missing kinds out
-  // instead of reading past its end.
-  for (std::size_t i = 0; i < Products.size() && i < carried.size(); ++i) {
-    if (!carried[i] || !carried[i]->activeSelf() || !Products[i]) continue;
-    Products[i]->setActive(true);  // its Price reads the selling price now
-    Dummy.push_back(Products[i]);
+  if (carrier) {
+    const auto& carried = carrier->carriedItems();
+    // A carried-items array shorter than the basket leaves the missing kinds
+    // out instead of reading past its end.
+    for (std::size_t i = 0; i < Products.size() && i < carried.size(); ++i) {
+      if (!carried[i] || !carried[i]->activeSelf() || !Products[i]) continue;
+      Products[i]->setActive(true);  // its Price reads the selling price now
+      Dummy.push_back(Products[i]);
+    }
   }
+  // Each basket's scanning starts at its first product.
+  if (BtnController::Instance) BtnController::Instance->basketShown();
 }
 
 void BuyerProduct::OnTriggerEnter(GameObject& other) {
@@ -44,8 +47,8 @@ void BuyerProduct::OnTriggerEnter(GameObject& other) {
   scnrsound->Play();
   // The slide stops where the basket met the scanner.
   if (auto* slide = gameObject().getComponent<platform::Animator>()) slide->setEnabled(false);
-  if (BtnController::Instance && BtnController::Instance->ScannerBtn)
-    BtnController::Instance->ScannerBtn->setActive(true);
+  // The scan button shows again for a basket still to scan.
+  if (BtnController::Instance) BtnController::Instance->offerScan();
 }
 
 void BuyerProduct::OnDisable() {

@@ -31,12 +31,11 @@ void CheckOut::OnEnable() {
   // next task) since the last summary: none of the new ones are taxed.
   if (earnings < taxedEarnings_) taxedEarnings_ = 0;
   totalsale->setNumber(earnings);
-  tax = taxOn(earnings);
-  // Only the tax not yet taken on these earnings comes off the money: showing
-  // the summary again over the same earnings takes nothing more. No floor:
-  // the money may fall below 0.
-  progress::changeMoney(prefs(), -(static_cast<std::int64_t>(tax) - taxOn(taxedEarnings_)),
-                        progress::MoneyCause::Tax);
+  // Only the tax not yet taken on these earnings comes off the money, and the
+  // summary shows what it took: shown again over the same earnings it takes,
+  // and says, 0. No floor: the money may fall below 0.
+  tax = taxOn(earnings) - taxOn(taxedEarnings_);
+  progress::changeMoney(prefs(), -static_cast<std::int64_t>(tax), progress::MoneyCause::Tax);
   taxedEarnings_ = earnings;
   taxpaisa->setNumber(tax);
   TotalIncome->setNumber(prefs().getInt(keys::kMoney));

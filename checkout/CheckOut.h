@@ -19,7 +19,7 @@ class CheckOut : public platform::Behaviour {
   platform::Text* totalsale = nullptr;
   platform::Text* taxpaisa = nullptr;
   platform::Text* TotalIncome = nullptr;
-  std::int32_t tax = 0;  ///< the tax on the earnings shown at the last show
+  std::int32_t tax = 0;  ///< the tax taken at the last show
 
   void OnEnable() override;
   void OkBtn();

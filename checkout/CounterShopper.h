@@ -18,6 +18,9 @@ class CounterShopper {
   virtual ~CounterShopper() = default;
   /// The carried-items array, in ProductKind order (AllBuypr).
   [[nodiscard]] virtual const std::vector<platform::GameObject*>& carriedItems() const = 0;
+  /// The checkout has packed this shopper's basket and sent it on: it has
+  /// paid, and waits at the payment point for no one.
+  virtual void sentOn() {}
 };
 
 }  // namespace checkout

@@ -62,7 +62,7 @@ void ManagerScript::Update() {
       animator->applyRootMotion = false;
     }
     me.setRotation(CashPoint->rotation());
-    invoke<&ManagerScript::CashFalfi>(kCashSeconds);
+    if (cashStamps_.push(stint_)) invoke<&ManagerScript::CashFalfi>(kCashSeconds);
     Caash = false;
   }
   if (type) {
@@ -90,7 +90,9 @@ void ManagerScript::CashFalfi() {
     animator->SetBool("cash", false);
     animator->applyRootMotion = true;
   }
-  if (counter()) show(counter()->Stamppaid);
+  // The paid stamp belongs to the till the cash was taken at; a shift ended
+  // since has put it away.
+  if (cashStamps_.take() == stint_ && counter()) show(counter()->Stamppaid);
 }
 
 void ManagerScript::TypeFalsi() {
@@ -104,13 +106,17 @@ void ManagerScript::PackingFalse() {
 void ManagerScript::OnTriggerEnter(GameObject& other) {
   if (other.compareTag("positions")) {
     if (SpeedBol) return;  // already holding a till
+    // The shift just ended: the till is taken again once its summary is closed.
+    if (counter() && counter()->ChkOutPnl && counter()->ChkOutPnl->activeInHierarchy()) return;
+    ++stint_;
     if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->isKinematic = true;
     if (counter()) show(counter()->CheckOutBtn);
     dumyposition = &other;
     if (animator) animator->SetFloat("Speed", 0.0f);
     SpeedBol = true;
     if (arrivals) arrivals->setArrivalPending(true);
-    invoke<&ManagerScript::Jystckss>(kJoystickOffSeconds);
+    if (joystickStamps_.push(stint_)) invoke<&ManagerScript::Jystckss>(kJoystickOffSeconds);
+    if (counter()) counter()->tillTaken();
     prefs().setInt(progress::keys::kTaskEarnings, 0);
     // The task's earnings start again from 0, none of them taxed yet.
     if (counter() && counter()->ChkOutPnl)
@@ -136,7 +142,9 @@ void ManagerScript::OnTriggerExit(GameObject& other) {
 }
 
 void ManagerScript::Jystckss() {
-  hide(jystick);
+  // Only while the cashier still holds the till it took 2 s ago: after the
+  // shift ended the joystick stays, or the cashier could not walk.
+  if (joystickStamps_.take() == stint_ && SpeedBol) hide(jystick);
 }
 
 void ManagerScript::Secondentry() {
@@ -145,9 +153,18 @@ void ManagerScript::Secondentry() {
 }
 
 void ManagerScript::CheckOutFuns() {
+  BtnController* c = counter();
+  // Before the summary reads the task's earnings: a bill being taken counts
+  // in this shift, and the checkout at the counter ends here.
+  if (c) c->endShift();
+  ++stint_;
+  // Requests from the till not served yet are dropped: the packing pose would
+  // put the cashier back on the till behind the summary.
+  Caash = false;
+  type = false;
+  Packing_ = false;
   SpeedBol = false;
   if (arrivals) arrivals->setArrivalPending(false);
-  BtnController* c = counter();
   if (c) {
     hide(c->CheckOutBtn);
     show(c->ChkOutPnl);

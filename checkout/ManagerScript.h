@@ -2,8 +2,10 @@
 // packing actions the checkout requests, and ending the shift.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "checkout/CounterStage.h"
 #include "platform/Behaviour.h"
 
 namespace platform {
@@ -49,6 +51,13 @@ class ManagerScript : public platform::Behaviour {
   void Jystckss();
   void Secondentry();
   void CheckOutFuns();
+
+ private:
+  /// Counts the times the till was taken or let go: a delayed step stamped
+  /// with an older count belongs to a stint at the till that is over.
+  std::uint32_t stint_ = 0;
+  DelayedStamps joystickStamps_;  ///< Jystckss
+  DelayedStamps cashStamps_;      ///< CashFalfi
 };
 
 }  // namespace checkout

@@ -36,11 +36,12 @@ MINIMART_METHODS_AND(Customrs, pickChecks, {"TokriChk", &Customrs::TokriChk},
 
 namespace {
 
-constexpr float kPickSeconds = 1.9f;      ///< stop at a shelf -> the unit is taken
-constexpr float kHandOverSeconds = 1.5f;  ///< stop at the counter -> the basket is on it
-constexpr float kBagSeconds = 1.5f;       ///< stop at the packing point -> the bag is taken
-constexpr float kWalkOnSpeed = 3.1f;      ///< path speed after a unit, the basket or the bag
-constexpr float kQueueLeftSpeed = 2.0f;   ///< path speed after waiting behind another shopper
+constexpr float kPickSeconds = 1.9f;         ///< stop at a shelf -> the unit is taken
+constexpr float kHandOverSeconds = 1.5f;     ///< stop at the counter -> the basket is on it
+constexpr float kCounterWaitSeconds = 0.5f;  ///< a shopper waiting for a busy counter looks again
+constexpr float kBagSeconds = 1.5f;          ///< stop at the packing point -> the bag is taken
+constexpr float kWalkOnSpeed = 3.1f;         ///< path speed after a unit, the basket or the bag
+constexpr float kQueueLeftSpeed = 2.0f;      ///< path speed after waiting behind another shopper
 
 }  // namespace
 
@@ -55,10 +56,15 @@ void Customrs::OnEnable() {
   gameObject().setPosition(postions->position());
   pdc = false;
   buyprod = false;
-  basketOnCounter_ = false;
+  paid_ = false;
   foundEmptyShelf_ = false;
   hide(Tokri);
   setFlag("walk", true);
+  // A visit cut short (the shift ended while it picked, handed over or
+  // packed) leaves no arm up for the next one.
+  setFlag("pick", false);
+  setFlag("tokri", false);
+  setFlag("pack", false);
   hide(shopngBg);
   for (GameObject* item : AllBuypr) hide(item);
   // The path follower starts over at its first waypoint; it starts at the
@@ -80,7 +86,8 @@ void Customrs::OnTriggerEnter(GameObject& other) {
     pdc = true;
   } else if (tag == "cashgive") {
     if (!pdc) return;
-    if (buyprod && !paidBeforeArriving()) {
+    // Already paid for on its way here: it walks on to take its bag.
+    if (buyprod && !paid_) {
       setFlag("walk", false);
       face(other);
       setSpeed(0.0f);
@@ -161,22 +168,53 @@ void Customrs::handOver(GameObject& volume) {
   face(volume);
   setSpeed(0.0f);
   stepVisit_ = visit_;
+  if (counterBusy()) {
+    // Another shopper's basket is on its way to the counter or on it (two
+    // shoppers reached it in the same moment): this one waits with its basket
+    // until the counter is free, rather than take the other's place.
+    invoke<&Customrs::waitForCounter>(kCounterWaitSeconds);
+    return;
+  }
+  giveBasket();
+}
+
+bool Customrs::counterBusy() const {
+  const checkout::BtnController* counter = checkout::BtnController::Instance;
+  if (!counter || counter->CurrentCustmr == &gameObject()) return false;
+  const checkout::CounterStage s = counter->stage();
+  return s == checkout::CounterStage::Landing || s == checkout::CounterStage::Scanning ||
+         s == checkout::CounterStage::Paying;
+}
+
+void Customrs::waitForCounter() {
+  if (!current()) return;
+  if (counterBusy()) {
+    invoke<&Customrs::waitForCounter>(kCounterWaitSeconds);
+    return;
+  }
+  giveBasket();
+}
+
+void Customrs::giveBasket() {
   invoke<&Customrs::TokriChk>(kHandOverSeconds);
   if (checkout::BtnController* counter = checkout::BtnController::Instance) {
     counter->CurrentCustmr = &gameObject();
     counter->Billon->Play();
+    counter->basketHandedOver();
   }
 }
 
 void Customrs::TokriChk() {
   if (!current()) return;  // gone from the store: no basket reaches the counter
-  basketOnCounter_ = true;
   setFlag("tokri", false);
   setSpeed(kWalkOnSpeed);
   checkout::BtnController* counter = checkout::BtnController::Instance;
   if (counter) show(counter->BillTokri);
   hide(Tokri);
-  if (counter) show(counter->ScannerBtn);
+  if (counter) {
+    counter->basketOnCounter();
+    counter->offerScan();
+  }
 }
 
 void Customrs::takeBag(GameObject& volume) {
@@ -201,16 +239,6 @@ bool Customrs::carriesAnything() const {
   for (const GameObject* item : carried)
     if (item->activeSelf()) return true;
   return false;
-}
-
-bool Customrs::paidBeforeArriving() const {
-  // The basket goes on the counter before the shopper walks on to pay, and
-  // the checkout takes it off when it packs. Already gone on arrival means the
-  // cash was taken while the shopper was still on its way: it would wait for
-  // a checkout that is over, and hold the counter gate for ever.
-  const checkout::BtnController* counter = checkout::BtnController::Instance;
-  return basketOnCounter_ && counter && counter->CurrentCustmr == &gameObject() &&
-         counter->BillTokri && !counter->BillTokri->activeSelf();
 }
 
 void Customrs::setSpeed(float speed) {

@@ -61,6 +61,8 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
     return AllBuypr;
   }
 
+  void sentOn() override { paid_ = true; }
+
   /// The path speed the scene gave the shopper; every show starts from it.
   [[nodiscard]] float startSpeed() const { return startSpeed_; }
 
@@ -69,8 +71,11 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
   /// The kind's shelf had nothing for this shopper: the shift report hears of it.
   void foundEmpty(progress::ProductKind kind);
   void handOver(platform::GameObject& volume);
+  /// Another shopper's checkout holds the counter.
+  [[nodiscard]] bool counterBusy() const;
+  void waitForCounter();
+  void giveBasket();
   void takeBag(platform::GameObject& volume);
-  [[nodiscard]] bool paidBeforeArriving() const;
   /// Any carried item shown: the shopper has taken a unit this visit.
   [[nodiscard]] bool carriesAnything() const;
   void setSpeed(float speed);
@@ -79,7 +84,10 @@ class Customrs : public platform::Behaviour, public checkout::CounterShopper {
 
   platform::PathFollower* path_ = nullptr;
   float startSpeed_ = 0.0f;
-  bool basketOnCounter_ = false;  ///< TokriChk put this visit's basket on the counter
+  /// The checkout packed this visit's basket (it may do so while the shopper
+  /// still walks to the payment point, and another shopper may be at the
+  /// counter by the time it gets there).
+  bool paid_ = false;
   bool foundEmptyShelf_ = false;  ///< this visit met a shelf with nothing on it
   /// Visits so far, and the visit in which the delayed step pending was
   /// scheduled: a step left over from a visit that ended (the shift ended,

@@ -239,6 +239,12 @@ inline constexpr std::array<KindInfo, kKindCount> kCatalogue{{
 }};
 // clang-format on
 
+/// Every settings-key field of a kind: a key field added to KindInfo belongs
+/// in this list too, which the tools that check a key's name read.
+inline constexpr std::array kKindKeyFields{&KindInfo::shelfKey, &KindInfo::saleKey,
+                                           &KindInfo::orderCostKey, &KindInfo::orderUnitsKey,
+                                           &KindInfo::deliveryKey};
+
 [[nodiscard]] constexpr const KindInfo& info(ProductKind k) {
   return kCatalogue[static_cast<std::size_t>(k)];
 }

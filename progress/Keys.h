@@ -3,6 +3,7 @@
 // written reads as 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,12 @@ inline constexpr std::string_view kFacadeAdsOff =
 /// The first-run tutorial's steps the player has done, one bit each
 /// (`TutorialStep`); all of them set: the tutorial is over for good.
 inline constexpr std::string_view kTutorial = "tutorial";
+
+/// Every key above: a key added here belongs in this list too, which the
+/// tools that check a key's name read (each kind's keys are in Catalogue.h).
+inline constexpr std::array kShared{kMoney,      kBill,         kTaskEarnings,
+                                    kFirstRun,   kOrderOpen,    kCheckoutAdsOff,
+                                    kOrderTotal, kFacadeAdsOff, kTutorial};
 
 /// A step of the first-run tutorial, as a bit of `kTutorial`.
 enum TutorialStep : int {

@@ -25,7 +25,10 @@ std::int64_t Ledger::moneyTotal() const {
 std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, MoneyCause cause) {
   const std::int32_t before = prefs.getInt(keys::kMoney);
   const std::int32_t after = addToKey(prefs, keys::kMoney, amount);
-  if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += after - before;
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(cause)] += after - before;
+    ++l->changes[static_cast<std::size_t>(cause)];
+  }
   if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, after - before);
   return after;
 }
@@ -33,8 +36,20 @@ std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, Mo
 void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cause) {
   const std::int64_t before = prefs.getInt(keys::kMoney);
   prefs.setInt(keys::kMoney, value);
-  if (Ledger* l = Ledger::active) l->money[static_cast<std::size_t>(cause)] += value - before;
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(cause)] += value - before;
+    ++l->changes[static_cast<std::size_t>(cause)];
+  }
   if (MoneyListener* m = MoneyListener::active) m->moneyChanged(cause, value - before);
+}
+
+void wipeProgress(platform::SettingsStore& prefs) {
+  if (Ledger* l = Ledger::active) {
+    l->money[static_cast<std::size_t>(MoneyCause::Reset)] -= prefs.getInt(keys::kMoney);
+    ++l->changes[static_cast<std::size_t>(MoneyCause::Reset)];
+    for (const auto& k : kCatalogue) l->unitsWiped[index(k.kind)] += prefs.getInt(owedKey(k.kind));
+  }
+  prefs.deleteAll();
 }
 
 void noteUnitPaid(platform::SettingsStore& prefs, ProductKind kind) {

@@ -57,10 +57,12 @@ class Ledger {
   /// The ledger the game writes to; null in the player's game.
   static Ledger* active;
 
-  std::array<std::int64_t, kMoneyCauseCount> money{};  ///< by cause, as applied
+  std::array<std::int64_t, kMoneyCauseCount> money{};    ///< by cause, as applied
+  std::array<std::int64_t, kMoneyCauseCount> changes{};  ///< changes made, by cause (0 included)
   std::array<std::int64_t, kKindCount> unitsPaid{};
   std::array<std::int64_t, kKindCount> unitsPlaced{};  ///< placed by fills against what was owed
   std::array<std::int64_t, kKindCount> unitsRefunded{};
+  std::array<std::int64_t, kKindCount> unitsWiped{};  ///< owed, and deleted by a first-run reset
 
   [[nodiscard]] std::int64_t moneyOf(MoneyCause c) const {
     return money[static_cast<std::size_t>(c)];
@@ -73,6 +75,9 @@ class Ledger {
 std::int32_t changeMoney(platform::SettingsStore& prefs, std::int64_t amount, MoneyCause cause);
 /// Sets the money outright (the first-run reset), noting the difference.
 void setMoney(platform::SettingsStore& prefs, std::int32_t value, MoneyCause cause);
+/// Deletes every key (the first-run reset), noting what went: the money, as
+/// a reset to 0, and the stock still owed.
+void wipeProgress(platform::SettingsStore& prefs);
 
 /// Stock bookkeeping: a unit of `kind` paid for; one placed by a fill (taken
 /// off what is owed, if anything is); `n` owed units refunded at their cost.

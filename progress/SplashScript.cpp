@@ -14,7 +14,7 @@ void SplashScript::Start() {
   if (prefs().getInt(keys::kFirstRun) == keys::kFirstRunDone) return;
   // First run: a clean store with the starting money. The marker is written
   // only when the menu loads, so a run that ends in these 4 s resets again.
-  prefs().deleteAll();
+  wipeProgress(prefs());
   setMoney(prefs(), keys::kStartingMoney, MoneyCause::Reset);
 }
 

@@ -51,6 +51,8 @@
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 #include "scenes/WayToTill.h"
+#include "stock/AcOn.h"
+#include "stock/AnimationProduct.h"
 
 namespace scenes {
 
@@ -195,12 +197,17 @@ GameObject& buildBasket(Scene& s) {
     p.setTag("prct");
     Collider::box(p, {0.08f, 0.08f, 0.08f}, true);
     p.addComponent<checkout::Price>();
+    // It pops into the basket with a click as the basket lands, and its scan
+    // animation switches itself off at its end.
+    p.addComponent<stock::AcOn>().Click = &p.addComponent<AudioSource>("pop click");
+    p.addComponent<stock::AnimationProduct>();
     Clip scan;
     scan.keys = {{0.0f, rest, {1, 0, 0, 0}},
                  {L::kScanSeconds / 2, rest + glm::vec3(0, L::kScanLift, 0), {1, 0, 0, 0}},
                  {L::kScanSeconds, rest, {1, 0, 0, 0}}};
     auto& a = p.addComponent<Animator>();
     a.setClip(std::move(scan));
+    a.addEvent(L::kScanSeconds, "Anof");
     a.setEnabled(false);  // the scan press switches it on
     buyer.Products.push_back(&p);
   }

@@ -3,6 +3,7 @@
 // price board with their HUD buttons; and per kind a delivery van on its
 // route past the "VanStop" and "VanEnding" volumes, with its robot walking a
 // path from the van to the kind's shelf volume and back to "offrobot".
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "scenes/StoreLayout.h"
 #include "scenes/StorePieces.h"
 #include "stock/OrderPanel.h"
+#include "stock/PlusOneAni.h"
 #include "stock/ProductsManager.h"
 #include "stock/RackFourProducts.h"
 #include "stock/RackOnePrices.h"
@@ -113,6 +115,8 @@ std::vector<glm::vec3> robotPath(const L::ShelfSpot& spot) {
   return path;
 }
 
+constexpr float kPlusOneSeconds = 0.4f;  ///< the "+1" rises this long at most, then hides
+
 struct Shelf {
   GameObject* object = nullptr;
   std::vector<GameObject*> slots;
@@ -147,6 +151,23 @@ Shelf buildShelf(Scene& s, GameObject& parent, const KindInfo& k) {
 
   out.stockText = &kit::worldLabel(s, std::string(k.stockText), &shelf,
                                    {kFrontOffset, L::kShelfSize.y / 2 + 0.3f, 0}, "0");
+  // "+1" over the shelf for each unit the fill places: it rises and, at the
+  // end of its rise, hides itself.
+  const glm::vec3 plusAt{kFrontOffset, L::kShelfSize.y / 2 + 0.5f, 0};
+  // Gone before the next unit comes, so each unit has its own "+1".
+  const float riseSeconds = std::min(kPlusOneSeconds, k.fillUnitWait * 0.8f);
+  WorldText& plus = kit::worldLabel(s, kindName(k) + "PlusOne", &shelf, plusAt, "+1", 22.0f);
+  plus.colour = kit::kGood;
+  GameObject& plusObject = plus.gameObject();
+  plusObject.setActive(false);
+  plusObject.addComponent<stock::PlusOneAni>();
+  Clip rise;
+  rise.keys = {{0.0f, plusAt, {1, 0, 0, 0}},
+               {riseSeconds, plusAt + glm::vec3(0, 0.6f, 0), {1, 0, 0, 0}}};
+  auto& riser = plusObject.addComponent<Animator>();
+  riser.setClip(std::move(rise));
+  riser.addEvent(riseSeconds, "AnimOf");
+  shelf.getComponent<stock::ShelfFill>()->PlusOne = &plusObject;
   // The shelf's sign: what it holds and what it sells for, read again every frame.
   WorldText& sign = kit::worldLabel(s, kindName(k) + "Sign", &shelf,
                                     {kFrontOffset, L::kShelfSize.y / 2 + 0.75f, 0}, "", 18.0f);

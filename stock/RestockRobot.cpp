@@ -26,6 +26,10 @@ ShelfFill* RestockRobot::shelfFill() const {
 
 void RestockRobot::OnEnable() {
   setPathSpeed(kWalkSpeed);
+  // Each trip out of the van starts with the goods in its arms: the last trip
+  // put them on the shelf (hid them), and this one brings more.
+  if (platform::GameObject* load = Take->child(0))
+    for (platform::GameObject* item : load->children()) item->setActive(true);
 }
 
 void RestockRobot::OnTriggerEnter(platform::GameObject& other) {

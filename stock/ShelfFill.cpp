@@ -1,7 +1,9 @@
 #include "stock/ShelfFill.h"
 
 #include "platform/Error.h"
+#include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wiring.h"
 #include "progress/Keys.h"
 #include "progress/Ledger.h"
 #include "stock/ProductsManager.h"
@@ -9,6 +11,10 @@
 namespace stock {
 
 MINIMART_METHODS(ShelfFill)
+
+void ShelfFill::declareWires(platform::Wiring& w) {
+  w.optional("PlusOne", PlusOne);
+}
 
 void ShelfFill::OnEnable() {
   startRoutine(fill());
@@ -28,8 +34,15 @@ platform::Routine ShelfFill::fill() {
     if (i < pm->Units(kind_)) {
       // Steps below the units already on the shelf place nothing; a step after
       // a shopper took units places as many as it takes to hold i + 1.
+      bool placed = false;
       while (reserveLeft && static_cast<std::int32_t>(pm->In(kind_).size()) <= i) {
         reserveLeft = pm->fillUnit(kind_);
+        placed = placed || reserveLeft;
+      }
+      if (placed && PlusOne) {
+        // Shown afresh, so its rise starts over for every unit.
+        PlusOne->setActive(false);
+        PlusOne->setActive(true);
       }
     }
     if (i >= pm->Units(kind_) || !reserveLeft) {

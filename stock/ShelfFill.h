@@ -20,6 +20,11 @@ class ShelfFill final : public platform::Behaviour {
  public:
   explicit ShelfFill(progress::ProductKind kind) : kind_(kind) {}
   [[nodiscard]] progress::ProductKind kind() const { return kind_; }
+  void declareWires(platform::Wiring& w) override;
+
+  /// A "+1" over the shelf (carrying PlusOneAni), shown again for each unit
+  /// placed; its own animation hides it. Optional.
+  platform::GameObject* PlusOne = nullptr;
 
   /// Each switch-on starts a new fill; switching off does not end one.
   void OnEnable() override;

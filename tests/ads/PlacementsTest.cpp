@@ -115,7 +115,9 @@ TEST_F(Placements, ARewardedAdIsShownEvenWhileAdsAreRemoved) {
   EXPECT_EQ(ad->shows, 1);
 }
 
-TEST_F(Placements, ARewardArrivingAfterItsSceneIsGoneIsDropped) {
+TEST_F(Placements, ARewardEarnedAfterItsSceneIsGoneIsPaidOnce) {
+  // The player pressed the watch-ad button and went home while the ad ran:
+  // the reward earned in the menu is paid, once, though the button is gone.
   g.engine.registerScene(1, "menu", [](Scene&) {});
   start();
   g.prefs.setInt(keys::kMoney, 250);
@@ -124,8 +126,10 @@ TEST_F(Placements, ARewardArrivingAfterItsSceneIsGoneIsDropped) {
   ASSERT_TRUE(click(g, "RewardBtn"));
   g.engine.loadScene(1);
   g.frame();
-  ad->earnAndClose();  // the button that asked for it no longer exists
-  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250);
+  ad->earnAndClose();
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250 + ads::ShowRewarded::kRewardCoins);
+  g.frame();
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 250 + ads::ShowRewarded::kRewardCoins);
 }
 
 TEST_F(Placements, RewardsAndStoreButtonsHoldTheMoneyAtTheTopOfTheRange) {
@@ -148,15 +152,28 @@ TEST_F(Placements, StoreButtonsAddTheirSums) {
   EXPECT_EQ(g.prefs.getInt(keys::kMoney), 3250);
 }
 
-TEST_F(Placements, RemoveAdsWritesTwoToItsOwnKeyAndLeavesTheFacadesAdsOn) {
+TEST_F(Placements, RemoveAdsStopsBannersAndInterstitialsAtOnceAndKeepsRewarded) {
   start();
+  g.facade().ShowBannerTop();
+  ASSERT_EQ(sdk.banners.size(), 1u);
+  sdk.banners[0]->loaded();
+  ASSERT_TRUE(sdk.banners[0]->visible);
   ASSERT_TRUE(click(g, "RemoveAdsBtn"));
   EXPECT_EQ(g.prefs.getInt(keys::kCheckoutAdsOff), 2);
-  EXPECT_FALSE(g.prefs.hasKey(keys::kFacadeAdsOff));
+  EXPECT_EQ(g.prefs.getInt(keys::kFacadeAdsOff), 1) << "kept for the next start";
+  EXPECT_FALSE(sdk.banners[0]->visible) << "the banner on screen goes at once";
+  const auto interstitials = sdk.count(Format::Interstitial);
   g.facade().ShowInterstitialAd_Admob();
   g.facade().ShowBannerTop();
-  EXPECT_EQ(sdk.count(Format::Interstitial), 1);
-  EXPECT_EQ(sdk.banners.size(), 1u);
+  EXPECT_EQ(sdk.count(Format::Interstitial), interstitials);
+  EXPECT_FALSE(sdk.banners[0]->visible);
+  // A rewarded ad is the player's own choice: it still shows and pays.
+  g.prefs.setInt(keys::kMoney, 250);
+  g.manager().RequestAndLoadRewardedAd(0);
+  auto ad = sdk.fillRewarded(0);
+  ASSERT_TRUE(click(g, "RewardBtn"));
+  ad->earnAndClose();
+  EXPECT_EQ(g.prefs.getInt(keys::kMoney), 350);
 }
 
 // --- Placements that follow their objects --------------------------------------------

@@ -80,7 +80,8 @@ TEST_F(StoreAds, TheInAppStoreSellsCoinsAndRemovesTheLoadingPanelsAdsWithTheRect
   EXPECT_EQ(g.prefs.getInt(keys::kMoney), 3250);
   ASSERT_TRUE(click("RemoveAdsBtn"));
   EXPECT_EQ(g.prefs.getInt(keys::kCheckoutAdsOff), 2);
-  EXPECT_FALSE(g.facade()._adsRemoved);
+  EXPECT_TRUE(g.facade()._adsRemoved) << "the facade's ads stop with the purchase";
+  EXPECT_FALSE(sdk.banners[0]->visible) << "the rectangle goes at once";
 
   ASSERT_TRUE(click("InappClose"));
   EXPECT_FALSE(sdk.banners[0]->visible);

@@ -26,7 +26,7 @@ struct Golden {
 
 const Golden kGolden[] = {
     {21, 2, R"([00:04:37] shifts done 1/2, tasks 2, shoppers 13, money 554 - clicked HomeBtn
-[00:08:21] shifts done 2/2, tasks 4, shoppers 26, money 1267 - clicked HomeBtn
+[00:08:20] shifts done 2/2, tasks 4, shoppers 26, money 1267 - clicked HomeBtn
 minimart headless: 2 shift(s), 4 task(s) in 00:08:28 of game time
   shoppers served  26 (13 with OK, 13 typed on the calculator)
   units sold       Banana 17 RedApple 15 Ananas 16 WaterLemon 7 IceCream 6 Cake 6 Burger 5 Donut 3 GreenApple 2 Orange 0
@@ -73,61 +73,61 @@ shift report
 )"},
     {9, 3, R"([00:04:29] shifts done 1/3, tasks 2, shoppers 13, money 885 - clicked HomeBtn
 [00:08:06] shifts done 2/3, tasks 4, shoppers 26, money 1680 - clicked HomeBtn
-[00:11:47] shifts done 3/3, tasks 6, shoppers 39, money 1878 - clicked HomeBtn
-minimart headless: 3 shift(s), 6 task(s) in 00:11:55 of game time
+[00:11:51] shifts done 3/3, tasks 6, shoppers 39, money 1880 - clicked HomeBtn
+minimart headless: 3 shift(s), 6 task(s) in 00:11:59 of game time
   shoppers served  39 (19 with OK, 20 typed on the calculator)
-  units sold       Banana 24 RedApple 22 Ananas 18 WaterLemon 14 IceCream 11 Cake 12 Burger 10 Donut 5 GreenApple 7 Orange 6
-  earnings         1480
-  tax              9
+  units sold       Banana 24 RedApple 22 Ananas 18 WaterLemon 14 IceCream 11 Cake 12 Burger 11 Donut 5 GreenApple 7 Orange 6
+  earnings         1498
+  tax              8
   bonuses          300 (6 tasks)
   rewards          1500 (15 ads watched)
-  stock bought     1923 (5 orders)
+  stock bought     1940 (5 orders)
   price changes    5
-  money            200 at start, 2268 at end
-  ledger           reset 200 sales 1480 task bonuses 300 rewards 1500 coin packs 0 stock orders -1923 refunds 720 tax -9
-  reconciled       0 + causes = 2268 = money at end
+  money            200 at start, 2287 at end
+  ledger           reset 200 sales 1498 task bonuses 300 rewards 1500 coin packs 0 stock orders -1940 refunds 737 tax -8
+  reconciled       0 + causes = 2287 = money at end
 shift report
  shift  served turned  sold  takings     cost    tax   profit  ran out      best seller
      1      13      1    36      312      226      2       84  Green apple  Banana
      2      13      0    41      528      411      3      114  Ice cream    Banana
-     3      13      0    52      640      479      4      157  Donut        Banana
-  totals: 3 shift(s), 39 shoppers served, 129 units sold, takings 1480, tax 9, profit 355
-  best shift: 3 (takings 640, profit 157)
+     3      13      0    53      658      494      3      161  Donut        Banana
+  totals: 3 shift(s), 39 shoppers served, 130 units sold, takings 1498, tax 8, profit 359
+  best shift: 3 (takings 658, profit 161)
   last shift: Donut ran out first: order more next time.
   last shift: Banana sold best (6 sold): keep its shelf full.
-  reconciled       the shifts' takings 1480 = the ledger's sales 1480
+  reconciled       the shifts' takings 1498 = the ledger's sales 1498
 )"},
-    {5, 6, R"([00:04:19] shifts done 1/6, tasks 2, shoppers 13, money 502 - clicked HomeBtn
-[00:08:02] shifts done 2/6, tasks 4, shoppers 26, money 1427 - clicked HomeBtn
-[00:11:42] shifts done 3/6, tasks 6, shoppers 39, money 1900 - clicked HomeBtn
-[00:15:33] shifts done 4/6, tasks 8, shoppers 52, money 2136 - clicked HomeBtn
-[00:19:03] shifts done 5/6, tasks 10, shoppers 65, money 2485 - clicked HomeBtn
-[00:22:57] shifts done 6/6, tasks 12, shoppers 78, money 2467 - clicked HomeBtn
-minimart headless: 6 shift(s), 12 task(s) in 00:23:05 of game time
+    {5, 6, R"([00:04:17] shifts done 1/6, tasks 2, shoppers 13, money 502 - clicked HomeBtn
+[00:08:11] shifts done 2/6, tasks 4, shoppers 26, money 1468 - clicked HomeBtn
+[00:11:59] shifts done 3/6, tasks 6, shoppers 39, money 1834 - clicked HomeBtn
+[00:15:44] shifts done 4/6, tasks 8, shoppers 52, money 2146 - clicked HomeBtn
+[00:19:25] shifts done 5/6, tasks 10, shoppers 65, money 2507 - clicked HomeBtn
+[00:23:18] shifts done 6/6, tasks 12, shoppers 78, money 2981 - clicked HomeBtn
+minimart headless: 6 shift(s), 12 task(s) in 00:23:26 of game time
   shoppers served  78 (39 with OK, 39 typed on the calculator)
-  units sold       Banana 42 RedApple 41 Ananas 36 WaterLemon 27 IceCream 29 Cake 30 Burger 21 Donut 16 GreenApple 17 Orange 15
-  earnings         3294
-  tax              25
+  units sold       Banana 42 RedApple 41 Ananas 36 WaterLemon 27 IceCream 29 Cake 31 Burger 24 Donut 15 GreenApple 13 Orange 10
+  earnings         3304
+  tax              19
   bonuses          600 (12 tasks)
-  rewards          1400 (14 ads watched)
-  stock bought     3014 (8 orders)
-  price changes    10
-  money            200 at start, 2921 at end
-  ledger           reset 200 sales 3294 task bonuses 600 rewards 1400 coin packs 0 stock orders -3014 refunds 466 tax -25
-  reconciled       0 + causes = 2921 = money at end
+  rewards          1500 (15 ads watched)
+  stock bought     2616 (7 orders)
+  price changes    11
+  money            200 at start, 2981 at end
+  ledger           reset 200 sales 3304 task bonuses 600 rewards 1500 coin packs 0 stock orders -2616 refunds 12 tax -19
+  reconciled       0 + causes = 2981 = money at end
 shift report
  shift  served turned  sold  takings     cost    tax   profit  ran out      best seller
      1      13      1    38      328      238      2       88  Green apple  Banana
-     2      13      0    42      559      428      3      128  Cake         Cake
-     3      13      0    52      636      479      3      154  Donut        Banana
-     4      13      0    46      603      467      4      132  Burger       Banana
-     5      13      0    45      524      389      6      129  Burger       Banana
-     6      13      0    51      644      494      7      143  Cake         Cake
-  totals: 6 shift(s), 78 shoppers served, 274 units sold, takings 3294, tax 25, profit 774
-  best shift: 6 (takings 644, profit 143)
-  last shift: Cake ran out first: order more next time.
-  last shift: Cake sold best (7 sold): keep its shelf full.
-  reconciled       the shifts' takings 3294 = the ledger's sales 3294
+     2      13      0    45      600      458      3      139  Cake         Cake
+     3      13      0    44      553      412      3      138  Orange       Banana
+     4      13      0    43      579      435      4      140  Burger       Banana
+     5      13      0    51      618      470      3      145  Burger       Banana
+     6      13      0    47      626      482      4      140  Burger       Banana
+  totals: 6 shift(s), 78 shoppers served, 268 units sold, takings 3304, tax 19, profit 790
+  best shift: 6 (takings 626, profit 140)
+  last shift: Burger ran out first: order more next time.
+  last shift: Banana sold best (6 sold): keep its shelf full.
+  reconciled       the shifts' takings 3304 = the ledger's sales 3304
 )"},
 };
 

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetCase{"known_key", {"prefs", "set", "paisa", "250"}, 0, "", "paisa", 250},
         SetCase{"per_kind_key", {"prefs", "set", "tarboozp", "3"}, 0, "", "tarboozp", 3},
+        SetCase{"owed_stock_key", {"prefs", "set", "bowed", "3"}, 0, "", "bowed", 3},
         SetCase{"wrong_case",
                 {"prefs", "set", "Paisa", "250"},
                 2,
@@ -124,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
             "wipe_forced", {"prefs", "set", "checkpref", "0", "--force"}, 0, "", "checkpref", 0},
         SetCase{"bad_value", {"prefs", "set", "paisa", "lots"}, 2, "bad value", "paisa", 0}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Cli, EveryKeyAPlayedGameStoresIsOneTheToolKnows) {
+  // The bot plays a shift with orders, prices and ads; whatever keys the game
+  // wrote on the way, `prefs set` must take them without --force.
+  ASSERT_EQ(cli({"--headless", "--shifts", "1", "--seed", "4"}), 0) << err.str();
+  const auto known = app::knownKeys();
+  const auto stored = SqliteSettingsStore::inspect(file);
+  ASSERT_GT(stored.size(), 20u);
+  for (const auto& [key, value] : stored)
+    EXPECT_NE(std::find(known.begin(), known.end(), key), known.end()) << key;
+}
 
 // ---------------------------------------------------------------------------
 // Errors at the top

@@ -15,7 +15,10 @@
 #include "app/Invariants.h"
 #include "app/Monkey.h"
 #include "app/ScenarioRunner.h"
+#include "checkout/BtnController.h"
+#include "checkout/ManagerScript.h"
 #include "customers/TableStopper.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SqliteSettingsStore.h"
@@ -251,6 +254,56 @@ TEST_F(Store, HomeWhileTheTaskCompletePanelPausesTheGameStillReachesTheMenu) {
            "until shown StoreBtn 10\n"));
 }
 
+// --- Real players' folders ---------------------------------------------------------
+// What a player's folder may hold: the checks take it as the game does.
+
+struct FolderCase {
+  const char* name;
+  std::vector<std::pair<const char*, int>> keys;
+  std::vector<const char*> args;      ///< after --data-dir DIR
+  std::pair<const char*, int> after;  ///< a key as the run leaves it
+};
+
+class PlayedFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(PlayedFolder, TheBotTheMonkeyAndScriptsPlayItAndTheChecksHold) {
+  const FolderCase& c = GetParam();
+  const fs::path dir = freshDir(std::string("folder-") + c.name);
+  fs::create_directories(dir);
+  {
+    platform::SqliteSettingsStore store(platform::SqliteSettingsStore::fileIn(dir.string()));
+    for (const auto& [k, v] : c.keys) store.setInt(k, v);
+  }
+  std::vector<std::string> args(c.args.begin(), c.args.end());
+  args.insert(args.end(), {"--data-dir", dir.string()});
+  std::ostringstream out, err;
+  EXPECT_EQ(app::runCli(args, out, err), 0) << out.str() << err.str();
+  {
+    platform::SqliteSettingsStore store(platform::SqliteSettingsStore::fileIn(dir.string()));
+    EXPECT_EQ(store.getInt(c.after.first), c.after.second) << c.after.first;
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seams, PlayedFolder,
+    ::testing::Values(
+        // Money left from before a reset: the first-run reset wipes it, booked.
+        FolderCase{"firstRunOverStoredMoney",
+                   {{"paisa", 5000}, {"checkpref", 0}, {"bowed", 2}},
+                   {"--headless", "--monkey", "--seed", "3", "--shifts", "1"},
+                   {"checkpref", 2}},
+        // A game killed with four bananas on order: the store refunds them at 5 each.
+        FolderCase{"killedWithStockOnOrder",
+                   {{"checkpref", 2}, {"paisa", 80}, {"bowed", 4}, {"storebtn", 1}},
+                   {"--headless", "--seed", "4", "--shifts", "1"},
+                   {"bowed", 0}},
+        FolderCase{"killedWithStockOnOrderMonkey",
+                   {{"checkpref", 2}, {"paisa", 80}, {"ckowed", 3}},
+                   {"--headless", "--monkey", "--seed", "5", "--shifts", "1"},
+                   {"ckowed", 0}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // --- Bots never play on the player's progress ---------------------------------------
 
 class PlayersProgress : public ::testing::Test {
@@ -378,6 +431,158 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"loadingScreenThatNeverEnds", "set checkpref 2\nscene 1\nwait 1\n",
                    [](Store&, Engine& e) { e.find("loading")->setActive(true); }, "loading: "}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// --- The counter at awkward moments -------------------------------------------------
+// Each shopper takes a banana (9) and a cake (21): every basket is due 30.
+// With shoppers in the store the end-of-shift button asks first (EndShiftYes).
+
+constexpr const char* kShopperAtTheCounter =
+    "set checkpref 2\nset paisa 1000\nset removeads 2\nset bananap 12\nset cakep 12\n"
+    "scene 2\n"
+    "walkto TillSpot\n"
+    "until shown ScannerBtn 120\n";
+
+/// Ends the shift, closes the summary, walks back and waits for the next basket.
+constexpr const char* kBackForTheNextBasket =
+    "click ChkOutOkBtn\n"
+    "walkto TillSpot\n"
+    "until shown ScannerBtn 120\n";
+
+TEST_F(Store, AShiftEndedMidScanLeavesTheNextBasketToScanFromItsFirstProduct) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "text pname Banana\n"
+                   "click CheckOutBtn\n"
+                   "click EndShiftYes\n" +
+                   kBackForTheNextBasket +
+                   "click ScannerBtn\n"
+                   "text pname Banana\n"
+                   "hidden CashReceiveb\n"
+                   "click ScannerBtn\n"
+                   "text pname Cake\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "until allkmaie 30 2\n"));
+}
+
+TEST_F(Store, AShiftEndedWithTheCalculatorOpenTakesItAwayAndTheNextBasketIsScannedFirst) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "shown CalculatorPnl\n"
+                   "click CheckOutBtn\n"
+                   "click EndShiftYes\n"
+                   "hidden CashReceiveb\n"
+                   "hidden OkBtn\n" +
+                   kBackForTheNextBasket +
+                   "hidden CashReceiveb\n"
+                   "hidden OkBtn\n"
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "until allkmaie 30 2\n"));
+}
+
+TEST_F(Store, OkAndCheckOutInOneFrameEndTheShiftForGoodAndTheBillStillComes) {
+  ASSERT_TRUE(play(std::string(kShopperAtTheCounter) +
+                   "click ScannerBtn\n"
+                   "click ScannerBtn\n"
+                   "click CashReceiveb\n"
+                   "click OkBtn\n"
+                   "click CheckOutBtn\n"  // the same frame, a second finger
+                   "click EndShiftYes\n"
+                   "frames 3\n"
+                   "shown ChkOutPnl\n"
+                   "hidden CheckOutBtn\n"
+                   "wait 3\n"
+                   "hidden CheckOutBtn\n"
+                   "hidden Shopper1\n"
+                   "shown jystick\n"
+                   // The bill was taken before the shift ended: it reaches the money.
+                   "expect paisa 1030\n"
+                   "expect allkmaie 30\n"));
+  EXPECT_FALSE(checkout::ManagerScript::Instance->SpeedBol);
+}
+
+TEST_F(Store, AShiftEndedJustAfterTakingTheTillLeavesTheJoystickToWalkWith) {
+  ASSERT_TRUE(play(std::string(kOpenStore) + "walkto TillSpot\n"
+                                             "click CheckOutBtn\n"
+                                             "click EndShiftYes\n"  // the first shopper is in
+                                             "wait 3\n"
+                                             "shown jystick\n"
+                                             "click ChkOutOkBtn\n"));
+  const glm::vec3 before = e().find("Cashier")->position();
+  ASSERT_TRUE(play("stick 0 1\nwait 1\nstick 0 0\n"));
+  EXPECT_GT(glm::distance(before, e().find("Cashier")->position()), 0.5f);
+}
+
+TEST_F(Store, TwoShoppersAtTheCounterInOneMomentAreServedOneAfterTheOther) {
+  // Two shoppers let in together walk in step and reach the counter in the
+  // same physics step (as in long play): the second waits with its basket.
+  ASSERT_TRUE(
+      play("set checkpref 2\nset paisa 1000\nset removeads 2\nset bananap 12\n"
+           "set cakep 12\nscene 2\nwalkto TillSpot\nuntil shown Shopper1 30\n"));
+  e().find("Shopper2")->setActive(true);
+  for (int basket = 1; basket <= 2; ++basket)
+    ASSERT_TRUE(
+        play("until shown ScannerBtn 60\n"
+             "click ScannerBtn\n"
+             "click ScannerBtn\n"
+             "click CashReceiveb\n"
+             "click OkBtn\n"
+             "until allkmaie " +
+             std::to_string(30 * basket) + " 2\n"))
+        << "basket " << basket;
+  ASSERT_TRUE(play("until hidden Shopper1 60\nuntil hidden Shopper2 60\n"));
+}
+
+TEST_F(Store, UnitsPopIntoTheBasketWithAClickTheirScanStopsAndEachShelvedUnitShowsPlusOne) {
+  ASSERT_TRUE(play(kShopperAtTheCounter));
+  EXPECT_EQ(e().audioCount("pop click"), 2u) << "the banana and the cake pop into the basket";
+  platform::GameObject* banana = e().find("BillTokri/Banana");
+  ASSERT_TRUE(banana && banana->activeInHierarchy());
+  EXPECT_EQ(banana->localScale(), glm::vec3(1.0f));
+  auto* scan = banana->getComponent<platform::Animator>();
+  ASSERT_TRUE(play("click ScannerBtn\n"));
+  EXPECT_TRUE(scan->enabled());
+  ASSERT_TRUE(play("wait 0.7\n"));
+  EXPECT_FALSE(scan->enabled()) << "its scan animation switched itself off at its end";
+  ASSERT_TRUE(play("click ScannerBtn\nclick CashReceiveb\nclick OkBtn\n"));
+  // The next basket's products start from nothing and stand at full size 0.1 s later.
+  ASSERT_TRUE(play("until shown BillTokri 60\n"));
+  EXPECT_EQ(banana->localScale(), glm::vec3(0.0f));
+  ASSERT_TRUE(play("wait 0.15\n"));
+  EXPECT_EQ(banana->localScale(), glm::vec3(1.0f));
+
+  // An order of oranges: each unit the fill puts on the shelf shows "+1",
+  // which rises and goes before the next one comes.
+  ASSERT_TRUE(
+      play("click StoreBtn\nclick AddOrange\nclick AddOrange\nclick PlaceOrderBtn\n"
+           "until shown OrangePlusOne 60\n"
+           "expect orangep 1\n"
+           "until hidden OrangePlusOne 0.45\n"
+           "until shown OrangePlusOne 1\n"
+           "expect orangep 2\n"
+           "until hidden OrangePlusOne 0.45\n"));
+}
+
+TEST_F(Store, HomeBeforeTheTaskPanelIsDueStillReachesTheMenu) {
+  ASSERT_TRUE(play(kShopperAtTheCounter));
+  checkout::BtnController::Instance->check = 0;  // this shopper completes the task
+  ASSERT_TRUE(
+      play("click ScannerBtn\n"
+           "click ScannerBtn\n"
+           "click CashReceiveb\n"
+           "click OkBtn\n"
+           "click HomeBtn\n"
+           "wait 4\n"  // the task panel was due 3 s after packing
+           "hidden CompleteTask\n"
+           "timescale 1\n"
+           "until shown PlayBtn 5\n"
+           "expect paisa 1030\n"));
+}
 
 // --- The monkey player ----------------------------------------------------------------
 

@@ -111,6 +111,14 @@ TEST(Cashier, AfterTheShiftTheTillCanBeTakenAgainWithFreshEarnings) {
   c.cashier->CheckOutFuns();
   c.g.frame(0.03);
   c.setKey(keys::kTaskEarnings, 120);
+  // Behind the open summary the till stays free: the shift has just ended.
+  c.takeTill();
+  EXPECT_FALSE(c.cashier->SpeedBol);
+  EXPECT_EQ(c.key(keys::kTaskEarnings), 120);
+  // Once the player has closed it, walking back in takes the till again.
+  c.summary->OkBtn();
+  c.cashier->gameObject().setPosition(kChkPos);
+  c.g.frame(0.03);
   c.takeTill();
   EXPECT_TRUE(c.cashier->SpeedBol);
   EXPECT_EQ(c.key(keys::kTaskEarnings), 0);

@@ -286,18 +286,43 @@ INSTANTIATE_TEST_SUITE_P(RemoveAds, LoadingPanel,
                            return "removeads" + std::to_string(i.param.removeads);
                          });
 
-TEST(HomeButton, ShowsTheLoadingPanelAndLoadsTheMenuAfter7_5sOfGameTime) {
+struct HomeWaitCase {
+  const char* name;
+  float speedAfterPress;  ///< what sets the game speed after the press
+};
+
+class HomeButton : public ::testing::TestWithParam<HomeWaitCase> {};
+
+// The menu comes 7.5 s after the press, in game time; a pause that comes
+// afterwards (a panel, an advert's countdown) does not keep it from coming.
+TEST_P(HomeButton, ShowsTheLoadingPanelAndLoadsTheMenuAfter7_5s) {
   Counter c;
   c.setKey(keys::kCheckoutAdsOff, 2);  // shown regardless
   c.counter->HomeBtn();
   EXPECT_TRUE(c.shown("LoadingPnl"));
-  c.g.engine.time().setTimeScale(0.0f);
-  c.g.advance(10.0);
-  EXPECT_EQ(c.g.engine.scene()->number(), 0) << "the wait is in game time";
-  c.g.engine.time().setTimeScale(1.0f);
+  c.g.engine.time().setTimeScale(GetParam().speedAfterPress);
   c.g.advance(7.45);
   EXPECT_EQ(c.g.engine.scene()->number(), 0);
   c.g.advance(0.1);
+  EXPECT_EQ(c.g.engine.scene()->number(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkout, HomeButton,
+                         ::testing::Values(HomeWaitCase{"playing", 1.0f},
+                                           HomeWaitCase{"pausedAfterThePress", 0.0f}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(HomeWait, TheTaskCompletePanelDueDuringTheWaitStaysClosedAndTheMenuComes) {
+  Counter c;
+  c.counter->check = 0;  // the first shopper packed completes the task
+  c.handOver({ProductKind::Banana});
+  c.scanAll();
+  c.counter->OkBtn();
+  c.counter->HomeBtn();
+  c.g.advance(4.0);  // the panel was due 3 s after packing
+  EXPECT_FALSE(c.shown("CompleteTask"));
+  EXPECT_EQ(c.g.engine.time().timeScale(), 1.0f);
+  c.g.advance(3.6);
   EXPECT_EQ(c.g.engine.scene()->number(), 1);
 }
 

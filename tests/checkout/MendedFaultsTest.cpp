@@ -173,7 +173,7 @@ TEST(RepeatedSummary, EarningsAlreadyTaxedAreNotTaxedAgain) {
   EXPECT_TRUE(c.shown("ChkOutPnl"));
   EXPECT_EQ(c.key(keys::kMoney), 975);
   EXPECT_EQ(c.text("totalsale"), "250");
-  EXPECT_EQ(c.text("taxpaisa"), "25") << "the shift's tax, already taken";
+  EXPECT_EQ(c.text("taxpaisa"), "0") << "the shift's tax was taken before: none this time";
   EXPECT_EQ(c.text("TotalIncome"), "975");
 
   // A bill paid just before the shift ended comes in afterwards: only it is taxed.
@@ -181,7 +181,7 @@ TEST(RepeatedSummary, EarningsAlreadyTaxedAreNotTaxedAgain) {
   c.summary->OkBtn();
   c.counter->RestartBtn();
   EXPECT_EQ(c.key(keys::kMoney), 975 - 9) << "34 on 345 in all, 25 of it taken before";
-  EXPECT_EQ(c.text("taxpaisa"), "34");
+  EXPECT_EQ(c.text("taxpaisa"), "9") << "what this summary took";
 
   // Taking the till again starts a new task whose earnings are taxed in full.
   c.summary->OkBtn();

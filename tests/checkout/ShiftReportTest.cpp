@@ -73,6 +73,7 @@ TEST(ShiftReport, TheSummaryShownAgainCountsNothingTwiceAndTheNextShiftGetsItsOw
   ASSERT_EQ(c.g.prefs.history().size(), 1u);
   EXPECT_EQ(row(c, 0).toRow(), first.toRow());
 
+  c.summary->OkBtn();  // the till is taken again once the summary is closed
   c.cashier->gameObject().setPosition(kCashierStart);
   c.g.frame(0.03);
   c.takeTill();

@@ -320,10 +320,12 @@ TEST_F(ShopperTest, ACheckoutDoneBeforeItReachesThePaymentPointDoesNotLeaveItWai
   // scans and takes the cash before the shopper has walked to the till.
   ASSERT_TRUE(runUntil(
       g, [&] { return billTokri->activeSelf(); }, 30));
+  // What the checkout's packing does to the shopper it sends on.
   bag->setActive(true);
   billTokri->setActive(false);
   a.path->setSpeed(kQueueLeft);
   a.animator->SetBool("walk", true);
+  a.logic->sentOn();
   bool stood = false;
   ASSERT_TRUE(runUntil(
       g, [&] { return a.flag("pack"); }, 5,
@@ -378,6 +380,47 @@ TEST_F(ShopperTest, ShowingItAgainStartsAFreshVisitFromItsStartPoint) {
       g, [&] { return a.logic->carried[0]->activeSelf(); }, 5));
   EXPECT_EQ(shelfKey(ProductKind::Banana), 0);
 }
+
+struct CutShortCase {
+  const char* name;
+  const char* flag;
+  std::vector<std::string> tags;  ///< the path up to the volume where it is hidden
+};
+
+class VisitCutShort : public ShopperTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+// The shift ends (the shopper is hidden) while it picks, hands over or packs:
+// its next visit starts with its arms down, walking.
+TEST_P(VisitCutShort, TheNextVisitStartsWithTheArmDown) {
+  const CutShortCase& c = GetParam();
+  build(c.tags, {ProductKind::Banana}, 2);
+  a.object->setActive(true);
+  ASSERT_TRUE(runUntil(
+      g,
+      [&] {
+        // Waiting to pay: the checkout sends it on, as its OK button does.
+        if (billTokri->activeSelf() && a.speed() == 0.0f && !a.flag("walk")) {
+          billTokri->setActive(false);
+          a.path->setSpeed(kQueueLeft);
+          a.animator->SetBool("walk", true);
+        }
+        return a.flag(c.flag);
+      },
+      30));
+  a.object->setActive(false);
+  g.advance(3);
+  a.object->setActive(true);
+  for (const char* flag : {"pick", "tokri", "pack"}) EXPECT_FALSE(a.flag(flag)) << flag;
+  EXPECT_TRUE(a.flag("walk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shopper, VisitCutShort,
+    ::testing::Values(
+        CutShortCase{"picking", "pick", {"banana"}},
+        CutShortCase{"handingOver", "tokri", {"banana", "apple", "counter"}},
+        CutShortCase{"packing", "pack", {"banana", "apple", "counter", "cashgive", "packing"}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- A shelf emptied during the wait --------------------------------------------------
 

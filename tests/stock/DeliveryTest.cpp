@@ -93,6 +93,33 @@ TEST_F(Delivery, OneKindFromDispatchToTheRoutesEnd) {
   EXPECT_EQ(g.engine.audioCount("truck"), 1u);
 }
 
+TEST_F(Delivery, EveryTripOfARobotLeavesTheVanWithGoodsInItsArms) {
+  // Two orders of bananas in one visit: the robot's second trip carries goods
+  // out too, and puts them on the shelf like the first.
+  g.prefs.setInt("paisa", 100);
+  build();
+  GameObject& goods = *g.get("TakeBanana").child(0);
+  for (int trip = 0; trip < 2; ++trip) {
+    openOrderPanel();
+    add(ProductKind::Banana, 2);
+    click("PlaceOrderBtn");
+    bool carriedOut = false, putDown = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+          if (robot(ProductKind::Banana).activeSelf() && !fill(ProductKind::Banana).enabled() &&
+              !putDown)
+            carriedOut = carriedOut || goods.child(0)->activeInHierarchy();
+          if (fill(ProductKind::Banana).enabled()) putDown = !goods.child(0)->activeSelf();
+          return g.prefs.getInt("storebtn") == 0 && !van(ProductKind::Banana).activeSelf();
+        },
+        60.0))
+        << "trip " << trip;
+    EXPECT_TRUE(carriedOut) << "trip " << trip;
+    EXPECT_TRUE(putDown) << "trip " << trip;
+  }
+  EXPECT_EQ(pm().In(ProductKind::Banana).size(), 4u);
+}
+
 TEST_F(Delivery, TheNextKindsVanComesWhenTheFirstHasGone) {
   g.prefs.setInt("paisa", 100);
   build();
