@@ -9,7 +9,7 @@
 //   NoShopper    -     -          the till taken after a shift; 2 s after the cash
 //   Landing      -     -          a shopper hands its basket over (1.5 s to the counter)
 //   Scanning     yes   -          the basket shown on the counter (po back to 0)
-//   Paying       -     yes        the scan that reaches the end of the billing list
+//   Paying       -     yes        the press that scans the basket's final product
 //   Settling     -     -          the cash taken (OK or the calculator's right answer)
 //   ShiftEnded   -     -          the shift ends (check out, restart), from any stage
 #pragma once

@@ -98,7 +98,8 @@ class ProductsManager : public platform::Behaviour {
   bool takeUnit(progress::ProductKind kind);
 
  private:
-  /// The last Out object to the end of In, shown; false when Out is empty.
+  /// Moves one reserve slot (the newest) onto the shelf and shows it; false
+  /// when the reserve has none left.
   bool placeUnit(progress::ProductKind kind);
   /// Dispatched and its fill not begun yet.
   std::array<bool, progress::kKindCount> onTheWay_{};
