@@ -93,17 +93,6 @@ std::string progressFile() {
   return platform::SqliteSettingsStore::fileIn(kDataDir);
 }
 
-/// "20261231-234501", the time now in UTC, for the names of files set aside.
-std::string stampNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  ::gmtime_r(&now, &utc);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return stamp;
-}
-
 /// The pause menu's lines and buttons that only the browser has.
 std::vector<frontend::PauseEntry> browserPauseEntries();
 
@@ -431,15 +420,12 @@ EMSCRIPTEN_KEEPALIVE const char* minimart_restore_backup(const char* file) {
 /// Sets the refused file aside under a new name (nothing is deleted), so the
 /// next start begins afresh. Empty when done, else why not.
 EMSCRIPTEN_KEEPALIVE const char* minimart_set_aside() {
-  namespace fs = std::filesystem;
-  const std::string refused = minimart_refused_file();
-  const std::string aside = refused + ".damaged-" + stampNow();
-  std::error_code ec;
-  fs::rename(refused, aside, ec);
-  if (ec) return answer("the damaged file could not be set aside: " + ec.message());
-  for (const char* side : {"-journal", "-wal", "-shm"})
-    if (fs::exists(refused + side, ec)) fs::rename(refused + side, aside + side, ec);
-  return answer("");
+  try {
+    platform::SqliteSettingsStore::setAside(minimart_refused_file());
+    return answer("");
+  } catch (const std::exception& e) {
+    return answer(std::string("the damaged file could not be set aside: ") + e.what());
+  }
 }
 
 }  // extern "C"
